@@ -1,0 +1,16 @@
+// PNG files through libpng: RGB screens and 8-bit grey images.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+
+namespace bandscope {
+
+// channels 3 (RGB) or 1 (grey). The file is written beside its target and renamed
+// over it when complete. Returns false and sets error on failure.
+bool WritePng(const std::filesystem::path& path, int width, int height, int channels,
+              std::span<const std::uint8_t> pixels, std::string& error);
+
+}  // namespace bandscope

@@ -1,0 +1,75 @@
+// Small typed values of the emulated hardware: a text attribute, a 6-bit colour,
+// a key press and a printer status byte.
+#pragma once
+
+#include <cstdint>
+
+namespace bandscope {
+
+// Text attribute byte: bits 0-3 foreground slot, 4-6 background slot, 7 blink.
+struct Attribute {
+  std::uint8_t value = 0;
+
+  constexpr int Foreground() const { return value & 0x0F; }
+  constexpr int Background() const { return (value >> 4) & 0x07; }
+  constexpr bool Blinks() const { return (value & 0x80) != 0; }
+};
+
+// A 6-bit colour of the 64-colour palette: bits 0-2 blue, green, red at two-thirds
+// intensity, bits 3-5 blue, green, red at one-third intensity.
+struct Colour6 {
+  std::uint8_t value = 0;
+
+  // Channel intensity 0..255 of channel c (0 red, 1 green, 2 blue).
+  constexpr std::uint8_t Channel(int c) const {
+    const int high = (value >> (2 - c)) & 1;
+    const int low = (value >> (5 - c)) & 1;
+    return static_cast<std::uint8_t>(high * 0xAA + low * 0x55);
+  }
+};
+
+// One key press as the keyboard delivers it: the character code (0 for keys that have
+// none, such as the arrows) and the PC key (scan) code.
+struct KeyPress {
+  std::uint8_t charCode = 0;
+  std::uint8_t keyCode = 0;
+
+  friend constexpr bool operator==(KeyPress, KeyPress) = default;
+};
+
+// PC key codes the program and its front-ends name.
+namespace keycode {
+inline constexpr std::uint8_t kEsc = 1;
+inline constexpr std::uint8_t kBackspace = 14;
+inline constexpr std::uint8_t kTab = 15;
+inline constexpr std::uint8_t kEnter = 28;
+inline constexpr std::uint8_t kSpace = 57;
+inline constexpr std::uint8_t kH = 35;
+inline constexpr std::uint8_t kS = 31;
+inline constexpr std::uint8_t kF1 = 59;  // F1..F10 are 59..68
+inline constexpr std::uint8_t kHome = 71;
+inline constexpr std::uint8_t kUp = 72;
+inline constexpr std::uint8_t kPgUp = 73;
+inline constexpr std::uint8_t kLeft = 75;
+inline constexpr std::uint8_t kKeypad5 = 76;
+inline constexpr std::uint8_t kRight = 77;
+inline constexpr std::uint8_t kEnd = 79;
+inline constexpr std::uint8_t kDown = 80;
+inline constexpr std::uint8_t kPgDn = 81;
+inline constexpr std::uint8_t kIns = 82;
+inline constexpr std::uint8_t kDel = 83;
+}  // namespace keycode
+
+// Printer status byte: bit 0 time-out, 3 I/O error, 4 selected, 5 out of paper,
+// 6 acknowledge, 7 not busy.
+struct PrinterStatus {
+  std::uint8_t value = 0;
+
+  static constexpr std::uint8_t kReady = 0x90;     // not busy, selected
+  static constexpr std::uint8_t kPaperOut = 0x30;  // selected, out of paper
+  static constexpr std::uint8_t kIoError = 0x08;   // the sink cannot take bytes
+
+  constexpr bool NotBusy() const { return (value & 0x80) != 0; }
+};
+
+}  // namespace bandscope

@@ -1,0 +1,33 @@
+// The one emulated machine: video, keyboard, bell, disk and printer.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "machine/disk.h"
+#include "machine/keyboard.h"
+#include "machine/printer.h"
+#include "machine/video.h"
+
+namespace bandscope {
+
+// A 64 KB segment of memory; the program keeps its image in two of them.
+using MemoryBank = std::array<std::uint8_t, 65536>;
+
+struct Machine {
+  Video video;
+  Keyboard keyboard;
+  Bell bell;
+  Disk disk;
+  Printer printer;
+  std::array<MemoryBank, 2> imageBanks{};
+};
+
+// The machine the program runs on, for the whole process.
+Machine& TheMachine();
+
+// Puts the machine back to its power-on state (the font is kept); used before each
+// run of the program, so tests can run it several times in one process.
+void ResetMachine();
+
+}  // namespace bandscope

@@ -1,0 +1,107 @@
+// The video device: text modes 3 (colour) and 7 (monochrome) with eight pages of
+// 25 x 80 cells, graphics mode 16 with two pages of 640 x 350 palette slots, and the
+// 16-slot palette plus border of 6-bit colours. It stores slot numbers, not pixels;
+// the front-ends turn them into a picture.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "machine/font.h"
+
+namespace bandscope {
+
+inline constexpr int kTextRows = 25;
+inline constexpr int kTextColumns = 80;
+inline constexpr int kTextPages = 8;
+inline constexpr int kGraphicsWidth = 640;
+inline constexpr int kGraphicsHeight = 350;
+inline constexpr int kGraphicsPages = 2;
+inline constexpr int kPaletteSize = 17;  // 16 slots and the border
+
+inline constexpr int kTextMode = 3;
+inline constexpr int kMonochromeMode = 7;
+inline constexpr int kGraphicsMode = 16;
+
+struct TextCell {
+  std::uint8_t character = ' ';
+  std::uint8_t attribute = 0x07;
+};
+
+using TextPage = std::array<TextCell, kTextRows * kTextColumns>;
+using GraphicsPage = std::array<std::uint8_t, kGraphicsWidth * kGraphicsHeight>;
+using PaletteRegisters = std::array<std::uint8_t, kPaletteSize>;
+
+struct CursorPosition {
+  int row = 0;
+  int column = 0;
+};
+
+// The palette set by modes 3 and 16.
+inline constexpr PaletteRegisters kStandardPalette = {0,  1,  2,  3,  4,  5,  20, 7, 56,
+                                                      57, 58, 59, 60, 61, 62, 63, 0};
+
+class Video {
+ public:
+  Video();
+
+  // Switches mode; clear = false keeps display memory. Graphics page 0 does not
+  // survive a stay in a text mode, page 1 does. Modes 3 and 16 reset the palette;
+  // every mode change displays page 0.
+  void SetMode(int mode, bool clear);
+  int Mode() const { return mode_; }
+  bool IsGraphics() const { return mode_ == kGraphicsMode; }
+
+  int DisplayedPage() const { return displayedPage_; }
+  void SetDisplayedPage(int page);
+
+  // Writes character c with attribute a at (row, column) of page. In graphics mode the
+  // page is a graphics page and the glyph is drawn with the exclusive-or rule of
+  // attribute bit 7; the cell's text layer records c and a either way.
+  void WriteCharacter(int page, int row, int column, std::uint8_t c, std::uint8_t a);
+  // Blanks the cell; in graphics mode its pixels take the low four bits of a.
+  void BlankCell(int page, int row, int column, std::uint8_t a);
+
+  // The text layer of a page: the cells of a text page, or the characters last
+  // written into a graphics page (blank after the page or cell is cleared).
+  const TextCell& Cell(int page, int row, int column) const;
+  TextCell& MutableCell(int page, int row, int column);
+
+  CursorPosition Cursor(int page) const { return cursors_[Clamp(page, kTextPages)]; }
+  void SetCursor(int page, int row, int column);
+  bool CursorVisible() const { return cursorVisible_; }
+  void SetCursorVisible(bool visible);
+
+  GraphicsPage& Graphics(int page) { return graphics_[Clamp(page, kGraphicsPages)]; }
+  const GraphicsPage& Graphics(int page) const { return graphics_[Clamp(page, kGraphicsPages)]; }
+  void ClearGraphics(int page);
+
+  const PaletteRegisters& Palette() const { return palette_; }
+  void SetPalette(const PaletteRegisters& registers);
+
+  void SetFont(const Font& font) { font_ = font; }
+  const Font& GlyphFont() const { return font_; }
+
+  // Counts every change that can alter the picture, so a window redraws only then.
+  std::uint64_t Generation() const { return generation_; }
+  void Touch() { ++generation_; }
+
+ private:
+  static int Clamp(int page, int count) { return page < 0 || page >= count ? 0 : page; }
+  TextPage& LayerOf(int page);
+  const TextPage& LayerOf(int page) const;
+  void DrawGlyph(int page, int row, int column, std::uint8_t c, std::uint8_t a);
+
+  int mode_ = kTextMode;
+  int displayedPage_ = 0;
+  bool cursorVisible_ = true;
+  std::array<CursorPosition, kTextPages> cursors_{};
+  std::array<TextPage, kTextPages> textPages_{};
+  std::array<TextPage, kGraphicsPages> graphicsText_{};
+  std::array<GraphicsPage, kGraphicsPages> graphics_{};
+  PaletteRegisters palette_ = kStandardPalette;
+  Font font_{};
+  std::uint64_t generation_ = 0;
+};
+
+}  // namespace bandscope

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "shell/app_state.h"
+
+namespace bandscope {
+
+// The multi-image menu: masking, band ratio, scattergram and image arithmetic.
+void MultiImageMenu(AppState& state);
+
+}  // namespace bandscope

@@ -1,0 +1,11 @@
+// Smoothing and gradients of the displayed part, rewriting the ImageStore in place.
+#pragma once
+
+#include "shell/app_state.h"
+
+namespace bandscope {
+
+void SmoothImage(AppState& state);
+void GradientImage(AppState& state);
+
+}  // namespace bandscope

@@ -1,0 +1,27 @@
+// Disk and printer services, and the fixed-width number formatting of the screens.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "machine/disk.h"
+#include "machine/hardware_types.h"
+
+namespace bandscope {
+
+// True when the first length characters of name name an existing file or directory.
+bool FileExists(int length, std::string_view name);
+DiskInfo GetDiskFreeSpace(int drive);
+std::uint64_t FreeBytes(const DiskInfo& info);
+
+std::uint8_t InitPrinter();
+std::uint8_t PrintChar(std::uint8_t character);
+// Writes text to the character device "lpt1:", which shares the port's stream.
+void WritePrinterDevice(std::string_view text);
+
+// value 0..999 right-aligned in 3 characters; value 0..255999 in 6.
+std::string FormatInt3(int value);
+std::string FormatInt6(std::int32_t value);
+
+}  // namespace bandscope

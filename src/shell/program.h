@@ -1,0 +1,18 @@
+// The program's entry: start-up and the main loop, on whatever front-end has been
+// attached to the machine.
+#pragma once
+
+#include <filesystem>
+
+namespace bandscope {
+
+// Runs bandscope on TheMachine() until the user quits. Returns the exit status: 0
+// after Esc in the main menu (having printed "Stop - Program terminated."), 1 when it
+// could not start (the reason on standard error). A front-end that can give no more
+// keys ends the run by throwing SessionEnded through it.
+int RunBandscope();
+
+// Where the bundled help file and samples are when not in the current directory.
+std::filesystem::path AssetDirectory();
+
+}  // namespace bandscope
