@@ -26,3 +26,11 @@ inline constexpr const char* kDefaultFontPath = "/usr/share/consolefonts/Uni2-VG
 std::optional<Font> LoadConsoleFont(const std::filesystem::path& path, std::string& error);
 
 }  // namespace bandscope
+
+namespace bandscope {
+
+// Loads the default console font into TheMachine()'s video device. Front-ends call it
+// before running the program; on failure they end with the reason.
+bool InstallConsoleFont(std::string& error);
+
+}  // namespace bandscope

@@ -1,0 +1,169 @@
+// Console fonts come as PSF1 (2-byte header fields, UCS-2 table) or PSF2 (32-byte
+// header, UTF-8 table); both map each glyph to the Unicode code points it shows,
+// which is how the code-page-437 glyphs are found.
+#include "machine/font.h"
+
+#include <zlib.h>
+
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "machine/cp437.h"
+#include "machine/machine.h"
+
+namespace bandscope {
+namespace {
+
+constexpr std::uint8_t kPsf1Magic[2] = {0x36, 0x04};
+constexpr std::uint8_t kPsf1Mode512 = 0x01;
+constexpr std::uint8_t kPsf1ModeHasTable = 0x02;
+constexpr std::uint8_t kPsf2Magic[4] = {0x72, 0xB5, 0x4A, 0x86};
+constexpr std::uint32_t kPsf2HasTable = 0x01;
+
+struct ParsedFont {
+  std::vector<std::uint8_t> glyphs;  // glyphCount x kGlyphHeight rows
+  std::unordered_map<char32_t, std::size_t> glyphOf;
+};
+
+bool ReadGzip(const std::filesystem::path& path, std::vector<std::uint8_t>& data,
+              std::string& error) {
+  gzFile file = gzopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    error = "cannot open font " + path.string();
+    return false;
+  }
+  std::uint8_t chunk[16384];
+  int got = 0;
+  while ((got = gzread(file, chunk, sizeof chunk)) > 0) data.insert(data.end(), chunk, chunk + got);
+  const bool ok = got == 0;
+  gzclose(file);
+  if (!ok) error = "cannot read font " + path.string();
+  return ok;
+}
+
+std::uint32_t Le32(const std::uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+// Decodes one UTF-8 sequence at p (before end); returns 0 at a malformed byte.
+char32_t DecodeUtf8(const std::uint8_t*& p, const std::uint8_t* end) {
+  const std::uint8_t lead = *p++;
+  int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+  char32_t u = extra == 0 ? lead : lead & (0x3F >> extra);
+  for (; extra > 0; --extra) {
+    if (p >= end || (*p & 0xC0) != 0x80) return 0;
+    u = (u << 6) | (*p++ & 0x3F);
+  }
+  return u;
+}
+
+bool Parse(const std::vector<std::uint8_t>& data, ParsedFont& font, std::string& error) {
+  std::size_t count = 0;
+  std::size_t height = 0;
+  std::size_t offset = 0;
+  std::size_t bytesPerGlyph = 0;
+  bool hasTable = false;
+  bool psf2 = false;
+  if (data.size() >= 4 && std::memcmp(data.data(), kPsf1Magic, 2) == 0) {
+    count = (data[2] & kPsf1Mode512) ? 512 : 256;
+    hasTable = (data[2] & kPsf1ModeHasTable) != 0;
+    height = bytesPerGlyph = data[3];
+    offset = 4;
+  } else if (data.size() >= 32 && std::memcmp(data.data(), kPsf2Magic, 4) == 0) {
+    psf2 = true;
+    offset = Le32(&data[8]);
+    hasTable = (Le32(&data[12]) & kPsf2HasTable) != 0;
+    count = Le32(&data[16]);
+    bytesPerGlyph = Le32(&data[20]);
+    height = Le32(&data[24]);
+    if (Le32(&data[28]) != kGlyphWidth) height = 0;
+  } else {
+    error = "not a console font";
+    return false;
+  }
+  if (height != kGlyphHeight || bytesPerGlyph != kGlyphHeight || offset > data.size() ||
+      count > (data.size() - offset) / bytesPerGlyph) {
+    error = "the console font is not an 8 x 14 font";
+    return false;
+  }
+  font.glyphs.assign(data.begin() + static_cast<std::ptrdiff_t>(offset),
+                     data.begin() + static_cast<std::ptrdiff_t>(offset + count * bytesPerGlyph));
+  if (!hasTable) {
+    for (std::size_t g = 0; g < count && g < 256; ++g) font.glyphOf.emplace(Cp437ToUnicode(static_cast<std::uint8_t>(g)), g);
+    return true;
+  }
+  const std::uint8_t* p = data.data() + offset + count * bytesPerGlyph;
+  const std::uint8_t* end = data.data() + data.size();
+  for (std::size_t g = 0; g < count && p < end; ++g) {
+    bool inSequence = false;  // only single code points name a glyph
+    if (psf2) {
+      while (p < end && *p != 0xFF) {
+        if (*p == 0xFE) {
+          inSequence = true;
+          ++p;
+          continue;
+        }
+        const char32_t u = DecodeUtf8(p, end);
+        if (!inSequence && u != 0) font.glyphOf.emplace(u, g);
+      }
+      ++p;
+    } else {
+      while (p + 1 < end) {
+        const char32_t u = p[0] | (p[1] << 8);
+        p += 2;
+        if (u == 0xFFFF) break;
+        if (u == 0xFFFE) inSequence = true;
+        else if (!inSequence) font.glyphOf.emplace(u, g);
+      }
+    }
+  }
+  return true;
+}
+
+// The few glyphs a font may lack are drawn here: a filled box stands in for any other.
+std::array<std::uint8_t, kGlyphHeight> DrawnGlyph(char32_t u) {
+  std::array<std::uint8_t, kGlyphHeight> rows{};
+  switch (u) {
+    case U' ':
+      break;
+    case U'\u2302':  // house
+      rows = {0, 0, 0, 0x10, 0x38, 0x6C, 0xC6, 0xC6, 0xC6, 0xFE, 0, 0, 0, 0};
+      break;
+    default:
+      rows = {0, 0, 0x7E, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x7E, 0, 0, 0, 0};
+  }
+  return rows;
+}
+
+}  // namespace
+
+std::optional<Font> LoadConsoleFont(const std::filesystem::path& path, std::string& error) {
+  std::vector<std::uint8_t> data;
+  if (!ReadGzip(path, data, error)) return std::nullopt;
+  ParsedFont parsed;
+  if (!Parse(data, parsed, error)) {
+    error += " (" + path.string() + ")";
+    return std::nullopt;
+  }
+  Font font;
+  for (int c = 0; c < 256; ++c) {
+    const char32_t u = Cp437ToUnicode(static_cast<std::uint8_t>(c));
+    const auto it = parsed.glyphOf.find(u);
+    if (c != 0 && it != parsed.glyphOf.end()) {
+      std::memcpy(font.rows[c].data(), &parsed.glyphs[it->second * kGlyphHeight], kGlyphHeight);
+    } else {
+      font.rows[c] = DrawnGlyph(c == 0 ? U' ' : u);
+    }
+  }
+  return font;
+}
+
+bool InstallConsoleFont(std::string& error) {
+  const auto font = LoadConsoleFont(kDefaultFontPath, error);
+  if (!font) return false;
+  TheMachine().video.SetFont(*font);
+  return true;
+}
+
+}  // namespace bandscope

@@ -1,0 +1,56 @@
+#include "machine/printer.h"
+
+#include <utility>
+
+namespace bandscope {
+
+Printer::~Printer() {
+  if (sink_ != nullptr) std::fclose(sink_);
+}
+
+void Printer::SetSink(std::filesystem::path path) {
+  if (sink_ != nullptr) std::fclose(sink_);
+  sink_ = nullptr;
+  openFailed_ = false;
+  sinkPath_ = std::move(path);
+}
+
+bool Printer::Open() {
+  if (sink_ == nullptr && !openFailed_) {
+    sink_ = std::fopen(sinkPath_.c_str(), "ab");
+    openFailed_ = sink_ == nullptr;
+  }
+  return sink_ != nullptr;
+}
+
+// Each byte reaches the file at once, so the printout survives however the run ends.
+bool Printer::Take(std::uint8_t byte) {
+  if (failAfter_ && taken_ >= *failAfter_) return false;
+  if (!Open()) return false;
+  if (std::fputc(byte, sink_) == EOF || std::fflush(sink_) != 0) return false;
+  ++taken_;
+  return true;
+}
+
+PrinterStatus Printer::Init() {
+  if (failAfter_ && taken_ >= *failAfter_) return PrinterStatus{PrinterStatus::kPaperOut};
+  return PrinterStatus{Open() ? PrinterStatus::kReady : PrinterStatus::kIoError};
+}
+
+PrinterStatus Printer::Send(std::uint8_t byte) {
+  if (Take(byte)) return PrinterStatus{PrinterStatus::kReady};
+  if (failAfter_ && taken_ >= *failAfter_) return PrinterStatus{PrinterStatus::kPaperOut};
+  return PrinterStatus{PrinterStatus::kIoError};
+}
+
+void Printer::WriteDevice(const std::uint8_t* bytes, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!Take(bytes[i])) return;
+  }
+}
+
+void Printer::Flush() {
+  if (sink_ != nullptr) std::fflush(sink_);
+}
+
+}  // namespace bandscope
