@@ -45,10 +45,11 @@ fs::path Disk::Resolve(std::string_view name) const {
   std::error_code ec;
   if (name.empty() || fs::exists(typed, ec)) return typed;
   fs::path resolved = typed.is_absolute() ? typed.root_path() : fs::path();
-  for (auto it = typed.relative_path().begin(); it != typed.relative_path().end(); ++it) {
-    const std::string component = it->string();
+  const fs::path relative = typed.relative_path();
+  for (const fs::path& part : relative) {
+    const std::string component = part.string();
     if (component.empty() || component == "." || component == "..") {
-      resolved /= *it;
+      resolved /= part;
       continue;
     }
     const auto match = FindIgnoringCase(resolved, component);
