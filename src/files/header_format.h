@@ -1,0 +1,48 @@
+// Image header lines: integers in fixed fields of 5 columns, as in the formats
+// "(4I5)" (the image header) and "(3I5)" (a second image's header, whose fourth field
+// plays no part). Each field is optionally signed, blanks inside a field are ignored,
+// a blank field reads as 0, and a short line reads as if blank-filled.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace bandscope {
+
+inline constexpr int kHeaderFieldWidth = 5;
+
+struct ImageHeader {
+  std::int32_t firstRecord = 0;
+  std::int32_t lineCount = 0;
+  std::int32_t recordLength = 0;
+  std::int32_t padCount = 0;
+};
+
+// The first three fields of an ImageHeader.
+struct SecondImageHeader {
+  std::int32_t firstRecord = 0;
+  std::int32_t lineCount = 0;
+  std::int32_t recordLength = 0;
+};
+
+enum class HeaderLineResult {
+  kRead,         // the fields hold the line's numbers
+  kNotIntegers,  // a field holds something other than a signed integer
+  kNoLine,       // the file is empty or cannot be read
+};
+
+// Reads fields.size() fields of 5 columns from line; a trailing carriage return is
+// not part of the line. Fields are left unchanged unless the result is kRead.
+bool ParseHeaderFields(std::string_view line, std::span<std::int32_t> fields);
+
+// Read the first line of the file `name` (a program file name, resolved on the disk)
+// with "(4I5)" or "(3I5)". header is changed only when the result is kRead.
+HeaderLineResult ReadImageHeader(std::string_view name, ImageHeader& header);
+HeaderLineResult ReadSecondImageHeader(std::string_view name, SecondImageHeader& header);
+
+// The header line written for an image, "(4I5)", 20 characters without line end.
+std::string FormatImageHeader(const ImageHeader& header);
+
+}  // namespace bandscope
