@@ -121,19 +121,30 @@ bool Parse(const std::vector<std::uint8_t>& data, ParsedFont& font, std::string&
   return true;
 }
 
-// The few glyphs a font may lack are drawn here: a filled box stands in for any other.
-std::array<std::uint8_t, kGlyphHeight> DrawnGlyph(char32_t u) {
-  std::array<std::uint8_t, kGlyphHeight> rows{};
+// Code points the console fonts show under a near neighbour.
+char32_t Alternative(char32_t u) {
   switch (u) {
-    case U' ':
-      break;
-    case U'\u2302':  // house
-      rows = {0, 0, 0, 0x10, 0x38, 0x6C, 0xC6, 0xC6, 0xC6, 0xFE, 0, 0, 0, 0};
-      break;
-    default:
-      rows = {0, 0, 0x7E, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x7E, 0, 0, 0, 0};
+    case U'\u25BA': return U'\u25B6';  // pointers right and left
+    case U'\u25C4': return U'\u25C0';
+    default: return u;
   }
-  return rows;
+}
+
+// The few glyphs the console fonts lack are drawn here; an empty box stands in for any
+// other, so a missing glyph is visible rather than blank.
+std::array<std::uint8_t, kGlyphHeight> DrawnGlyph(char32_t u) {
+  using Rows = std::array<std::uint8_t, kGlyphHeight>;
+  switch (u) {
+    case U' ': return Rows{};
+    case U'\u2302': return Rows{0, 0, 0, 0x10, 0x38, 0x6C, 0xC6, 0xC6, 0xC6, 0xFE, 0, 0, 0, 0};
+    case U'\u20A7': return Rows{0, 0xF8, 0xCC, 0xCC, 0xF8, 0xC4, 0xCC, 0xDE, 0xCC, 0xCC, 0xC6, 0, 0, 0};
+    case U'\u2310': return Rows{0, 0, 0, 0, 0, 0xFE, 0xC0, 0xC0, 0xC0, 0xC0, 0, 0, 0, 0};
+    case U'\u221E': return Rows{0, 0, 0, 0, 0x7E, 0xDB, 0xDB, 0xDB, 0x7E, 0, 0, 0, 0, 0};
+    case U'\u2229': return Rows{0, 0, 0x7C, 0xC6, 0xC6, 0xC6, 0xC6, 0xC6, 0xC6, 0xC6, 0, 0, 0, 0};
+    case U'\u2261': return Rows{0, 0, 0, 0xFE, 0, 0, 0xFE, 0, 0, 0xFE, 0, 0, 0, 0};
+    case U'\u207F': return Rows{0, 0xD8, 0x6C, 0x6C, 0x6C, 0x6C, 0, 0, 0, 0, 0, 0, 0, 0};
+    default: return Rows{0, 0, 0x7E, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x7E, 0, 0, 0, 0};
+  }
 }
 
 }  // namespace
@@ -149,7 +160,8 @@ std::optional<Font> LoadConsoleFont(const std::filesystem::path& path, std::stri
   Font font;
   for (int c = 0; c < 256; ++c) {
     const char32_t u = Cp437ToUnicode(static_cast<std::uint8_t>(c));
-    const auto it = parsed.glyphOf.find(u);
+    auto it = parsed.glyphOf.find(u);
+    if (it == parsed.glyphOf.end()) it = parsed.glyphOf.find(Alternative(u));
     if (c != 0 && it != parsed.glyphOf.end()) {
       std::memcpy(font.rows[c].data(), &parsed.glyphs[it->second * kGlyphHeight], kGlyphHeight);
     } else {
