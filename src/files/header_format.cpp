@@ -31,17 +31,6 @@ bool ParseField(std::string_view field, std::int32_t& value) {
   return true;
 }
 
-template <std::size_t N>
-HeaderLineResult ReadFields(std::string_view name, std::array<std::int32_t, N>& fields) {
-  const auto path = HostPath(name);
-  if (!path) return HeaderLineResult::kNoLine;
-  std::ifstream in(*path, std::ios::binary);
-  std::string line;
-  if (!in || !std::getline(in, line)) return HeaderLineResult::kNoLine;
-  return ParseHeaderFields(line, fields) ? HeaderLineResult::kRead
-                                         : HeaderLineResult::kNotIntegers;
-}
-
 }  // namespace
 
 bool ParseHeaderFields(std::string_view line, std::span<std::int32_t> fields) {
@@ -58,20 +47,21 @@ bool ParseHeaderFields(std::string_view line, std::span<std::int32_t> fields) {
   return true;
 }
 
-HeaderLineResult ReadImageHeader(std::string_view name, ImageHeader& header) {
-  std::array<std::int32_t, 4> fields{};
-  const HeaderLineResult result = ReadFields(name, fields);
-  if (result == HeaderLineResult::kRead) {
-    header = ImageHeader{fields[0], fields[1], fields[2], fields[3]};
-  }
-  return result;
+HeaderLineResult ReadHeaderLine(std::string_view name, std::span<std::int32_t> fields) {
+  const auto path = HostPath(name);
+  if (!path) return HeaderLineResult::kNoLine;
+  std::ifstream in(*path, std::ios::binary);
+  std::string line;
+  if (!in || !std::getline(in, line)) return HeaderLineResult::kNoLine;
+  return ParseHeaderFields(line, fields) ? HeaderLineResult::kRead
+                                         : HeaderLineResult::kNotIntegers;
 }
 
-HeaderLineResult ReadSecondImageHeader(std::string_view name, SecondImageHeader& header) {
-  std::array<std::int32_t, 3> fields{};
-  const HeaderLineResult result = ReadFields(name, fields);
+HeaderLineResult ReadImageHeader(std::string_view name, ImageHeader& header) {
+  std::array<std::int32_t, 4> fields{};
+  const HeaderLineResult result = ReadHeaderLine(name, fields);
   if (result == HeaderLineResult::kRead) {
-    header = SecondImageHeader{fields[0], fields[1], fields[2]};
+    header = ImageHeader{fields[0], fields[1], fields[2], fields[3]};
   }
   return result;
 }

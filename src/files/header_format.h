@@ -20,13 +20,6 @@ struct ImageHeader {
   std::int32_t padCount = 0;
 };
 
-// The first three fields of an ImageHeader.
-struct SecondImageHeader {
-  std::int32_t firstRecord = 0;
-  std::int32_t lineCount = 0;
-  std::int32_t recordLength = 0;
-};
-
 enum class HeaderLineResult {
   kRead,         // the fields hold the line's numbers
   kNotIntegers,  // a field holds something other than a signed integer
@@ -37,10 +30,12 @@ enum class HeaderLineResult {
 // not part of the line. Fields are left unchanged unless the result is kRead.
 bool ParseHeaderFields(std::string_view line, std::span<std::int32_t> fields);
 
-// Read the first line of the file `name` (a program file name, resolved on the disk)
-// with "(4I5)" or "(3I5)". header is changed only when the result is kRead.
+// Reads the first line of the file `name` (a program file name, resolved on the disk)
+// as fields.size() fields: 3 fields is "(3I5)", the second image's header (firstRecord,
+// lineCount, recordLength). fields change only when the result is kRead.
+HeaderLineResult ReadHeaderLine(std::string_view name, std::span<std::int32_t> fields);
+// The image header, "(4I5)"; header changes only when the result is kRead.
 HeaderLineResult ReadImageHeader(std::string_view name, ImageHeader& header);
-HeaderLineResult ReadSecondImageHeader(std::string_view name, SecondImageHeader& header);
 
 // The header line written for an image, "(4I5)", 20 characters without line end.
 std::string FormatImageHeader(const ImageHeader& header);
