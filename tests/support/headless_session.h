@@ -28,6 +28,7 @@ class HeadlessSession {
   void WriteFile(const std::string& name, std::string_view bytes) const;
   void WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
   std::string ReadFile(const std::string& name) const;
+  bool HasFile(const std::string& name) const;
 
   // Writes NAME.HDR ("(4I5)": firstRecord, lineCount, recordLength, padCount) and
   // NAME.DAT holding `lines` records of recordLength bytes, pixel (line, p) given by
@@ -60,6 +61,8 @@ class HeadlessSession {
 
   // After Run: what the program wrote to standard output.
   const std::string& Output() const { return output_; }
+  // After Run: what the program and the front-end wrote to standard error.
+  const std::string& Errors() const { return errors_; }
 
   // The displayed text page (or graphics text layer) as 25 strings of 80 bytes of
   // code-page-437 characters, and single cells.
@@ -71,6 +74,7 @@ class HeadlessSession {
  private:
   std::filesystem::path dir_;
   std::string output_;
+  std::string errors_;
 };
 
 }  // namespace bandscope::testing
