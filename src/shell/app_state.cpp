@@ -1,0 +1,10 @@
+#include "shell/app_state.h"
+
+namespace bandscope {
+
+AppState& TheAppState() {
+  static AppState state;
+  return state;
+}
+
+}  // namespace bandscope

@@ -1,0 +1,13 @@
+// The main menu: sixteen items in two columns on text page 0.
+#pragma once
+
+#include "shell/app_state.h"
+
+namespace bandscope {
+
+// Runs the menu until an item the main loop carries out is chosen; leaves its code in
+// state.selection (0 quit, 4, 5, 8, 12, 13, 14, 15 or 17..23). Loading, saving, the
+// submenus and the pop-ups are handled without returning.
+void MainMenu(AppState& state);
+
+}  // namespace bandscope

@@ -1,0 +1,15 @@
+// What the main menu does with a chosen item: loading and saving, the submenus, and the
+// "No image loaded" / "No image displayed" pop-ups that stand in for items needing an
+// image.
+#pragma once
+
+#include "shell/app_state.h"
+
+namespace bandscope {
+
+// Handles item state.selection; leaves in state.selection the code the menu acts on:
+// the item itself, the action code of a submenu, 4 when the user chose to view the
+// image, or 1 after loading an image from the not-loaded pop-up.
+void HandleMenuItem(AppState& state);
+
+}  // namespace bandscope

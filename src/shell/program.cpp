@@ -1,0 +1,160 @@
+// Start-up and the main loop. The help file is opened here and attached to the help
+// viewer for the length of the run, so that it is closed however the run ends.
+#include "shell/program.h"
+
+#include <iostream>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+#include "display/display_image.h"
+#include "display/edit_palette.h"
+#include "display/histogram_operation.h"
+#include "machine/machine.h"
+#include "multi/multi_image_menu.h"
+#include "ops/cursor_readout.h"
+#include "ops/filters.h"
+#include "ops/select_area.h"
+#include "ops/subimage_zoom.h"
+#include "print/print_image.h"
+#include "screen/key_input.h"
+#include "screen/text_services.h"
+#include "shell/app_state.h"
+#include "shell/help_file.h"
+#include "shell/help_viewer.h"
+#include "shell/main_menu.h"
+#include "shell/title_screen.h"
+
+namespace bandscope {
+
+namespace {
+
+constexpr std::string_view kStopLine = "Stop - Program terminated.";
+constexpr int kRowBytes = 80;
+
+class HelpFileAttachment {
+ public:
+  explicit HelpFileAttachment(HelpFile& file) { AttachHelpFile(&file); }
+  ~HelpFileAttachment() { AttachHelpFile(nullptr); }
+  HelpFileAttachment(const HelpFileAttachment&) = delete;
+  HelpFileAttachment& operator=(const HelpFileAttachment&) = delete;
+};
+
+// The help file of the current directory, else the bundled one; reports on stderr when
+// neither opens.
+std::optional<HelpFile> OpenHelpFile() {
+  const std::filesystem::path local = TheMachine().disk.Resolve(kHelpFileName);
+  if (auto file = HelpFile::Open(local)) return file;
+  const std::filesystem::path bundled = AssetDirectory() / kHelpFileName;
+  if (auto file = HelpFile::Open(bundled)) return file;
+  std::error_code error;
+  const std::filesystem::path here = std::filesystem::current_path(error);
+  std::cerr << "bandscope: cannot open the help file " << kHelpFileName
+            << ": looked in the current directory (" << here.string() << ") and in "
+            << bundled.parent_path().string() << '\n';
+  return std::nullopt;
+}
+
+void FillRowOffsets(AppState& state) {
+  for (int r = 1; r <= kScreenRows; ++r) {
+    state.rowOffsets[static_cast<std::size_t>(r)] = static_cast<std::int16_t>((r - 1) * kRowBytes);
+  }
+}
+
+void RunSelectedOperation(AppState& state) {
+  switch (state.selection) {
+    case selection::kDisplayImage:
+      state.imageDisplayed = true;
+      SetVideoMode(kGraphicsMode);
+      DisplayImage(state);
+      break;
+    case selection::kHistogram:
+    case selection::kLinearStretch:
+    case selection::kEqualization:
+    case selection::kManualStretch:
+      HistogramOperation(state);
+      break;
+    case selection::kModifyPalette:
+      EditPalette(state);
+      break;
+    case selection::kCursor:
+      CursorReadout(state);
+      break;
+    case selection::kPrintImage:
+      PRI(state);
+      ReadMenuKey(0);
+      break;
+    case selection::kMultiImage:
+      MultiImageMenu(state);
+      break;
+    case selection::kTransect:
+      // The transect runs inside the selection; whether a line was accepted is moot.
+      SelectArea(state, kAreaModeTransect);
+      break;
+    case selection::kSubimage:
+      if (SelectArea(state, kAreaModeSubimage)) SubimageZoom(state, kSubimageFlag);
+      break;
+    case selection::kZoom:
+      if (SelectArea(state, kAreaModeZoom)) SubimageZoom(state, kZoomFlag);
+      break;
+    case selection::kSmooth:
+      SmoothImage(state);
+      state.histogramArea.firstLine = -1;
+      break;
+    case selection::kGradients:
+      GradientImage(state);
+      state.histogramArea.firstLine = -1;
+      break;
+    default:
+      break;
+  }
+}
+
+void EndOnTextScreen() {
+  SetVideoMode(kGraphicsMode);
+  SetVideoMode(kTextMode);
+  WriteString(kAdvanceCursor, kStopLine, 0, 0, static_cast<int>(kStopLine.size()),
+              MakePageAttr(0, 0x07));
+  std::cout << kStopLine << std::endl;
+}
+
+}  // namespace
+
+std::filesystem::path AssetDirectory() {
+  std::error_code error;
+  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    const std::filesystem::path installed =
+        executable.parent_path() / ".." / "share" / "bandscope";
+    if (std::filesystem::is_directory(installed, error)) return installed.lexically_normal();
+  }
+  return BANDSCOPE_ASSET_DIR;
+}
+
+int RunBandscope() {
+  AppState& state = TheAppState();
+  state = AppState{};
+  std::optional<HelpFile> helpFile = OpenHelpFile();
+  if (!helpFile) return 1;
+  const HelpFileAttachment attachment(*helpFile);
+
+  ForceColourEquipment();
+  ShowTitleScreen();
+  FillRowOffsets(state);
+
+  for (;;) {
+    MainMenu(state);
+    // A load since the last turn: graphics mode clears both pages for the new image.
+    if (state.imageToggle == state.screenToggle) {
+      SetVideoMode(kGraphicsMode);
+      state.screenToggle = !state.screenToggle;
+    }
+    if (state.selection == selection::kQuit) {
+      EndOnTextScreen();
+      return 0;
+    }
+    RunSelectedOperation(state);
+  }
+}
+
+}  // namespace bandscope
