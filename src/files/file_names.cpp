@@ -1,6 +1,7 @@
 #include "files/file_names.h"
 
 #include <cctype>
+#include <system_error>
 
 #include "machine/disk.h"
 #include "machine/machine.h"
@@ -42,11 +43,13 @@ std::optional<std::filesystem::path> HostPath(std::string_view name) {
   return TheMachine().disk.Resolve(name.substr(2));
 }
 
-bool ProgramFileExists(std::string_view name) {
-  const int drive = DriveOfName(name);
-  if (drive != 0 && drive != kCurrentDriveNumber) return false;
-  const std::string_view onDrive = drive == 0 ? name : name.substr(2);
-  return FileExists(static_cast<int>(onDrive.size()), onDrive);
+bool ReadableFileExists(std::string_view name) {
+  const auto path = HostPath(name);
+  if (!path) return false;
+  const std::string_view onDrive = DriveOfName(name) == 0 ? name : name.substr(2);
+  std::error_code ec;
+  return FileExists(static_cast<int>(onDrive.size()), onDrive) &&
+         !std::filesystem::is_directory(*path, ec);
 }
 
 }  // namespace bandscope

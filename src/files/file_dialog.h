@@ -1,0 +1,32 @@
+// The text rows of the load and save dialogs: where their messages stand, and the
+// "try again [y/n] ?" retry rule.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "screen/text_services.h"
+
+namespace bandscope {
+
+inline constexpr int kDialogColumn = 17;
+inline constexpr int kDialogTextLength = 45;
+inline constexpr PageAttr kDialogAttr = MakePageAttr(0, 0x2E);
+// The dialog colours, blinking: the banners shown while a file is read or written.
+inline constexpr PageAttr kBannerAttr = MakePageAttr(0, 0xAE);
+// Where the key of "Please answer the question [y/n] !" is read.
+inline constexpr int kPleaseAnswerKeyColumn = 52;
+
+// Writes text blank-filled to 45 characters at column 17 of row.
+void WriteDialogText(int row, std::string_view text, PageAttr pageAttr = kDialogAttr);
+
+// Shows message on row and reads one key at keyColumn until the answer is y, Y, n, N
+// or Esc, repeating with "Please answer the question [y/n] !" after any other key.
+// Returns the answer; the caller tries again when it is y or Y.
+std::uint8_t AskTryAgain(int row, std::string_view message, int keyColumn);
+bool IsYes(std::uint8_t answer);
+
+// Shows message on row and waits for any key.
+void ShowUntilKey(int row, std::string_view message);
+
+}  // namespace bandscope

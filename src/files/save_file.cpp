@@ -1,0 +1,119 @@
+#include "files/save_file.h"
+
+#include <array>
+#include <string>
+
+#include "files/file_dialog.h"
+#include "files/file_io.h"
+#include "files/file_names.h"
+#include "files/header_format.h"
+#include "screen/device_services.h"
+#include "screen/image_store.h"
+#include "screen/key_input.h"
+#include "screen/row_kernels.h"
+
+namespace bandscope {
+namespace {
+
+constexpr int kImageMode = 9;
+constexpr int kLutMode = 2;
+constexpr int kImageRow = 6;
+constexpr int kLutRow = 8;
+constexpr int kPaletteRow = 10;
+constexpr WindowSpec kImageDialog{0, 15, 5, 63, 7, 0x2E};
+constexpr int kNameStartColumn = 35;
+constexpr int kNameEndColumn = 62;
+constexpr int kNameLength = kNameEndColumn - kNameStartColumn;
+constexpr int kRecordMultiple = 8;
+
+constexpr std::string_view kEnterName = "Enter a filename:";
+constexpr std::string_view kInsufficientSpace = "Insufficient space on disk !";
+constexpr std::string_view kWriteError = "Write error - file not saved !";
+constexpr std::string_view kSavingBanner = "           S A V I N G    I M A G E";
+constexpr std::string_view kHeaderLineEnd = "\r\n";
+
+// A drive that does not exist has no room.
+std::uint64_t FreeBytesOnDrive(int drive) {
+  const DiskInfo info = GetDiskFreeSpace(drive);
+  return info.sectorsPerCluster == kNoSuchDrive ? 0 : FreeBytes(info);
+}
+
+std::string TrimTrailingBlanks(std::span<const std::uint8_t> field) {
+  std::string name(field.begin(), field.end());
+  name.erase(name.find_last_not_of(' ') + 1);
+  return name;
+}
+
+ReplacingFile FileFor(const std::string& name) {
+  return ReplacingFile(HostPath(name).value_or(std::filesystem::path{}));
+}
+
+// The data file under the typed name, then its header: both written in full before
+// either replaces what was there.
+bool WriteImage(const std::string& name, AppState& state) {
+  const DisplayArea& area = state.displayArea;
+  const int n = area.lastPixel - area.firstPixel + 1;
+  const int m = area.lastLine - area.firstLine + 1;
+  const int recordLength = (n + kRecordMultiple - 1) / kRecordMultiple * kRecordMultiple;
+  // The fetches below write only bytes 0..n-1: what follows stays 0 as the fill.
+  if (recordLength != n) ClearEightBytes(state.lineBuffer, n);
+
+  ReplacingFile data = FileFor(name);
+  WriteDialogText(kImageRow, kSavingBanner, kBannerAttr);
+  const auto record = std::span<const std::uint8_t>(state.lineBuffer)
+                          .first(static_cast<std::size_t>(recordLength));
+  for (int line = area.firstLine; line <= area.lastLine && data.ok(); ++line) {
+    FetchImageRow(state.lineBuffer, line - 1, state.imageSize.lineLength, area.firstPixel - 1,
+                  n);
+    data.Write(record);
+  }
+
+  ReplacingFile header = FileFor(NameWithExtension(name, "HDR"));
+  header.Write(FormatImageHeader(ImageHeader{1, m, recordLength, recordLength - n}));
+  header.Write(kHeaderLineEnd);
+  return data.ok() && header.ok() && data.Commit() && header.Commit();
+}
+
+bool WriteBytes(const std::string& name, std::span<const std::uint8_t> bytes) {
+  ReplacingFile file = FileFor(name);
+  file.Write(bytes);
+  return file.Commit();
+}
+
+}  // namespace
+
+void SaveFile(int mode, AppState& state, const FrameChars& frame) {
+  const int row = mode == kImageMode ? kImageRow : mode == kLutMode ? kLutRow : kPaletteRow;
+  if (mode == kImageMode) {
+    ClearWindow(kImageDialog);
+    DrawFrame(kImageDialog, frame);
+  }
+  WriteDialogText(row, kEnterName);
+  SetCursorVisible(1);
+  std::array<std::uint8_t, kNameLength> field{};
+  ReadField(kNameStartColumn, row, kNameEndColumn, kDialogAttr, field);
+  if (field[0] == key::kEsc) return;
+  const std::string name = TrimTrailingBlanks(field);
+  const std::uint64_t freeBytes = FreeBytesOnDrive(DriveOfName(name));
+
+  bool written = false;
+  if (mode == kImageMode) {
+    const DisplayArea& area = state.displayArea;
+    const std::uint64_t need =
+        static_cast<std::uint64_t>(area.lastPixel - area.firstPixel + 1) *
+        static_cast<std::uint64_t>(area.lastLine - area.firstLine + 1);
+    SetCursorVisible(0);
+    if (freeBytes < need) return ShowUntilKey(row, kInsufficientSpace);
+    written = WriteImage(name, state);
+  } else {
+    const std::span<const std::uint8_t> bytes =
+        mode == kLutMode ? std::span<const std::uint8_t>(state.lut)
+                         : std::span<const std::uint8_t>(state.palette);
+    // The file needs more room than its own bytes.
+    if (freeBytes <= bytes.size()) return ShowUntilKey(row, kInsufficientSpace);
+    written = WriteBytes(name, bytes);
+  }
+  if (!written) ShowUntilKey(row, kWriteError);
+}
+
+}  // namespace bandscope
