@@ -1,0 +1,61 @@
+// The key-script language of the headless front-end: plain characters are key
+// presses, <Name> and <Name*N> named keys, <CapsLock> and its kin flip a lock toggle,
+// <Shot NAME> asks for a snapshot and <# ...> is a comment. Parsing turns the text into
+// steps; the key source (headless_key_source.h) plays them back.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "machine/hardware_types.h"
+
+namespace bandscope {
+
+enum class LockToggle { kCaps, kNum, kScroll };
+
+// A numeric-keypad key: what it reports depends on Num Lock when it is delivered.
+struct KeypadKey {
+  int digit = 0;
+
+  friend bool operator==(const KeypadKey&, const KeypadKey&) = default;
+};
+
+struct ShotRequest {
+  std::string name;
+
+  friend bool operator==(const ShotRequest&, const ShotRequest&) = default;
+};
+
+using ScriptStep = std::variant<KeyPress, KeypadKey, LockToggle, ShotRequest>;
+
+struct KeyScriptError {
+  int line = 0;    // 1-based
+  int column = 0;  // 1-based, counted in characters
+  std::string message;
+
+  // "line L, column C: message"
+  std::string Describe() const;
+};
+
+struct ParsedKeyScript {
+  std::vector<ScriptStep> steps;
+  std::optional<KeyScriptError> error;  // set when the text does not parse
+};
+
+ParsedKeyScript ParseKeyScript(std::string_view text);
+
+// The key press of a character typed on a US keyboard: its character code and the key
+// code of the key that gives it (control codes as Ctrl with the key; Backspace, Tab,
+// Enter and Esc as those keys). Codes above 127 have no key of their own and report
+// key code 0, as characters typed by their number do.
+KeyPress KeyPressForCharacter(std::uint8_t c);
+
+// With Num Lock on, the digit with the keypad key's code; with it off, the navigation
+// key of that keypad key (character 0, the same key code).
+KeyPress KeypadKeyPress(KeypadKey key, bool numLock);
+
+}  // namespace bandscope

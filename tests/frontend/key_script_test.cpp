@@ -1,0 +1,142 @@
+#include "frontend/headless/key_script.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace bandscope {
+namespace {
+
+KeyPress Key(int charCode, int keyCode) {
+  return KeyPress{static_cast<std::uint8_t>(charCode), static_cast<std::uint8_t>(keyCode)};
+}
+
+struct ParseCase {
+  std::string script;
+  std::vector<ScriptStep> steps;
+};
+
+class KeyScriptParses : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(KeyScriptParses, IntoSteps) {
+  const ParseCase& c = GetParam();
+  const ParsedKeyScript parsed = ParseKeyScript(c.script);
+  ASSERT_FALSE(parsed.error) << parsed.error->Describe();
+  EXPECT_EQ(parsed.steps, c.steps) << "script: " << c.script;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, KeyScriptParses,
+    ::testing::Values(
+        // Plain characters carry the key code of their US key, shifted or not.
+        ParseCase{"hH", {Key('h', 35), Key('H', 35)}},
+        ParseCase{"s1!0)", {Key('s', 31), Key('1', 2), Key('!', 2), Key('0', 11), Key(')', 11)}},
+        ParseCase{"-_=+[{]};:'\"",
+                  {Key('-', 12), Key('_', 12), Key('=', 13), Key('+', 13), Key('[', 26),
+                   Key('{', 26), Key(']', 27), Key('}', 27), Key(';', 39), Key(':', 39),
+                   Key('\'', 40), Key('"', 40)}},
+        ParseCase{"`~\\|,.>/?@#$%^&*(",
+                  {Key('`', 41), Key('~', 41), Key('\\', 43), Key('|', 43), Key(',', 51),
+                   Key('.', 52), Key('>', 52), Key('/', 53), Key('?', 53), Key('@', 3),
+                   Key('#', 4), Key('$', 5), Key('%', 6), Key('^', 7), Key('&', 8),
+                   Key('*', 9), Key('(', 10)}},
+        ParseCase{"z m", {Key('z', 44), Key(' ', 57), Key('m', 50)}},
+        // Line breaks of every convention are ignored.
+        ParseCase{"a\nb\r\nc\rd", {Key('a', 30), Key('b', 48), Key('c', 46), Key('d', 32)}},
+        // Named keys, case-insensitive, with repeats.
+        ParseCase{"<Esc><ENTER><space><Backspace><Tab>",
+                  {Key(27, 1), Key(13, 28), Key(' ', 57), Key(8, 14), Key(9, 15)}},
+        ParseCase{"<Up><down><LEFT><Right>", {Key(0, 72), Key(0, 80), Key(0, 75), Key(0, 77)}},
+        ParseCase{"<Home><End><PgUp><PgDn><Ins><Del>",
+                  {Key(0, 71), Key(0, 79), Key(0, 73), Key(0, 81), Key(0, 82), Key(0, 83)}},
+        ParseCase{"<F1><f5><F10>", {Key(0, 59), Key(0, 63), Key(0, 68)}},
+        ParseCase{"<Down*3>x", {Key(0, 80), Key(0, 80), Key(0, 80), Key('x', 45)}},
+        ParseCase{"<Lt><lt*2>", {Key('<', 51), Key('<', 51), Key('<', 51)}},
+        // Toggles and keypad keys stay symbolic until they are delivered.
+        ParseCase{"<CapsLock><numlock><ScrollLock>",
+                  {LockToggle::kCaps, LockToggle::kNum, LockToggle::kScroll}},
+        ParseCase{"<KP0><kp8*2>", {KeypadKey{0}, KeypadKey{8}, KeypadKey{8}}},
+        // Snapshots and comments.
+        ParseCase{"<Shot menu-1_A>", {ShotRequest{"menu-1_A"}}},
+        ParseCase{"<shot  x >", {ShotRequest{"x"}}},
+        ParseCase{"a<# press <nothing here>b", {Key('a', 30), Key('b', 48)}},
+        ParseCase{"<#>", {}},
+        ParseCase{"", {}},
+        // Non-ASCII characters become their code-page-437 character.
+        ParseCase{"\xC3\xA9\xE2\x94\x82\xE2\x96\x88", {Key(130, 0), Key(179, 0), Key(219, 0)}},
+        // A byte-order mark at the start is not a key.
+        ParseCase{"\xEF\xBB\xBFq", {Key('q', 16)}},
+        // Control characters typed into the file are their keys.
+        ParseCase{"\t\x1B\x08\x01", {Key(9, 15), Key(27, 1), Key(8, 14), Key(1, 30)}}));
+
+struct ErrorCase {
+  std::string script;
+  int line;
+  int column;
+  std::string messagePart;
+};
+
+class KeyScriptRejects : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(KeyScriptRejects, WithLineAndColumn) {
+  const ErrorCase& c = GetParam();
+  const ParsedKeyScript parsed = ParseKeyScript(c.script);
+  ASSERT_TRUE(parsed.error) << "script: " << c.script;
+  EXPECT_EQ(parsed.error->line, c.line) << parsed.error->Describe();
+  EXPECT_EQ(parsed.error->column, c.column) << parsed.error->Describe();
+  EXPECT_NE(parsed.error->message.find(c.messagePart), std::string::npos)
+      << parsed.error->Describe();
+  EXPECT_TRUE(parsed.steps.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, KeyScriptRejects,
+    ::testing::Values(ErrorCase{"<Foo>", 1, 1, "unknown key name <Foo>"},
+                      ErrorCase{"ab\ncd<Esc", 2, 3, "not closed"},
+                      ErrorCase{"<Esc\n>", 1, 1, "not closed"},
+                      ErrorCase{"<# no end\n>", 1, 1, "not closed"},
+                      ErrorCase{"x\r\n\r\n  <Esc*0>", 3, 3, "repeat count"},
+                      ErrorCase{"<Esc*x>", 1, 1, "repeat count"},
+                      ErrorCase{"<Esc*>", 1, 1, "repeat count"},
+                      ErrorCase{"<Esc*100001>", 1, 1, "repeat count"},
+                      ErrorCase{"<F11>", 1, 1, "unknown key name"},
+                      ErrorCase{"<F0>", 1, 1, "unknown key name"},
+                      ErrorCase{"<KP10>", 1, 1, "unknown key name"},
+                      ErrorCase{"<Escape>", 1, 1, "unknown key name"},
+                      ErrorCase{"<Shot>", 1, 1, "needs a snapshot name"},
+                      ErrorCase{"<Shot a.b>", 1, 1, "letters, digits"},
+                      ErrorCase{"<Shot ../x>", 1, 1, "letters, digits"},
+                      // Columns count characters, not bytes.
+                      ErrorCase{"\xC3\xA9\xC3\xA9<Bad>", 1, 3, "unknown key name"},
+                      ErrorCase{"ok\xE2\x82\xAC", 1, 3, "code-page-437"},
+                      ErrorCase{"a\xFF", 1, 2, "UTF-8"},
+                      ErrorCase{"\xC0\xAF", 1, 1, "UTF-8"},
+                      ErrorCase{"\xE2\x94", 1, 1, "UTF-8"}));
+
+TEST(KeyScriptError, DescribesLineAndColumn) {
+  EXPECT_EQ((KeyScriptError{4, 7, "unknown key name <X>"}).Describe(),
+            "line 4, column 7: unknown key name <X>");
+}
+
+TEST(KeypadKeys, ReportDigitsWithNumLockAndNavigationWithout) {
+  const int keyCodes[10] = {82, 79, 80, 81, 75, 76, 77, 71, 72, 73};
+  for (int digit = 0; digit <= 9; ++digit) {
+    EXPECT_EQ(KeypadKeyPress(KeypadKey{digit}, true), Key('0' + digit, keyCodes[digit]));
+    EXPECT_EQ(KeypadKeyPress(KeypadKey{digit}, false), Key(0, keyCodes[digit]));
+  }
+  EXPECT_EQ(KeypadKeyPress(KeypadKey{8}, false), Key(0, keycode::kUp));
+  EXPECT_EQ(KeypadKeyPress(KeypadKey{2}, false), Key(0, keycode::kDown));
+  EXPECT_EQ(KeypadKeyPress(KeypadKey{4}, false), Key(0, keycode::kLeft));
+  EXPECT_EQ(KeypadKeyPress(KeypadKey{6}, false), Key(0, keycode::kRight));
+}
+
+TEST(KeyPressForCharacter, EveryPrintableAsciiCharacterHasItsKey) {
+  for (int c = ' '; c < 127; ++c) {
+    EXPECT_NE(KeyPressForCharacter(static_cast<std::uint8_t>(c)).keyCode, 0)
+        << "character " << static_cast<char>(c);
+  }
+}
+
+}  // namespace
+}  // namespace bandscope
