@@ -1,0 +1,32 @@
+// The five statistics of the histogram screen and their formatted console record.
+#pragma once
+
+#include <string>
+
+#include "display/histogram_kernels.h"
+
+namespace bandscope {
+
+struct HistogramStatistics {
+  float mean = 0.0F;               // mean grey level
+  float standardDeviation = 0.0F;
+  float skewness = 0.0F;
+  float pointedness = 0.0F;        // kurtosis, nothing subtracted
+  float entropy = 0.0F;            // bits
+};
+
+// Statistics of counts over an area of pixelCount pixels, in single precision. With
+// maskActive the masked grey level is left out of the count and of every sum. With no
+// pixels left every value is 0.
+HistogramStatistics ComputeStatistics(const HistogramCounts& counts, std::int32_t pixelCount,
+                                      bool maskActive);
+
+// The console record "(5X,F9.4,8X,F9.4,6X,F9.4,6X,F9.4,5X,F9.4)" of the five values:
+// 75 characters, the first being the carriage control blank. A value too wide for its
+// nine characters shows as nine asterisks.
+std::string FormatStatisticsRecord(const HistogramStatistics& statistics);
+
+// One F9.4 field.
+std::string FormatFixed9_4(float value);
+
+}  // namespace bandscope
