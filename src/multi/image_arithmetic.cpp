@@ -1,0 +1,153 @@
+#include "multi/image_arithmetic.h"
+
+#include <array>
+#include <cmath>
+#include <string_view>
+
+#include "machine/video.h"
+#include "multi/image_on_screen.h"
+#include "multi/multi_row_kernels.h"
+#include "ops/select_area.h"
+#include "screen/graphics_services.h"
+#include "screen/image_store.h"
+#include "screen/key_input.h"
+#include "screen/text_services.h"
+#include "shell/help_viewer.h"
+
+namespace bandscope {
+namespace {
+
+constexpr int kBoxAttribute = 0x2E;
+constexpr WindowSpec kBoxWindow = {0, 15, 17, 63, 21, kBoxAttribute};
+constexpr int kRemovedBoxAttribute = 0x1F;
+constexpr PageAttr kChoiceNormal = MakePageAttr(0, 0x26);
+constexpr PageAttr kChoiceHighlight = MakePageAttr(0, 0x2C);
+constexpr int kChoiceRow = 19;
+constexpr int kMenuReadMode = 1;
+constexpr int kHelpTopicBase = 45;  // operation k shows topic 45 + k
+constexpr int kAreaModeBase = 5;    // operation k marks its rectangle in mode 5 + k
+constexpr float kStartRectDivisor = 1.67f;
+
+// The box's colours, loaded for the whole screen while it is open.
+constexpr PaletteRegisters kBoxPalette = {0x00, 0x02, 0x01, 0x03, 0x04, 0x05, 0x3F, 0x07, 0x38,
+                                          0x39, 0x3A, 0x3E, 0x3C, 0x3D, 0x3B, 0x3E, 0x00};
+
+struct Choice {
+  std::string_view text;
+  int column;
+};
+constexpr std::array<Choice, 3> kChoices = {{
+    {"Addition.", 20},
+    {"Average.", 34},
+    {"Subtraction.", 47},
+}};
+constexpr int kChoiceCount = static_cast<int>(kChoices.size());
+
+void WriteChoice(int choice, PageAttr pageAttr) {
+  const Choice& entry = kChoices[static_cast<std::size_t>(choice - 1)];
+  WriteString(kKeepCursor, entry.text, kChoiceRow, entry.column,
+              static_cast<int>(entry.text.size()), pageAttr);
+}
+
+void MoveChoice(int& choice, int step) {
+  WriteChoice(choice, kChoiceNormal);
+  choice = (choice - 1 + step + kChoiceCount) % kChoiceCount + 1;
+  WriteChoice(choice, kChoiceHighlight);
+}
+
+void ShowChoiceHelp(int choice) {
+  SetPalette(kStandardPalette);
+  PrepareHelpWindow();
+  ShowHelp(kHelpTopicBase + choice);
+  SetPalette(kBoxPalette);
+  SetDisplayPage(0);
+}
+
+}  // namespace
+
+int ArithmeticMenu() {
+  int choice = 1;
+  SetPalette(kBoxPalette);
+  ClearWindow(kBoxWindow);
+  DrawFrame(kBoxWindow, frame::kSingleVerticalDoubleHorizontal);
+  for (int c = 1; c <= kChoiceCount; ++c) {
+    WriteChoice(c, c == choice ? kChoiceHighlight : kChoiceNormal);
+  }
+  for (;;) {
+    switch (ReadMenuKey(kMenuReadMode)) {
+      case key::kRight:
+      case key::kUp:
+        MoveChoice(choice, 1);
+        break;
+      case key::kLeft:
+      case key::kDown:
+        MoveChoice(choice, -1);
+        break;
+      case key::kHelp:
+        ShowChoiceHelp(choice);
+        break;
+      case key::kEnter:
+        return choice;
+      case key::kEsc: {
+        SetPalette(kStandardPalette);
+        WindowSpec removed = kBoxWindow;
+        removed.attribute = kRemovedBoxAttribute;
+        ClearWindow(removed);
+        return kArithmeticCancelled;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+void CombineImages(AppState& state, const SecondImage& image, const AreaRect& rect,
+                   int operation) {
+  DisplayArea& area = state.displayArea;
+  const int width = rect.x2 - rect.x1 + 1;
+  const int height = rect.y2 - rect.y1 + 1;
+  const int column = rect.x1 - area.originLeft;
+  area.firstLine = static_cast<std::int16_t>(rect.y1 - area.originTop);
+  area.lastLine = static_cast<std::int16_t>(rect.y2 - area.originTop);
+  area.firstPixel = static_cast<std::int16_t>(column + 1);
+  area.lastPixel = static_cast<std::int16_t>(rect.x2 - area.originLeft + 1);
+
+  const int lineLength = state.imageSize.lineLength;
+  SecondImageReader reader(image);
+  SecondLine second{};
+  for (int line = area.firstLine; line <= area.lastLine; ++line) {
+    // A short second file ends the combining; what is shown is still the rectangle.
+    if (!reader.ReadLine(line, second)) break;
+    FetchImageRow(state.lineBuffer, line - 1, lineLength, column, width);
+    CombineRows(operation, column, width, state.lineBuffer, second);
+    StoreImageRow(second, line - 1, lineLength);
+  }
+
+  const int top = rect.y1 - 1;
+  area.areaLeft = rect.x1;
+  area.areaTop = static_cast<std::int16_t>(top);
+  state.areaRect = {
+      static_cast<std::int16_t>(rect.x1 + width / 3),
+      static_cast<std::int16_t>(top + height / 3),
+      static_cast<std::int16_t>(std::trunc(static_cast<float>(rect.x1) + static_cast<float>(width) / kStartRectDivisor)),
+      static_cast<std::int16_t>(std::trunc(static_cast<float>(top) + static_cast<float>(height) / kStartRectDivisor)),
+  };
+  state.pixelExactDisplay = true;
+  // The image has changed, possibly under a histogram counted for this very area.
+  state.histogramArea.firstLine = -1;
+}
+
+MultiOutcome ImageArithmetic(AppState& state, const SecondImage& image) {
+  const int operation = ArithmeticMenu();
+  if (operation == kArithmeticCancelled) return MultiOutcome::kMenuKeys;
+  EnsureImageDisplayed(state);
+  if (!SelectArea(state, static_cast<std::int16_t>(kAreaModeBase + operation))) {
+    return MultiOutcome::kFreshMenu;
+  }
+  const AreaRect rect = state.areaRect;
+  CombineImages(state, image, rect, operation);
+  Beep();
+  return MultiOutcome::kMainLoop;
+}
+
+}  // namespace bandscope

@@ -1,0 +1,124 @@
+#include "multi/multi_image_menu.h"
+
+#include <array>
+#include <string_view>
+
+#include "machine/video.h"
+#include "multi/image_arithmetic.h"
+#include "multi/mask_images.h"
+#include "multi/ratio_images.h"
+#include "multi/scattergram.h"
+#include "multi/second_image_dialog.h"
+#include "screen/key_input.h"
+#include "screen/text_services.h"
+#include "shell/help_viewer.h"
+
+namespace bandscope {
+namespace {
+
+constexpr int kMenuBackground = 0x1B;
+constexpr PageAttr kItemNormal = MakePageAttr(0, 0x1F);
+constexpr PageAttr kItemHighlight = MakePageAttr(0, 0x1C);
+constexpr int kMenuReadMode = 1;
+constexpr int kHelpTopicBase = 23;  // item k shows topic 23 + k
+
+struct MenuItem {
+  std::string_view text;
+  int row;
+  int column;
+};
+
+constexpr std::array<MenuItem, 5> kItems = {{
+    {"Radiometric masking.", 7, 29},
+    {"Two band ratioing.", 9, 30},
+    {"Scattergram.", 11, 33},
+    {"Image  arithmetic.", 13, 30},
+    {"Undefined.", 15, 34},
+}};
+constexpr int kItemCount = static_cast<int>(kItems.size());
+
+void WriteItem(int item, PageAttr pageAttr) {
+  const MenuItem& entry = kItems[static_cast<std::size_t>(item - 1)];
+  WriteString(kKeepCursor, entry.text, entry.row, entry.column,
+              static_cast<int>(entry.text.size()), pageAttr);
+}
+
+void DrawMenuScreen() {
+  SetVideoMode(kTextMode);
+  SetCursorVisible(0);
+  const WindowSpec screen = {0, 0, 0, 79, 24, kMenuBackground};
+  ClearWindow(screen);
+  DrawFrame(screen, frame::kThickBlock);
+  constexpr std::string_view kTitle = " M U L T I - I M A G E  M E N U";
+  WriteString(kAdvanceCursor, kTitle, 2, 23, static_cast<int>(kTitle.size()),
+              MakePageAttr(0, 0x1F));
+  DrawFrame({0, 22, 1, 55, 3, kMenuBackground}, frame::kSingle);
+  const WindowSpec itemBox = {0, 9, 4, 69, 22, kMenuBackground};
+  ClearWindow(itemBox);
+  DrawFrame(itemBox, frame::kDouble);
+  for (int item = 1; item <= kItemCount; ++item) {
+    WriteItem(item, item == 1 ? kItemHighlight : kItemNormal);
+  }
+}
+
+void MoveHighlight(int& item, int step) {
+  WriteItem(item, kItemNormal);
+  item = (item - 1 + step + kItemCount) % kItemCount + 1;
+  WriteItem(item, kItemHighlight);
+}
+
+void ShowItemHelp(int item) {
+  PrepareHelpWindow();
+  ShowHelp(kHelpTopicBase + item);
+  SetDisplayPage(0);
+}
+
+MultiOutcome RunOperation(AppState& state, int item, const SecondImage& image) {
+  switch (item) {
+    case kItemMasking:
+      return MaskImages(state, image);
+    case kItemRatio:
+      return RatioImages(state, image);
+    case kItemScattergram:
+      return RunScattergram(state, image);
+    default:
+      return ImageArithmetic(state, image);
+  }
+}
+
+}  // namespace
+
+void MultiImageMenu(AppState& state) {
+  DrawMenuScreen();
+  int item = 1;
+  for (;;) {
+    switch (ReadMenuKey(kMenuReadMode)) {
+      case key::kUp:
+        MoveHighlight(item, -1);
+        break;
+      case key::kDown:
+        MoveHighlight(item, 1);
+        break;
+      case key::kHelp:
+        ShowItemHelp(item);
+        break;
+      case key::kEsc:
+        return;
+      case key::kEnter: {
+        const DialogResult dialog = RunSecondImageDialog(state, item);
+        const MultiOutcome outcome =
+            dialog.image ? RunOperation(state, item, *dialog.image) : dialog.outcome;
+        if (outcome == MultiOutcome::kMainLoop) return;
+        if (outcome == MultiOutcome::kFreshMenu) {
+          DrawMenuScreen();
+          item = 1;
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace bandscope

@@ -1,0 +1,33 @@
+// The scattergram: for every pixel position of a range, the point (u, v) of the grey
+// levels of the two images is set in a 256 x 256 square, u across from column 192, v
+// up from screen row 287.
+#pragma once
+
+#include "multi/second_image.h"
+#include "shell/app_state.h"
+
+namespace bandscope {
+
+enum class ScattergramForm {
+  kRectangle,  // page 0, the picture on page 1 kept
+  kRatio,      // page 1, both pages cleared first
+};
+
+// 1-based, inclusive.
+struct IndexRange {
+  int first = 1;
+  int last = 0;
+};
+
+// Draws the frame, the scale and the points of image lines `lines` and pixels
+// `pixels`, pairing each current-image pixel with the second image's pixel of the
+// same line and column. With currentAsY the current image is the vertical value.
+// Drawing stops where the second file ends.
+void DrawScattergram(AppState& state, const SecondImage& image, bool currentAsY,
+                     IndexRange lines, IndexRange pixels, ScattergramForm form);
+
+// The "Scattergram." item: marks rectangles on the displayed current image and shows
+// the scattergram of each until Esc; then the fresh menu.
+MultiOutcome RunScattergram(AppState& state, const SecondImage& image);
+
+}  // namespace bandscope
