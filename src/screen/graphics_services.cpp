@@ -1,0 +1,219 @@
+// The graphics pages store one palette slot per pixel. A pixel's place in a page is
+// its bit address in the display memory: byte rowOffset + x / 8, bit 7 - x mod 8,
+// i.e. pixel number 8 rowOffset + x. Runs are clipped to the page, so a call outside
+// the contract draws less instead of writing past the page; nothing else is checked.
+#include "screen/graphics_services.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "machine/machine.h"
+
+namespace bandscope {
+namespace {
+
+constexpr int kPagePixels = kGraphicsWidth * kGraphicsHeight;
+constexpr int kPixelsPerByte = 8;
+constexpr int kSlotMask = 0x0F;
+constexpr int kLutBarWidth = 16;
+constexpr int kLutBarRows = 256;
+constexpr int kTableBarBottomSlot = 2;
+constexpr int kScatterLeft = 192;
+constexpr int kScatterBottom = 286;
+constexpr std::uint8_t kScatterSlot = 15;
+constexpr std::size_t kGreyLevels = 256;
+
+using SlotTable = std::array<std::uint8_t, kGreyLevels>;
+
+std::uint8_t Slot(int colour) {
+  return static_cast<std::uint8_t>(colour & kSlotMask);
+}
+
+int PixelIndex(int x, int rowOffset) {
+  return rowOffset * kPixelsPerByte + x;
+}
+
+bool InPage(int index) {
+  return index >= 0 && index < kPagePixels;
+}
+
+// The lut reduced to the slots that are drawn; entries the caller's table lacks are 0.
+SlotTable SlotsOf(std::span<const std::uint8_t> lut) {
+  SlotTable slots{};
+  const std::size_t n = std::min(lut.size(), slots.size());
+  for (std::size_t g = 0; g < n; ++g) slots[g] = Slot(lut[g]);
+  return slots;
+}
+
+// How many of `wanted` pixels from index start fit in the page (0 when start is out).
+int FitInPage(int start, int wanted) {
+  if (start < 0 || start >= kPagePixels || wanted <= 0) return 0;
+  return std::min(wanted, kPagePixels - start);
+}
+
+int FitInSpan(int wanted, std::size_t available) {
+  return std::min(wanted, static_cast<int>(std::min<std::size_t>(available, kPagePixels)));
+}
+
+// Draws pixels[0..count) through the slot table from index start of page.
+void DrawRun(int page, int start, const SlotTable& slots, int count,
+             std::span<const std::uint8_t> pixels) {
+  const int n = FitInPage(start, FitInSpan(count, pixels.size()));
+  if (n == 0) return;
+  std::uint8_t* out = TheMachine().video.Graphics(page).data() + start;
+  const std::uint8_t* in = pixels.data();
+  for (int i = 0; i < n; ++i) out[i] = slots[in[i]];
+}
+
+// A column of height + 1 pixels upward from the pixel at index bottom: bottomSlot at
+// the bottom, slot above it.
+void DrawColumn(int page, int bottom, int height, std::uint8_t bottomSlot, std::uint8_t slot) {
+  GraphicsPage& pixels = TheMachine().video.Graphics(page);
+  for (int k = 0; k <= height; ++k) {
+    const int index = bottom - k * kGraphicsWidth;
+    if (!InPage(index)) break;
+    pixels[index] = k == 0 ? bottomSlot : slot;
+  }
+  TheMachine().video.Touch();
+}
+
+}  // namespace
+
+// The colour-write state only changes how the hardware takes a written byte; every
+// service here already names the slot each pixel gets, so the states leave no trace.
+void BeginColourWrite() {
+}
+void EndColourWrite() {
+}
+
+void ClearGraphicsPage() {
+  TheMachine().video.ClearGraphics(kChartPage);
+}
+
+// Only the 16 slots and the border are loaded; the spare bytes of a table are not.
+void SetPalette(std::span<const std::uint8_t> table) {
+  PaletteRegisters registers = TheMachine().video.Palette();
+  std::copy_n(table.begin(), std::min<std::size_t>(table.size(), registers.size()),
+              registers.begin());
+  TheMachine().video.SetPalette(registers);
+}
+
+void SetPaletteEntry(int index, std::uint8_t value, std::span<std::uint8_t> table) {
+  if (index >= 0 && index < kPaletteSize && static_cast<std::size_t>(index) < table.size()) {
+    table[index] = value;
+  }
+  SetPalette(table);
+}
+
+void PlotPixel(int page, int x, int rowOffset, int colour) {
+  const int index = PixelIndex(x, rowOffset);
+  if (!InPage(index)) return;
+  TheMachine().video.Graphics(page)[index] = Slot(colour);
+  TheMachine().video.Touch();
+}
+
+std::uint16_t SwapPixel(int page, int x, int rowOffset, int colour) {
+  const int index = PixelIndex(x, rowOffset);
+  if (!InPage(index)) return 0;
+  std::uint8_t& pixel = TheMachine().video.Graphics(page)[index];
+  const std::uint16_t old = pixel;
+  pixel = Slot(colour);
+  TheMachine().video.Touch();
+  return old;
+}
+
+std::uint16_t PlotContrastPixel(int page, int x, int rowOffset, int colour) {
+  const int index = PixelIndex(x, rowOffset);
+  if (!InPage(index)) return 0;
+  std::uint8_t& pixel = TheMachine().video.Graphics(page)[index];
+  const std::uint16_t old = pixel;
+  const std::uint8_t slot = Slot(colour);
+  pixel = slot > old ? slot : 0;
+  TheMachine().video.Touch();
+  return old;
+}
+
+void FillBytes(int page, int col, int rowOffset, int count, int value) {
+  const int start = PixelIndex(col * kPixelsPerByte, rowOffset);
+  const int n = FitInPage(start, count * kPixelsPerByte);
+  if (n == 0) return;
+  std::fill_n(TheMachine().video.Graphics(page).data() + start, n, Slot(value));
+  TheMachine().video.Touch();
+}
+
+void DrawVerticalBar(int page, int x, int rowOffset, int height,
+                     const std::array<std::int16_t, 2>& colours) {
+  DrawColumn(page, PixelIndex(x, rowOffset), height, Slot(colours[0]), Slot(colours[1]));
+}
+
+void DrawVerticalBarFromTable(int index, int x, int rowOffset, int height,
+                              std::span<const std::uint8_t> table) {
+  const std::uint8_t slot =
+      index >= 0 && static_cast<std::size_t>(index) < table.size() ? Slot(table[index]) : 0;
+  DrawColumn(kChartPage, PixelIndex(x, rowOffset), height, kTableBarBottomSlot, slot);
+}
+
+void DrawLutBar(int page, int col, int rowOffset, std::span<const std::uint8_t> lut) {
+  const int target = page == kImagePage ? kImagePage : kChartPage;
+  const SlotTable slots = SlotsOf(lut);
+  GraphicsPage& pixels = TheMachine().video.Graphics(target);
+  const int bottom = PixelIndex(col * kPixelsPerByte, rowOffset);
+  for (int k = 0; k < kLutBarRows; ++k) {
+    const int start = bottom - k * kGraphicsWidth;
+    if (start < 0) break;
+    const int n = FitInPage(start, kLutBarWidth);
+    if (n > 0) std::fill_n(pixels.data() + start, n, slots[k]);
+  }
+  TheMachine().video.Touch();
+}
+
+void DrawPixelRow(int col, int rowOffset, std::span<const std::uint8_t> lut, int count,
+                  std::span<const std::uint8_t> pixels) {
+  DrawPixelRowAt(col * kPixelsPerByte, rowOffset, lut, count * kPixelsPerByte, pixels);
+}
+
+void DrawPixelRowAt(int x, int rowOffset, std::span<const std::uint8_t> lut, int count,
+                    std::span<const std::uint8_t> pixels) {
+  DrawRun(kImagePage, PixelIndex(x, rowOffset), SlotsOf(lut), count, pixels);
+  TheMachine().video.Touch();
+}
+
+void DrawZoomedRows(int factor, int col, int rowOffset, std::span<const std::uint8_t> lut,
+                    int count, int repeat, std::span<const std::uint8_t> pixels) {
+  if (factor <= 0 || repeat <= 0) return;
+  constexpr int kWidestFactor = 8;
+  const int sourceCount =
+      FitInSpan(factor == kWidestFactor ? count : count * kPixelsPerByte, pixels.size());
+  const int start = PixelIndex(col * kPixelsPerByte, rowOffset);
+  const int width = FitInPage(start, sourceCount * factor);
+  if (width == 0) return;
+
+  const SlotTable slots = SlotsOf(lut);
+  std::uint8_t* first = TheMachine().video.Graphics(kChartPage).data() + start;
+  for (int i = 0; i < width; i += factor) {
+    std::fill_n(first + i, std::min(factor, width - i), slots[pixels[i / factor]]);
+  }
+  for (int r = 1; r < repeat; ++r) {
+    const int rowStart = start + r * kGraphicsWidth;
+    const int n = FitInPage(rowStart, width);
+    if (n == 0) break;
+    std::memcpy(first + r * kGraphicsWidth, first, static_cast<std::size_t>(n));
+  }
+  TheMachine().video.Touch();
+}
+
+void PlotScatterPoints(int page, int which, int offset, int count, std::span<const std::uint8_t> p,
+                       std::span<const std::uint8_t> q) {
+  if (offset < 0 || static_cast<std::size_t>(offset) >= q.size()) return;
+  const int n = std::min({count, static_cast<int>(p.size()), static_cast<int>(q.size()) - offset});
+  GraphicsPage& pixels = TheMachine().video.Graphics(page);
+  const std::uint8_t* shifted = q.data() + offset;
+  for (int i = 0; i < n; ++i) {
+    const int u = which == 1 ? shifted[i] : p[i];
+    const int v = which == 1 ? p[i] : shifted[i];
+    pixels[(kScatterBottom - v) * kGraphicsWidth + kScatterLeft + u] = kScatterSlot;
+  }
+  TheMachine().video.Touch();
+}
+
+}  // namespace bandscope

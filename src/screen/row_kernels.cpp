@@ -1,0 +1,32 @@
+#include "screen/row_kernels.h"
+
+#include <algorithm>
+
+namespace bandscope {
+namespace {
+
+// count cut to what both spans hold.
+std::size_t Fit(int count, std::size_t a, std::size_t b) {
+  return std::min({static_cast<std::size_t>(std::max(count, 0)), a, b});
+}
+
+}  // namespace
+
+void BytesToWords(int count, std::span<const std::uint8_t> bytes, std::span<std::int16_t> words) {
+  const std::size_t n = Fit(count, bytes.size(), words.size());
+  for (std::size_t i = 0; i < n; ++i) words[i] = bytes[i];
+}
+
+void WordsToBytes(int count, std::span<const std::int16_t> words, std::span<std::uint8_t> bytes) {
+  const std::size_t n = Fit(count, words.size(), bytes.size());
+  for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<std::uint8_t>(words[i] & 0xFF);
+}
+
+void ClearEightBytes(std::span<std::uint8_t> buffer, int offset) {
+  constexpr std::size_t kCleared = 8;
+  if (offset < 0 || static_cast<std::size_t>(offset) >= buffer.size()) return;
+  const std::size_t n = std::min(kCleared, buffer.size() - static_cast<std::size_t>(offset));
+  std::fill_n(buffer.begin() + offset, n, std::uint8_t{0});
+}
+
+}  // namespace bandscope
