@@ -1,0 +1,41 @@
+// The window's key source: while the program waits for a key it keeps the window
+// alive (redraws when the screen changed or a blink is due, keeps the lock toggles
+// and the title current) and sleeps in the event wait between those moments.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <optional>
+
+#include "frontend/render/screen_renderer.h"
+#include "frontend/sdl/window_view.h"
+#include "machine/keyboard.h"
+
+namespace bandscope {
+
+// The blink state at a time: the text cursor blinks at twice the rate of blinking
+// characters, as on the original display.
+inline constexpr Uint64 kCursorBlinkMs = 230;
+BlinkPhase BlinkPhaseAt(Uint64 ms);
+
+class WindowKeySource : public KeySource {
+ public:
+  explicit WindowKeySource(WindowView& view) : view_(view) {}
+
+  // Returns the next key press; throws SessionEnded{0} when the window is closed.
+  KeyPress NextKey() override;
+
+ private:
+  std::optional<KeyPress> Handle(const SDL_Event& event);
+  std::optional<KeyPress> KeyDown(const SDL_KeyboardEvent& event);
+  void SyncToggles();
+  void RedrawIfDue();
+
+  WindowView& view_;
+  std::optional<std::uint64_t> shownGeneration_;
+  Uint64 shownBlinkStep_ = 0;
+  bool exposed_ = true;
+};
+
+}  // namespace bandscope

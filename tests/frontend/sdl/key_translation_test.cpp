@@ -1,0 +1,131 @@
+// The window's key mapping: PC key codes by key position (letters by their marking),
+// character codes, Num Lock on the keypad, and the held-modifier toggles of the arrows.
+#include "frontend/sdl/key_translation.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace bandscope {
+namespace {
+
+SDL_Keysym Keysym(SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+  SDL_Keysym k{};
+  k.scancode = scancode;
+  k.sym = sym;
+  k.mod = mod;
+  return k;
+}
+
+struct KeyCase {
+  const char* name;
+  SDL_Keysym keysym;
+  bool numLock;
+  KeyPress expected;
+};
+
+TEST(KeyTranslation, GivesThePcCharacterAndKeyCodes) {
+  const std::vector<KeyCase> cases = {
+      {"Esc", Keysym(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE), false, {27, 1}},
+      {"Enter", Keysym(SDL_SCANCODE_RETURN, SDLK_RETURN), false, {13, 28}},
+      {"keypad Enter", Keysym(SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER), false, {13, 28}},
+      {"Backspace", Keysym(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE), false, {8, 14}},
+      {"Tab", Keysym(SDL_SCANCODE_TAB, SDLK_TAB), false, {9, 15}},
+      {"Shift Tab", Keysym(SDL_SCANCODE_TAB, SDLK_TAB, KMOD_LSHIFT), false, {0, 15}},
+      {"Space", Keysym(SDL_SCANCODE_SPACE, SDLK_SPACE), false, {' ', 57}},
+      {"Up", Keysym(SDL_SCANCODE_UP, SDLK_UP), false, {0, 72}},
+      {"Down", Keysym(SDL_SCANCODE_DOWN, SDLK_DOWN), false, {0, 80}},
+      {"Left", Keysym(SDL_SCANCODE_LEFT, SDLK_LEFT), false, {0, 75}},
+      {"Right", Keysym(SDL_SCANCODE_RIGHT, SDLK_RIGHT), false, {0, 77}},
+      {"Ctrl Right keeps the arrow", Keysym(SDL_SCANCODE_RIGHT, SDLK_RIGHT, KMOD_LCTRL), false,
+       {0, 77}},
+      {"Home", Keysym(SDL_SCANCODE_HOME, SDLK_HOME), false, {0, 71}},
+      {"End", Keysym(SDL_SCANCODE_END, SDLK_END), false, {0, 79}},
+      {"PgUp", Keysym(SDL_SCANCODE_PAGEUP, SDLK_PAGEUP), false, {0, 73}},
+      {"PgDn", Keysym(SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN), false, {0, 81}},
+      {"Ins", Keysym(SDL_SCANCODE_INSERT, SDLK_INSERT), false, {0, 82}},
+      {"Del", Keysym(SDL_SCANCODE_DELETE, SDLK_DELETE), false, {0, 83}},
+      {"F1", Keysym(SDL_SCANCODE_F1, SDLK_F1), false, {0, 59}},
+      {"F10", Keysym(SDL_SCANCODE_F10, SDLK_F10), false, {0, 68}},
+      {"h", Keysym(SDL_SCANCODE_H, SDLK_h), false, {'h', 35}},
+      {"Shift h", Keysym(SDL_SCANCODE_H, SDLK_h, KMOD_LSHIFT), false, {'H', 35}},
+      {"Caps Lock h", Keysym(SDL_SCANCODE_H, SDLK_h, KMOD_CAPS), false, {'H', 35}},
+      {"Ctrl c", Keysym(SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL), false, {3, 46}},
+      {"Alt x", Keysym(SDL_SCANCODE_X, SDLK_x, KMOD_LALT), false, {0, 45}},
+      // On a French layout the key marked A sits where a US keyboard has Q.
+      {"key marked a on AZERTY", Keysym(SDL_SCANCODE_Q, SDLK_a), false, {'a', 30}},
+      {"digit 1", Keysym(SDL_SCANCODE_1, SDLK_1), false, {'1', 2}},
+      {"digit 0", Keysym(SDL_SCANCODE_0, SDLK_0), false, {'0', 11}},
+      {"keypad 8 Num Lock", Keysym(SDL_SCANCODE_KP_8, SDLK_KP_8), true, {'8', 72}},
+      {"keypad 8", Keysym(SDL_SCANCODE_KP_8, SDLK_UP), false, {0, 72}},
+      {"keypad 2 Num Lock", Keysym(SDL_SCANCODE_KP_2, SDLK_KP_2), true, {'2', 80}},
+      {"keypad 7", Keysym(SDL_SCANCODE_KP_7, SDLK_HOME), false, {0, 71}},
+      {"keypad 5", Keysym(SDL_SCANCODE_KP_5, SDLK_KP_5), false, {0, 76}},
+      {"keypad 0 Num Lock", Keysym(SDL_SCANCODE_KP_0, SDLK_KP_0), true, {'0', 82}},
+      {"keypad . Num Lock", Keysym(SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD), true, {'.', 83}},
+      {"keypad .", Keysym(SDL_SCANCODE_KP_PERIOD, SDLK_DELETE), false, {0, 83}},
+      {"keypad minus", Keysym(SDL_SCANCODE_KP_MINUS, SDLK_KP_MINUS), false, {'-', 74}},
+  };
+  for (const KeyCase& c : cases) {
+    const auto key = TranslateKeyDown(c.keysym, c.numLock);
+    ASSERT_TRUE(key.has_value()) << c.name;
+    EXPECT_EQ(key->charCode, c.expected.charCode) << c.name;
+    EXPECT_EQ(key->keyCode, c.expected.keyCode) << c.name;
+  }
+}
+
+TEST(KeyTranslation, ModifierAndLockKeysGiveNoPress) {
+  for (const SDL_Scancode s : {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RCTRL, SDL_SCANCODE_LALT,
+                               SDL_SCANCODE_CAPSLOCK, SDL_SCANCODE_NUMLOCKCLEAR,
+                               SDL_SCANCODE_SCROLLLOCK}) {
+    EXPECT_FALSE(TranslateKeyDown(Keysym(s, SDL_GetKeyFromScancode(s)), false)) << s;
+  }
+}
+
+TEST(KeyTranslation, OnlyTypingKeysTakeTheirCharacterFromTextInput) {
+  EXPECT_TRUE(TakesTextInput(Keysym(SDL_SCANCODE_H, SDLK_h)));
+  EXPECT_TRUE(TakesTextInput(Keysym(SDL_SCANCODE_1, SDLK_1, KMOD_LSHIFT)));
+  EXPECT_TRUE(TakesTextInput(Keysym(SDL_SCANCODE_SPACE, SDLK_SPACE)));
+  EXPECT_TRUE(TakesTextInput(Keysym(SDL_SCANCODE_SEMICOLON, 0xF6)));  // o umlaut key
+  EXPECT_FALSE(TakesTextInput(Keysym(SDL_SCANCODE_H, SDLK_h, KMOD_LCTRL)));
+  EXPECT_FALSE(TakesTextInput(Keysym(SDL_SCANCODE_RETURN, SDLK_RETURN)));
+  EXPECT_FALSE(TakesTextInput(Keysym(SDL_SCANCODE_DELETE, SDLK_DELETE)));
+  EXPECT_FALSE(TakesTextInput(Keysym(SDL_SCANCODE_KP_8, SDLK_KP_8)));
+  EXPECT_FALSE(TakesTextInput(Keysym(SDL_SCANCODE_UP, SDLK_UP)));
+}
+
+TEST(KeyTranslation, TextInputBecomesACodePage437Character) {
+  EXPECT_EQ(TextCharacter("a"), std::uint8_t{'a'});
+  EXPECT_EQ(TextCharacter("\xC3\xA9"), std::uint8_t{130});  // e acute
+  EXPECT_EQ(TextCharacter("\xC3\x84"), std::uint8_t{142});  // A umlaut
+  EXPECT_FALSE(TextCharacter("\xE2\x82\xAC"));              // the euro sign has no glyph
+  EXPECT_FALSE(TextCharacter("ab"));
+  EXPECT_FALSE(TextCharacter(""));
+}
+
+TEST(KeyTranslation, ShiftCountsAsCapsLockAndCtrlAsScrollLockForArrowsOnly) {
+  const LockToggles none{};
+  const LockToggles shifted = TogglesForKey(none, keycode::kUp, KMOD_LSHIFT);
+  EXPECT_TRUE(shifted.caps);
+  EXPECT_FALSE(shifted.scroll);
+  const LockToggles both = TogglesForKey(none, keycode::kLeft, SDL_Keymod(KMOD_RSHIFT | KMOD_LCTRL));
+  EXPECT_TRUE(both.caps);
+  EXPECT_TRUE(both.scroll);
+  const LockToggles letter = TogglesForKey(none, keycode::kH, SDL_Keymod(KMOD_LSHIFT | KMOD_LCTRL));
+  EXPECT_FALSE(letter.caps);
+  EXPECT_FALSE(letter.scroll);
+  // The keyboard's own toggles stay on whatever is held.
+  const LockToggles locked = TogglesForKey({true, true, true}, keycode::kEnter, KMOD_NONE);
+  EXPECT_TRUE(locked.caps && locked.num && locked.scroll);
+}
+
+TEST(KeyTranslation, LockTogglesComeFromTheModifierState) {
+  const LockToggles t = TogglesFromModState(SDL_Keymod(KMOD_CAPS | KMOD_SCROLL | KMOD_LSHIFT));
+  EXPECT_TRUE(t.caps);
+  EXPECT_FALSE(t.num);
+  EXPECT_TRUE(t.scroll);
+  EXPECT_TRUE(TogglesFromModState(KMOD_NUM).num);
+}
+
+}  // namespace
+}  // namespace bandscope

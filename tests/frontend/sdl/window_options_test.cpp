@@ -1,0 +1,84 @@
+// Window arguments, the picture's place in the window, the title and the blink phases.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frontend/sdl/window_key_source.h"
+#include "frontend/sdl/window_runner.h"
+#include "frontend/sdl/window_view.h"
+
+namespace bandscope {
+namespace {
+
+std::optional<WindowOptions> Parse(std::vector<std::string> args, std::string& error) {
+  args.insert(args.begin(), "bandscope");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  return ParseWindowArguments(static_cast<int>(argv.size()), argv.data(), error);
+}
+
+TEST(WindowArguments, AcceptScaleAndFullscreen) {
+  std::string error;
+  const auto plain = Parse({}, error);
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->scale, 2);
+  EXPECT_FALSE(plain->fullscreen);
+  const auto options = Parse({"--scale", "3", "--fullscreen"}, error);
+  ASSERT_TRUE(options);
+  EXPECT_EQ(options->scale, 3);
+  EXPECT_TRUE(options->fullscreen);
+}
+
+TEST(WindowArguments, RejectBadScalesAndUnknownArguments) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"--scale"}, {"--scale", "0"}, {"--scale", "2x"},
+                                             {"--scale", "99"}, {"--scale", "-1"}, {"--big"}}) {
+    std::string error;
+    EXPECT_FALSE(Parse(args, error)) << args.back();
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+TEST(PictureRect, WholeScaleCentredWithBars) {
+  struct Case {
+    int w, h;
+    SDL_Rect expected;
+  };
+  const std::vector<Case> cases = {
+      {1280, 700, {0, 0, 1280, 700}},
+      {640, 350, {0, 0, 640, 350}},
+      {1920, 1080, {0, 15, 1920, 1050}},  // scale 3
+      {1300, 1000, {10, 150, 1280, 700}},  // scale 2, bars on all sides
+      {1279, 2000, {0, 825, 640, 350}},    // not quite wide enough for 2
+      {320, 350, {0, 87, 320, 175}},       // shrunk in proportion
+      {640, 175, {160, 0, 320, 175}},
+  };
+  for (const Case& c : cases) {
+    const SDL_Rect r = PictureRect(c.w, c.h);
+    EXPECT_EQ(r.x, c.expected.x) << c.w << "x" << c.h;
+    EXPECT_EQ(r.y, c.expected.y) << c.w << "x" << c.h;
+    EXPECT_EQ(r.w, c.expected.w) << c.w << "x" << c.h;
+    EXPECT_EQ(r.h, c.expected.h) << c.w << "x" << c.h;
+  }
+}
+
+TEST(WindowTitle, NamesTheTogglesThatAreOn) {
+  EXPECT_EQ(WindowTitle({}), "bandscope");
+  EXPECT_EQ(WindowTitle({true, false, false}), "bandscope - Caps Lock");
+  EXPECT_EQ(WindowTitle({true, true, true}), "bandscope - Caps Lock, Num Lock, Scroll Lock");
+  EXPECT_EQ(WindowTitle({false, false, true}), "bandscope - Scroll Lock");
+}
+
+TEST(BlinkPhase, CursorBlinksTwiceAsFastAsText) {
+  const std::vector<std::pair<bool, bool>> expected = {
+      {true, true}, {true, false}, {false, true}, {false, false}, {true, true}};
+  for (std::size_t step = 0; step < expected.size(); ++step) {
+    const BlinkPhase p = BlinkPhaseAt(step * kCursorBlinkMs + 1);
+    EXPECT_EQ(p.blinkingTextVisible, expected[step].first) << step;
+    EXPECT_EQ(p.cursorVisible, expected[step].second) << step;
+  }
+}
+
+}  // namespace
+}  // namespace bandscope
