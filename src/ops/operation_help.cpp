@@ -1,0 +1,20 @@
+#include "ops/operation_help.h"
+
+#include "machine/video.h"
+#include "screen/graphics_services.h"
+#include "screen/text_services.h"
+#include "shell/help_viewer.h"
+
+namespace bandscope {
+
+void ShowOperationHelp(int topic, const Palette& palette) {
+  SetVideoModeKeep(kTextMode);
+  PrepareHelpWindow();
+  SetCursorVisible(0);
+  ShowHelp(topic);
+  SetVideoModeKeep(kGraphicsMode);
+  SetPalette(palette);
+  SetDisplayPage(kImagePage);
+}
+
+}  // namespace bandscope
