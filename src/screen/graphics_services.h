@@ -21,8 +21,9 @@ void ClearGraphicsPage();
 void SetPalette(std::span<const std::uint8_t> table);
 // table[index] := value (index 0..16), then loads the whole table.
 void SetPaletteEntry(int index, std::uint8_t value, std::span<std::uint8_t> table);
+// array[index] zero-extended; 0 for an index outside the array.
 inline std::uint16_t ByteAt(int index, std::span<const std::uint8_t> array) {
-  return array[index];
+  return index >= 0 && static_cast<std::size_t>(index) < array.size() ? array[index] : 0;
 }
 
 void PlotPixel(int page, int x, int rowOffset, int colour);

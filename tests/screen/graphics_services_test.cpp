@@ -248,6 +248,8 @@ TEST_F(GraphicsServicesTest, SetPaletteLoadsSlotsAndBorderButNotTheSpareBytes) {
   SetPaletteEntry(3, 63, table);
   EXPECT_EQ(video().Palette()[3], 63);
   EXPECT_EQ(ByteAt(3, table), 63);
+  EXPECT_EQ(ByteAt(20, table), 0);
+  EXPECT_EQ(ByteAt(-1, table), 0);
 }
 
 TEST_F(GraphicsServicesTest, PixelChangesAreSeenByTheDisplay) {
