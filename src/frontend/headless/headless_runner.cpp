@@ -1,0 +1,159 @@
+#include "frontend/headless/headless_runner.h"
+
+#include <charconv>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string_view>
+#include <system_error>
+
+#include "frontend/headless/headless_key_source.h"
+#include "frontend/headless/key_script.h"
+#include "machine/font.h"
+#include "machine/machine.h"
+#include "shell/program.h"
+
+namespace bandscope {
+namespace {
+
+constexpr int kCannotStart = 1;
+constexpr int kBadInput = 2;
+
+std::optional<std::uint64_t> ParseCount(std::string_view text) {
+  std::uint64_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// Hands the key source to the machine for the length of a run.
+class SourceAttachment {
+ public:
+  explicit SourceAttachment(KeySource& source) { TheMachine().keyboard.SetSource(&source); }
+  ~SourceAttachment() { TheMachine().keyboard.SetSource(nullptr); }
+  SourceAttachment(const SourceAttachment&) = delete;
+  SourceAttachment& operator=(const SourceAttachment&) = delete;
+};
+
+int RunScript(const HeadlessOptions& options, std::vector<ScriptStep> steps) {
+  ResetMachine();
+  std::string error;
+  if (!InstallConsoleFont(error)) {
+    std::cerr << "bandscope: " << error << '\n';
+    return kCannotStart;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(options.shotsDir, ec);
+  if (ec) {
+    std::cerr << "bandscope: cannot create the snapshot folder " << options.shotsDir.string()
+              << ": " << ec.message() << '\n';
+    return kCannotStart;
+  }
+  Machine& machine = TheMachine();
+  machine.printer.SetSink(options.printerPath);
+  machine.printer.SetFailAfter(options.printerFailAfter);
+  machine.disk.SetFreeBytesOverride(options.diskFree);
+
+  HeadlessKeySource source(std::move(steps), options.shotsDir);
+  const SourceAttachment attachment(source);
+  int status = 0;
+  try {
+    status = RunBandscope();
+    // Snapshots asked for after the last key the program read show where it ended.
+    if (status == 0) source.PlayUntilKey();
+  } catch (const SessionEnded& ended) {
+    status = ended.exitStatus;
+  }
+  machine.printer.Flush();
+  return status;
+}
+
+}  // namespace
+
+std::optional<HeadlessOptions> ParseHeadlessArguments(int argc, char** argv,
+                                                      std::string& error) {
+  HeadlessOptions options;
+  bool haveKeys = false;
+  bool haveShots = false;
+  bool havePrinter = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--headless") continue;
+    const bool takesValue = arg == "--keys" || arg == "--shots" || arg == "--printer" ||
+                            arg == "--printer-fail-after" || arg == "--disk-free";
+    if (!takesValue) {
+      error = "unknown argument \"" + std::string(arg) +
+              "\" (headless runs take --keys FILE, --shots DIR, --printer PATH, "
+              "--printer-fail-after N and --disk-free BYTES)";
+      return std::nullopt;
+    }
+    if (i + 1 >= argc) {
+      error = std::string(arg) + " needs a value";
+      return std::nullopt;
+    }
+    const std::string_view value = argv[++i];
+    const auto once = [&](bool& seen) {
+      if (seen) error = std::string(arg) + " is given twice";
+      seen = true;
+      return error.empty();
+    };
+    const auto count = [&](std::optional<std::uint64_t>& target) {
+      if (target) {
+        error = std::string(arg) + " is given twice";
+      } else if (!(target = ParseCount(value))) {
+        error = std::string(arg) + " takes a whole number of bytes, not \"" + std::string(value) +
+                "\"";
+      }
+      return error.empty();
+    };
+    bool ok = true;
+    if (arg == "--keys") {
+      ok = once(haveKeys);
+      options.keysPath = value;
+    } else if (arg == "--shots") {
+      ok = once(haveShots);
+      options.shotsDir = value;
+    } else if (arg == "--printer") {
+      ok = once(havePrinter);
+      options.printerPath = value;
+    } else if (arg == "--printer-fail-after") {
+      ok = count(options.printerFailAfter);
+    } else {
+      ok = count(options.diskFree);
+    }
+    if (!ok) return std::nullopt;
+  }
+  if (!haveKeys) {
+    error = "--headless needs --keys FILE (or --keys - for standard input)";
+    return std::nullopt;
+  }
+  return options;
+}
+
+int RunHeadless(const HeadlessOptions& options, const std::string& scriptText) {
+  ParsedKeyScript script = ParseKeyScript(scriptText);
+  if (script.error) {
+    const std::string where = options.keysPath == "-" ? "standard input" : options.keysPath;
+    std::cerr << "bandscope: " << where << ": " << script.error->Describe() << '\n';
+    return kBadInput;
+  }
+  return RunScript(options, std::move(script.steps));
+}
+
+int RunHeadlessFromOptions(const HeadlessOptions& options) {
+  std::ostringstream text;
+  if (options.keysPath == "-") {
+    text << std::cin.rdbuf();
+  } else {
+    std::ifstream file(options.keysPath, std::ios::binary);
+    if (!file) {
+      std::cerr << "bandscope: cannot read the key script " << options.keysPath << '\n';
+      return kBadInput;
+    }
+    text << file.rdbuf();
+  }
+  return RunHeadless(options, text.str());
+}
+
+}  // namespace bandscope

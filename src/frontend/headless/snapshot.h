@@ -1,0 +1,25 @@
+// Snapshots of the headless front-end: NAME.png (the screen as the window shows it),
+// NAME.txt (the text layer of the displayed page), NAME.json (device and application
+// state) and, in graphics mode, NAME.pgm (the palette slots of the displayed page).
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "machine/machine.h"
+#include "shell/app_state.h"
+
+namespace bandscope {
+
+// Writes every file of the snapshot into dir, each one complete or not at all.
+// Returns false and sets error when a file cannot be written.
+bool WriteSnapshot(const std::filesystem::path& dir, const std::string& name,
+                   const Machine& machine, const AppState& state, std::string& error);
+
+// 25 lines of 80 characters in UTF-8, each ending in a line feed.
+std::string SnapshotText(const Video& video);
+
+// Binary PGM, maxval 15, of the displayed graphics page.
+std::string SnapshotPgm(const Video& video);
+
+}  // namespace bandscope

@@ -1,0 +1,75 @@
+#include "frontend/headless/snapshot_json.h"
+
+#include <cstdio>
+#include <string>
+
+namespace bandscope {
+namespace {
+
+using nlohmann::json;
+
+json DisplayAreaJson(const DisplayArea& a) {
+  return json::array({a.firstLine, a.lastLine, a.firstPixel, a.lastPixel, a.areaLeft, a.areaTop,
+                      a.originLeft, a.originTop});
+}
+
+// Two hexadecimal digits per cell, a string per row of the displayed page.
+json AttributesJson(const Video& video) {
+  json rows = json::array();
+  for (int row = 0; row < kTextRows; ++row) {
+    std::string hex;
+    hex.reserve(2 * kTextColumns);
+    for (int column = 0; column < kTextColumns; ++column) {
+      char digits[3];
+      std::snprintf(digits, sizeof digits, "%02X",
+                    video.Cell(video.DisplayedPage(), row, column).attribute);
+      hex += digits;
+    }
+    rows.push_back(hex);
+  }
+  return rows;
+}
+
+}  // namespace
+
+json AppStateJson(const AppState& state) {
+  const ImageSize& size = state.imageSize;
+  const AreaRect& rect = state.areaRect;
+  return json{
+      {"selection", state.selection},
+      {"lut", state.lut},
+      {"palette", state.palette},
+      {"displayArea", DisplayAreaJson(state.displayArea)},
+      {"imageSize", json::array({size.lineCount, size.lineLength, size.quadCount})},
+      {"areaRect", json::array({rect.x1, rect.y1, rect.x2, rect.y2})},
+      {"histogramArea", DisplayAreaJson(state.histogramArea)},
+      {"histogram", state.histogram},
+      {"barHeights", state.barHeights},
+      {"statisticsValid", state.statisticsValid},
+      {"stretchLeftBin", state.stretchLeftBin},
+      {"maskActive", state.maskActive},
+      {"pixelExactDisplay", state.pixelExactDisplay},
+      {"imageLoaded", state.imageLoaded},
+      {"imageDisplayed", state.imageDisplayed},
+      {"imageToggle", state.imageToggle},
+      {"screenToggle", state.screenToggle},
+  };
+}
+
+json SnapshotJson(const Machine& machine, const AppState& state) {
+  const Video& video = machine.video;
+  const CursorPosition cursor = video.Cursor(video.DisplayedPage());
+  const LockToggles& toggles = machine.keyboard.Toggles();
+  return json{
+      {"mode", video.Mode()},
+      {"page", video.DisplayedPage()},
+      {"palette", video.Palette()},
+      {"cursor", {{"row", cursor.row}, {"col", cursor.column}, {"visible", video.CursorVisible()}}},
+      {"toggles", {{"caps", toggles.caps}, {"num", toggles.num}, {"scroll", toggles.scroll}}},
+      {"beeps", machine.bell.Rings()},
+      {"attributes", AttributesJson(video)},
+      {"state", AppStateJson(state)},
+  };
+}
+
+}  // namespace bandscope

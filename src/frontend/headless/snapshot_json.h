@@ -1,0 +1,18 @@
+// The JSON part of a snapshot: the video device's mode, page, palette and cursor, the
+// lock toggles, the bell count, the attribute of every cell and the whole AppState.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "machine/machine.h"
+#include "shell/app_state.h"
+
+namespace bandscope {
+
+nlohmann::json SnapshotJson(const Machine& machine, const AppState& state);
+
+// Every AppState field under its own name (records as arrays in field order); the
+// line buffer and the row-offset table are working storage and left out.
+nlohmann::json AppStateJson(const AppState& state);
+
+}  // namespace bandscope
