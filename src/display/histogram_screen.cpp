@@ -1,0 +1,106 @@
+#include "display/histogram_screen.h"
+
+#include <array>
+
+#include "screen/device_services.h"
+#include "screen/key_input.h"
+#include "shell/help_viewer.h"
+
+namespace bandscope {
+
+namespace {
+constexpr int kBaselineByteColumn = 8;  // columns 64..575
+constexpr int kBaselineBytes = 64;
+constexpr int kChartColour = 2;
+constexpr int kReadoutTopRow = 22;
+constexpr int kReadoutBottomRow = 24;
+constexpr int kQuestionColumn = 17;
+constexpr int kOverlayAnswerColumn = 61;
+constexpr PageAttr kAnswerAttr = MakePageAttr(kChartPage, 7);
+constexpr int kEsc = 27;
+}  // namespace
+
+void DrawBinBar(const AppState& state, int bin, int x, BarColours colours) {
+  DrawVerticalBar(kChartPage, x, RowOffset(kHistogramBaseRow), state.barHeights[bin - 1],
+                  colours);
+}
+
+void DrawBars(const AppState& state, int firstBin, int lastBin, BarColours colours) {
+  for (int bin = firstBin; bin <= lastBin; ++bin) DrawBinBar(state, bin, BarColumn(bin), colours);
+}
+
+void DrawChartAxes() {
+  ClearGraphicsPage();
+  BeginColourWrite();
+  FillBytes(kChartPage, kBaselineByteColumn, RowOffset(kHistogramBaseRow), kBaselineBytes,
+            kChartColour);
+  EndColourWrite();
+  DrawVerticalBar(kChartPage, kAxisColumn, RowOffset(kHistogramBaseRow), kAxisHeight,
+                  {kChartColour, kChartColour});
+}
+
+void DrawHistogramBase(const AppState& state) {
+  DrawChartAxes();
+  DrawBars(state, 1, kBinCount, kNormalBar);
+}
+
+void DrawRegionChart(const AppState& state, int leftBin, int rightBin) {
+  DrawChartAxes();
+  DrawBars(state, 1, leftBin, kLeftRegionBar);
+  DrawBars(state, leftBin + 1, rightBin - 1, kNormalBar);
+  DrawBars(state, rightBin, kBinCount, kRightRegionBar);
+}
+
+void DrawReadoutFrames(std::initializer_list<std::array<int, 2>> columns) {
+  for (const auto& [left, right] : columns) {
+    const WindowSpec window{kChartPage,
+                            static_cast<std::int16_t>(left),
+                            kReadoutTopRow,
+                            static_cast<std::int16_t>(right),
+                            kReadoutBottomRow,
+                            kChartColour};
+    DrawFrame(window, frame::kSingleVerticalDoubleHorizontal);
+  }
+}
+
+void WriteReadout(std::string_view text, int column) {
+  WriteString(kKeepCursor, text, kReadoutRow, column, static_cast<int>(text.size()),
+              kChartTextAttr);
+}
+
+void WriteReadout3(int value, int column) { WriteReadout(FormatInt3(value), column); }
+
+void ShowHelpOverGraphics(int topic) {
+  SetVideoModeKeep(kTextMode);
+  PrepareHelpWindow();
+  SetCursorVisible(0);
+  ShowHelp(topic);
+  SetVideoModeKeep(kGraphicsMode);
+}
+
+Answer AskYesNo(std::string_view question, int answerColumn) {
+  for (;;) {
+    ClearStatusLines();
+    WriteString(kAdvanceCursor, question, kReadoutRow, kQuestionColumn,
+                static_cast<int>(question.size()), kChartFrameAttr);
+    SetCursorVisible(1);
+    std::array<std::uint8_t, 1> key{};
+    ReadField(answerColumn, kReadoutRow, answerColumn, kAnswerAttr, key);
+    switch (key[0]) {
+      case 'Y':
+      case 'y':
+        return Answer::kYes;
+      case 'N':
+      case 'n':
+        return Answer::kNo;
+      case kEsc:
+        return Answer::kCancelled;
+      default:
+        break;
+    }
+  }
+}
+
+Answer AskOverlay() { return AskYesNo(kOverlayQuestion, kOverlayAnswerColumn); }
+
+}  // namespace bandscope

@@ -1,0 +1,51 @@
+// Selection -1: the mask range 0..t of radiometric masking, picked with one line.
+#include "display/boundary_steps.h"
+#include "display/histogram_modes.h"
+#include "screen/key_input.h"
+
+namespace bandscope {
+
+namespace {
+
+constexpr int kHelpTopic = 49;
+constexpr int kReadActionRangeMode = 6;  // Enter, Left, Right, Esc, H
+
+void DrawMaskLabels(const AppState& state, const HistogramScreen& screen) {
+  DrawReadoutFrames({{10, 34}, {40, 64}});
+  WriteReadout("Mask range = 0 to   0", 12);
+  WriteReadout("\xE4 Masked / \xE4 f =    %", 42);
+  WriteReadout3(state.stretchLeftBin - 1, 30);
+  WriteReadout3(screen.leftPercent, 59);
+  DrawBinBar(state, 1, BarColumn(1), kLeftRegionBar);
+}
+
+}  // namespace
+
+void RunMaskRange(AppState& state, HistogramScreen& screen) {
+  DrawMaskLabels(state, screen);
+  for (;;) {
+    const std::uint8_t pressed = ReadActionKey(kReadActionRangeMode);
+    switch (pressed) {
+      case key::kRight:
+        MoveMaskLineRight(state, screen);
+        break;
+      case key::kLeft:
+        MoveMaskLineLeft(state, screen);
+        break;
+      case key::kHelp:
+        ShowHelpOverGraphics(kHelpTopic);
+        SetPalette(state.palette);
+        DrawRegionChart(state, state.stretchLeftBin, kBinCount + 1);
+        DrawMaskLabels(state, screen);
+        break;
+      case key::kEnter:
+      case key::kEsc:
+        state.selection = pressed;
+        return;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace bandscope

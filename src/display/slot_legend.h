@@ -1,0 +1,19 @@
+// The bar of the 16 palette slots beside the image area (where the LUT bar of the
+// image display stands) and the marker on one slot, shared by the manual stretch and
+// the palette editor. Slot s fills rows 273 - 16 s .. 288 - 16 s.
+#pragma once
+
+#include "shell/app_state.h"
+
+namespace bandscope {
+
+inline constexpr int kSlotCount = 16;
+// Entry k is k div 16: the legend shows every slot 16 rows high.
+inline constexpr Lut kGreyRampTable = InitialLut();
+
+// The legend on page 1 or (any other value) page 0; called in colour-write state.
+void DrawSlotLegend(int page);
+// The two 16-pixel marker lines beside slot s, in colour (0 erases).
+void DrawSlotMarker(int page, int slot, int colour);
+
+}  // namespace bandscope
