@@ -1,7 +1,6 @@
 #include "frontend/render/screen_renderer.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <array>
 #include <filesystem>
@@ -10,6 +9,7 @@
 
 #include "frontend/render/png_writer.h"
 #include "machine/hardware_types.h"
+#include "support/png_reader.h"
 
 namespace bandscope {
 namespace {
@@ -134,17 +134,6 @@ TEST_F(Renderer, GraphicsModeShowsEachSlotThroughThePalette) {
   EXPECT_EQ(At(0, 0), kWhite);
 }
 
-// Reads a PNG back through libpng's simplified interface.
-std::vector<std::uint8_t> ReadPng(const std::filesystem::path& path, png_image& image) {
-  image = {};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-  image.format = PNG_FORMAT_RGB;
-  std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
-  return pixels;
-}
-
 TEST(PngWriter, WritesRgbThatReadsBackExactlyAndLeavesNoTemporary) {
   const auto dir = std::filesystem::temp_directory_path() / "bandscope-png-test";
   std::filesystem::create_directories(dir);
@@ -153,10 +142,10 @@ TEST(PngWriter, WritesRgbThatReadsBackExactlyAndLeavesNoTemporary) {
   for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 10);
   std::string error;
   ASSERT_TRUE(WritePng(path, 4, 2, 3, pixels, error)) << error;
-  png_image image;
-  EXPECT_EQ(ReadPng(path, image), pixels);
-  EXPECT_EQ(image.width, 4u);
-  EXPECT_EQ(image.height, 2u);
+  const testing::RgbPicture picture = testing::ReadPngRgb(path);
+  EXPECT_EQ(picture.rgb, pixels);
+  EXPECT_EQ(picture.width, 4);
+  EXPECT_EQ(picture.height, 2);
   EXPECT_FALSE(std::filesystem::exists(dir / "shot.png.part"));
   std::filesystem::remove_all(dir);
 }
