@@ -49,7 +49,7 @@ void DrawMenuScreen() {
   const WindowSpec screen = {0, 0, 0, 79, 24, kMenuBackground};
   ClearWindow(screen);
   DrawFrame(screen, frame::kThickBlock);
-  constexpr std::string_view kTitle = " M U L T I - I M A G E  M E N U";
+  constexpr std::string_view kTitle = " M U L T I - I M A G E  M E N U ";
   WriteString(kAdvanceCursor, kTitle, 2, 23, static_cast<int>(kTitle.size()),
               MakePageAttr(0, 0x1F));
   DrawFrame({0, 22, 1, 55, 3, kMenuBackground}, frame::kSingle);
