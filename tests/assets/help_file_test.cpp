@@ -63,7 +63,8 @@ TEST_F(HelpFileLayout, EveryTopicFitsItsRecordsWithBlankSeparators) {
     const auto range = HelpTopicRange(t);
     ASSERT_TRUE(range);
     // One record apart from the previous topic (topic 49 follows after record 500).
-    EXPECT_EQ(range->first, t == kHelpTopicCount ? 501 : previousLast + 2);
+    const int expectedFirst = t == 1 ? 1 : t == kHelpTopicCount ? 501 : previousLast + 2;
+    EXPECT_EQ(range->first, expectedFirst);
     ASSERT_LE(range->last, recordCount);
     EXPECT_FALSE(IsBlank(Record(file, range->first).substr(0, kVisibleWidth)));
     EXPECT_FALSE(IsBlank(Record(file, range->last).substr(0, kVisibleWidth)));

@@ -1,0 +1,182 @@
+// The Modify-LUT and Modify-image submenus: window, palette, navigation, the codes
+// they hand to the main loop, help and Esc.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "shell/app_state.h"
+#include "shell_script.h"
+
+namespace bandscope::testing {
+namespace {
+
+constexpr int kScriptRanOut = 3;
+constexpr PaletteRegisters kSubmenuPalette = {0,  2,  1,  3,  4,  5,  63, 7, 56,
+                                              57, 58, 62, 60, 61, 59, 62, 0};
+
+struct SubmenuItem {
+  const char* text;
+  int row;
+  int column;
+};
+
+constexpr std::array<SubmenuItem, 3> kLutItems = {{
+    {"Linear stretch.", 16, 22}, {"Histogram equalization.", 18, 28}, {"Manual stretch.", 16, 42}}};
+constexpr std::array<SubmenuItem, 4> kImageItems = {{
+    {"Subimage.", 18, 22}, {"Zoom.", 20, 22}, {"Smooth.", 18, 42}, {"Gradients.", 20, 42}}};
+
+// Load, display (any key back), then open submenu item 6 or 7 of the main menu.
+std::string OpenSubmenu(int item) {
+  return std::string(kPastTitle) + LoadImageKeys("SCENE") + ChooseItem(4) + " " + ChooseItem(item);
+}
+
+template <std::size_t N>
+void ExpectSubmenu(const std::array<SubmenuItem, N>& items, int highlighted) {
+  EXPECT_EQ(TheAppState().selection, highlighted);
+  for (std::size_t i = 0; i < N; ++i) {
+    const auto length = static_cast<int>(std::string(items[i].text).size());
+    EXPECT_EQ(TextAt(items[i].row, items[i].column, length), items[i].text);
+    EXPECT_EQ(HeadlessSession::Attr(items[i].row, items[i].column),
+              static_cast<int>(i) + 1 == highlighted ? 44 : 38)
+        << "item " << i + 1;
+  }
+  EXPECT_EQ(TheMachine().video.Palette(), kSubmenuPalette);
+}
+
+class Submenus : public ::testing::Test {
+ protected:
+  Submenus() { WriteSmallImage(session); }
+  HeadlessSession session;
+};
+
+TEST_F(Submenus, LutMenuOpensInItsWindowWithItsPalette) {
+  EXPECT_EQ(session.Run(OpenSubmenu(6)), kScriptRanOut);
+  EXPECT_EQ(TextAt(15, 15, 1), "\xD5");
+  EXPECT_EQ(TextAt(19, 63, 1), "\xBE");
+  EXPECT_EQ(HeadlessSession::Attr(17, 30), 46);
+  ExpectSubmenu(kLutItems, 1);
+}
+
+TEST_F(Submenus, ImageMenuOpensInItsWindow) {
+  EXPECT_EQ(session.Run(OpenSubmenu(7)), kScriptRanOut);
+  EXPECT_EQ(TextAt(17, 15, 1), "\xD5");
+  EXPECT_EQ(TextAt(21, 63, 1), "\xBE");
+  ExpectSubmenu(kImageItems, 1);
+}
+
+struct NavigationCase {
+  const char* keys;
+  int item;
+};
+
+class LutNavigation : public Submenus, public ::testing::WithParamInterface<NavigationCase> {};
+
+TEST_P(LutNavigation, EveryArrowMovesOnInTheCycle) {
+  EXPECT_EQ(session.Run(OpenSubmenu(6) + GetParam().keys), kScriptRanOut);
+  ExpectSubmenu(kLutItems, GetParam().item);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, LutNavigation,
+                         ::testing::Values(NavigationCase{"<Down>", 2}, NavigationCase{"<Up>", 2},
+                                           NavigationCase{"<Left>", 2}, NavigationCase{"<Right>", 2},
+                                           NavigationCase{"<Up><Left>", 3},
+                                           NavigationCase{"<Down*3>", 1}));
+
+class ImageNavigation : public Submenus, public ::testing::WithParamInterface<NavigationCase> {};
+
+TEST_P(ImageNavigation, ArrowsFollowTheTables) {
+  EXPECT_EQ(session.Run(OpenSubmenu(7) + GetParam().keys), kScriptRanOut);
+  ExpectSubmenu(kImageItems, GetParam().item);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ImageNavigation,
+                         ::testing::Values(NavigationCase{"<Up>", 4}, NavigationCase{"<Down>", 2},
+                                           NavigationCase{"<Down*4>", 1},
+                                           NavigationCase{"<Right>", 3}, NavigationCase{"<Left>", 3},
+                                           NavigationCase{"<Down><Left>", 4},
+                                           NavigationCase{"<Up><Right>", 2}));
+
+struct CodeCase {
+  int menuItem;
+  const char* keys;
+  int code;
+};
+
+class SubmenuCodes : public Submenus, public ::testing::WithParamInterface<CodeCase> {};
+
+// The operation each code starts waits for a key with the code still in selection.
+TEST_P(SubmenuCodes, EnterHandsTheActionCodeToTheMainLoop) {
+  EXPECT_EQ(session.Run(OpenSubmenu(GetParam().menuItem) + GetParam().keys + "<Enter>"),
+            kScriptRanOut);
+  EXPECT_EQ(TheAppState().selection, GetParam().code);
+  EXPECT_EQ(TheMachine().video.Mode(), kGraphicsMode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, SubmenuCodes,
+                         ::testing::Values(CodeCase{6, "", 17}, CodeCase{6, "<Down>", 18},
+                                           CodeCase{6, "<Down*2>", 19}, CodeCase{7, "", 20},
+                                           CodeCase{7, "<Down>", 21}, CodeCase{7, "<Right>", 22},
+                                           CodeCase{7, "<Up>", 23}));
+
+struct EscCase {
+  int menuItem;
+  std::array<int, 3> plainItems;
+};
+
+class SubmenuEsc : public Submenus, public ::testing::WithParamInterface<EscCase> {};
+
+TEST_P(SubmenuEsc, ReturnsToTheParentItemWithTheStandardPalette) {
+  EXPECT_EQ(session.Run(OpenSubmenu(GetParam().menuItem) + "<Down><Esc>"), kScriptRanOut);
+  const int parent = GetParam().menuItem;
+  EXPECT_EQ(TheAppState().selection, parent);
+  EXPECT_EQ(TheMachine().video.Palette(), kStandardPalette);
+  auto place = [](int n) { return std::array<int, 2>{6 + 2 * ((n - 1) % 8), n > 8 ? 42 : 17}; };
+  EXPECT_EQ(HeadlessSession::Attr(place(parent)[0], place(parent)[1]), 28);
+  for (const int n : GetParam().plainItems) {
+    EXPECT_EQ(HeadlessSession::Attr(place(n)[0], place(n)[1]), 31) << "item " << n;
+  }
+  EXPECT_EQ(TextAt(16, 17, 11), "Modify LUT.");
+  EXPECT_EQ(TextAt(18, 42, 9), "Transect.");
+  EXPECT_EQ(TextAt(19, 15, 49), std::string(49, ' '));
+  EXPECT_EQ(TheMachine().video.Mode(), kTextMode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Menus, SubmenuEsc,
+                         ::testing::Values(EscCase{6, {14, 7, 15}}, EscCase{7, {15, 8, 16}}));
+
+TEST_F(Submenus, OtherKeysBeep) {
+  EXPECT_EQ(session.Run(OpenSubmenu(7) + "x<Space>5"), kScriptRanOut);
+  EXPECT_EQ(Beeps(), 3u);
+  ExpectSubmenu(kImageItems, 1);
+}
+
+struct HelpCase {
+  int menuItem;
+  const char* keys;
+  const char* heading;
+};
+
+class SubmenuHelp : public Submenus, public ::testing::WithParamInterface<HelpCase> {};
+
+TEST_P(SubmenuHelp, ShowsTheItemTopicInTheStandardPalette) {
+  const std::string open = OpenSubmenu(GetParam().menuItem) + GetParam().keys + "h";
+  EXPECT_EQ(session.Run(open), kScriptRanOut);
+  EXPECT_EQ(TheMachine().video.DisplayedPage(), 1);
+  EXPECT_EQ(TheMachine().video.Palette(), kStandardPalette);
+  const std::string heading = GetParam().heading;
+  EXPECT_EQ(TextAt(2, 3, static_cast<int>(heading.size())), heading);
+
+  EXPECT_EQ(session.Run(open + "<Esc>"), kScriptRanOut);
+  EXPECT_EQ(TheMachine().video.DisplayedPage(), 0);
+  EXPECT_EQ(TheMachine().video.Palette(), kSubmenuPalette);
+}
+
+INSTANTIATE_TEST_SUITE_P(Topics, SubmenuHelp,
+                         ::testing::Values(HelpCase{6, "", "LINEAR STRETCH"},
+                                           HelpCase{6, "<Down*2>", "MANUAL STRETCH"},
+                                           HelpCase{7, "<Right>", "SMOOTH"},
+                                           HelpCase{7, "<Up>", "GRADIENTS"}));
+
+}  // namespace
+}  // namespace bandscope::testing
