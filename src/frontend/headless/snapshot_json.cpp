@@ -6,7 +6,8 @@
 namespace bandscope {
 namespace {
 
-using nlohmann::json;
+// Keys keep the order written here, so a snapshot reads top to bottom as documented.
+using json = nlohmann::ordered_json;
 
 json DisplayAreaJson(const DisplayArea& a) {
   return json::array({a.firstLine, a.lastLine, a.firstPixel, a.lastPixel, a.areaLeft, a.areaTop,

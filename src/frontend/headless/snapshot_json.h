@@ -9,10 +9,10 @@
 
 namespace bandscope {
 
-nlohmann::json SnapshotJson(const Machine& machine, const AppState& state);
+nlohmann::ordered_json SnapshotJson(const Machine& machine, const AppState& state);
 
 // Every AppState field under its own name (records as arrays in field order); the
 // line buffer and the row-offset table are working storage and left out.
-nlohmann::json AppStateJson(const AppState& state);
+nlohmann::ordered_json AppStateJson(const AppState& state);
 
 }  // namespace bandscope
