@@ -129,7 +129,7 @@ std::uint8_t LoadFile(AppState& state, int& mode, std::string_view prompt,
     const auto dataPath = HostPath(dataName);
     std::ifstream data;
     if (ReadableFileExists(dataName) && dataPath) data.open(*dataPath, std::ios::binary);
-    if (!data) {
+    if (!data.is_open()) {
       const std::uint8_t answer = AskTryAgain(row, kNotFound, kNotFoundKeyColumn);
       if (IsYes(answer)) continue;
       return answer;
