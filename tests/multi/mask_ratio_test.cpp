@@ -1,0 +1,168 @@
+// Radiometric masking and two band ratioing, end to end.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "machine/machine.h"
+#include "multi_session.h"
+
+namespace bandscope::testing {
+namespace {
+
+constexpr int kSmall = 40;
+
+int MaskValue(int l, int p) { return (l * kSmall + p) % 200; }
+int SecondValue(int l, int p) { return (7 * l + p) % 250; }
+
+class MaskingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    session.WriteImage("MASK", kSmall, kSmall, 0, MaskValue);
+    session.WriteImage("SECOND", kSmall, kSmall, 0, SecondValue);
+  }
+
+  // Masking with the mask line moved `rightPresses` bins, then Enter; `after` follows
+  // in the main menu.
+  int RunMasking(int rightPresses, const std::string& second = "SECOND",
+                 const std::string& after = "") {
+    return session.Run(std::string(kStart) + kToMultiMenu + ChooseItem(1) + "MASK<Enter>" +
+                       second + "<Enter>" + Repeat("Right", rightPresses) + "<Enter>" + after);
+  }
+
+  HeadlessSession session;
+};
+
+TEST_F(MaskingTest, PixelsAboveTheRangeBecome255) {
+  struct Case {
+    int rightPresses;
+    int highestKept;
+  };
+  // Range 0..99: a mask value of 100 masks, 99 keeps. Range 0..255 masks nothing.
+  for (const Case c : {Case{99, 99}, Case{255, 255}, Case{0, 0}}) {
+    EXPECT_EQ(RunMasking(c.rightPresses), 3);
+    EXPECT_EQ(Cells(2, 30, 19), " M A I N   M E N U ") << "back in the main loop";
+    const AppState& state = TheAppState();
+    EXPECT_TRUE(state.maskActive);
+    EXPECT_EQ(state.histogramArea.firstLine, -1);
+    EXPECT_FALSE(state.pixelExactDisplay);
+    for (int l = 0; l < kSmall; ++l) {
+      const std::vector<std::uint8_t> row = StoreRow(l, kSmall);
+      for (int p = 0; p < kSmall; ++p) {
+        const int expected = MaskValue(l, p) > c.highestKept ? 255 : SecondValue(l, p);
+        ASSERT_EQ(row[p], expected) << "range 0.." << c.highestKept << " line " << l
+                                    << " pixel " << p;
+      }
+    }
+  }
+  // The two values at the edge of 0..99: line 2, pixels 19 and 20 hold 99 and 100.
+  EXPECT_EQ(RunMasking(99), 3);
+  EXPECT_EQ(StoreRow(2, kSmall)[19], SecondValue(2, 19));
+  EXPECT_EQ(StoreRow(2, kSmall)[20], 255);
+}
+
+TEST_F(MaskingTest, HistogramAfterMaskingLeavesOut255) {
+  int masked = 0;
+  for (int l = 0; l < kSmall; ++l) {
+    for (int p = 0; p < kSmall; ++p) masked += MaskValue(l, p) > 99 ? 1 : 0;
+  }
+  EXPECT_EQ(RunMasking(99, "SECOND", "<Down*4><Enter>"), 3);
+  const AppState& state = TheAppState();
+  EXPECT_EQ(state.histogram[255], masked);
+  EXPECT_EQ(state.barHeights[255], 0);
+  EXPECT_GT(state.barHeights[SecondValue(0, 0)], 0);
+}
+
+TEST_F(MaskingTest, EscOnTheRangeScreenLeavesTheMaskImage) {
+  EXPECT_EQ(session.Run(std::string(kStart) + kToMultiMenu + ChooseItem(1) +
+                        "MASK<Enter>SECOND<Enter><Right*5><Esc>"),
+            3);
+  EXPECT_EQ(Cells(2, 23, 32), " M U L T I - I M A G E  M E N U ");
+  EXPECT_EQ(HeadlessSession::Attr(7, 29), 0x1C);
+  EXPECT_FALSE(TheAppState().maskActive);
+  EXPECT_EQ(StoreRow(3, kSmall)[7], MaskValue(3, 7));
+}
+
+TEST_F(MaskingTest, ShortSecondFileLeavesTheRemainingMaskLines) {
+  session.WriteImage("SECOND", 10, kSmall, 0, SecondValue);
+  session.WriteFile("SECOND.HDR", HeadlessSession::Header(1, kSmall, kSmall, 0));
+  EXPECT_EQ(RunMasking(99), 3);
+  EXPECT_TRUE(TheAppState().maskActive);
+  EXPECT_EQ(StoreRow(5, kSmall)[0], SecondValue(5, 0));  // mask 0: the second image
+  for (int l = 10; l < kSmall; ++l) {
+    const std::vector<std::uint8_t> row = StoreRow(l, kSmall);
+    for (int p = 0; p < kSmall; ++p) ASSERT_EQ(row[p], MaskValue(l, p)) << l << ", " << p;
+  }
+}
+
+// The documented ratio case: numerator and denominator pairs on line 1.
+struct RatioPair {
+  int numerator;
+  int denominator;
+  int expected;
+};
+constexpr std::array<RatioPair, 7> kPairs = {{
+    {100, 100, 124},
+    {156, 101, 254},
+    {87, 180, 0},
+    {0, 50, 140},
+    {200, 100, 108},
+    {7, 0, 255},
+    {0, 0, 0},
+}};
+
+int Numerator(int l, int p) {
+  return l == 0 && p < static_cast<int>(kPairs.size()) ? kPairs[p].numerator : (l * 3 + p) % 256;
+}
+int Denominator(int l, int p) {
+  return l == 0 && p < static_cast<int>(kPairs.size()) ? kPairs[p].denominator : 60 + l + p;
+}
+
+class RatioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    session.WriteImage("NUM", kSmall, kSmall, 0, Numerator);
+    session.WriteImage("DEN", kSmall, kSmall, 0, Denominator);
+  }
+  int RunRatio(const std::string& marking) {
+    return session.Run(std::string(kStart) + kToMultiMenu + ChooseItem(2) +
+                       "NUM<Enter>DEN<Enter>" + marking);
+  }
+  HeadlessSession session;
+};
+
+TEST_F(RatioTest, StartRectangleAcceptedStretchesTheRatios) {
+  EXPECT_EQ(RunRatio("<Space><Enter>"), 3);
+  EXPECT_EQ(Cells(2, 30, 19), " M A I N   M E N U ");
+  const std::vector<std::uint8_t> row = StoreRow(0, kSmall);
+  for (std::size_t i = 0; i < kPairs.size(); ++i) {
+    EXPECT_EQ(row[i], kPairs[i].expected)
+        << "pair " << kPairs[i].numerator << ", " << kPairs[i].denominator;
+  }
+  EXPECT_FALSE(TheAppState().maskActive);
+  // Page 1 keeps the ratio scattergram: the numerator up, the denominator across.
+  EXPECT_EQ(HeadlessSession::Pixel(1, 192 + 101, 286 - 156), 15);
+  EXPECT_EQ(HeadlessSession::Pixel(1, 192 + 180, 286 - 87), 15);
+  EXPECT_EQ(HeadlessSession::Pixel(1, 192 + 156, 286 - 101), 0);
+}
+
+TEST_F(RatioTest, NoRectangleLeavesTheNumerator) {
+  EXPECT_EQ(RunRatio("<Esc>"), 3);
+  EXPECT_EQ(Cells(2, 23, 32), " M U L T I - I M A G E  M E N U ");
+  EXPECT_EQ(StoreRow(0, kSmall)[0], kPairs[0].numerator);
+}
+
+TEST_F(RatioTest, ShortDenominatorFileLeavesTheLaterLines) {
+  session.WriteImage("DEN", 5, kSmall, 0, Denominator);
+  session.WriteFile("DEN.HDR", HeadlessSession::Header(1, kSmall, kSmall, 0));
+  EXPECT_EQ(RunRatio("<Space><Enter>"), 3);
+  EXPECT_EQ(StoreRow(0, kSmall)[1], kPairs[1].expected);
+  for (int l = 5; l < kSmall; ++l) {
+    const std::vector<std::uint8_t> row = StoreRow(l, kSmall);
+    for (int p = 0; p < kSmall; ++p) ASSERT_EQ(row[p], Numerator(l, p)) << l << ", " << p;
+  }
+}
+
+}  // namespace
+}  // namespace bandscope::testing
