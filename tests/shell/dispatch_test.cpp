@@ -1,0 +1,51 @@
+// What the main loop does around the operations it starts: the histogram cache is
+// invalidated after the filters, and subimage runs only on an accepted rectangle.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "shell/app_state.h"
+#include "shell_script.h"
+
+namespace bandscope::testing {
+namespace {
+
+constexpr int kScriptRanOut = 3;
+
+// Load, display, count the histogram and leave it, so that histogramArea is valid.
+std::string WithHistogramCounted() {
+  return std::string(kPastTitle) + LoadImageKeys("SCENE") + ChooseItem(4) + " " + ChooseItem(5) +
+         "<Esc>";
+}
+
+class FilterDispatch : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FilterDispatch, InvalidatesTheHistogramAfterTheFilter) {
+  HeadlessSession session;
+  WriteSmallImage(session);
+  EXPECT_EQ(session.Run(WithHistogramCounted()), kScriptRanOut);
+  ASSERT_EQ(TheAppState().histogramArea.firstLine, 1);
+  // The filter shows its result and waits for a key; then the menu is back.
+  EXPECT_EQ(session.Run(WithHistogramCounted() + ChooseItem(7) + GetParam() + "<Enter> "),
+            kScriptRanOut);
+  EXPECT_EQ(TheAppState().histogramArea.firstLine, -1);
+  EXPECT_EQ(TextAt(2, 30, 19), " M A I N   M E N U ");
+}
+
+INSTANTIATE_TEST_SUITE_P(Filters, FilterDispatch, ::testing::Values("<Right>", "<Up>"));
+
+TEST(AreaDispatch, SubimageRunsOnlyOnAnAcceptedRectangle) {
+  HeadlessSession session;
+  WriteSmallImage(session);
+  const std::string toSubimage =
+      std::string(kPastTitle) + LoadImageKeys("SCENE") + ChooseItem(4) + " " + ChooseItem(7) +
+      "<Enter>";
+  EXPECT_EQ(session.Run(toSubimage), kScriptRanOut);
+  const DisplayArea before = TheAppState().displayArea;
+  EXPECT_EQ(session.Run(toSubimage + "<Esc>"), kScriptRanOut);
+  EXPECT_EQ(TheAppState().displayArea, before);
+  EXPECT_EQ(TextAt(2, 30, 19), " M A I N   M E N U ");
+}
+
+}  // namespace
+}  // namespace bandscope::testing
