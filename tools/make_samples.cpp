@@ -61,7 +61,9 @@ std::uint32_t Hash(std::uint32_t x, std::uint32_t y, std::uint32_t layer) {
 }
 
 // 0..256: the smooth step 3t^2 - 2t^3 in fixed point.
-int SmoothStep(int t) { return t * t * (3 * kFixedOne - 2 * t) / (kFixedOne * kFixedOne); }
+int SmoothStep(int t) {
+  return t * t * (3 * kFixedOne - 2 * t) / (kFixedOne * kFixedOne);
+}
 
 // 0..255, smooth over a lattice of `cell` pixels.
 int ValueNoise(int x, int y, int cell, std::uint32_t layer) {
@@ -88,13 +90,14 @@ int Fractal(int x, int y, int cell, std::uint32_t layer) {
 
 // -3..3 per pixel: sensor grain.
 int Grain(int x, int y, std::uint32_t layer) {
-  return static_cast<int>(Hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
-                               layer) %
-                          7) -
+  return static_cast<int>(
+             Hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), layer) % 7) -
          3;
 }
 
-std::uint8_t Clamp(int value) { return static_cast<std::uint8_t>(std::clamp(value, 0, 255)); }
+std::uint8_t Clamp(int value) {
+  return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
+}
 
 // Squared distance from the centre in units where the ellipse's edge is 256.
 int EllipseDistance(int x, int y, int cx, int cy, int rx, int ry) {
@@ -151,11 +154,11 @@ struct Parcel {
 
 // Where x falls among cells whose sizes come from the hash: cell number and whether
 // x is the first pixel of its cell.
-std::pair<int, bool> CellOf(int x, std::uint32_t row, std::uint32_t layer, int least,
-                            int spread) {
+std::pair<int, bool> CellOf(int x, std::uint32_t row, std::uint32_t layer, int least, int spread) {
   int start = 0;
   for (std::uint32_t k = 0;; ++k) {
-    const int size = least + static_cast<int>(Hash(row, k, layer) % static_cast<std::uint32_t>(spread));
+    const int size =
+        least + static_cast<int>(Hash(row, k, layer) % static_cast<std::uint32_t>(spread));
     if (x < start + size) return {static_cast<int>(k), x == start};
     start += size;
   }
@@ -170,9 +173,9 @@ Parcel ParcelAt(int x, int y) {
 Cover FieldCover(int x, int y) {
   const Parcel parcel = ParcelAt(x, y);
   if (parcel.track) return Cover::kTrack;
-  const std::uint32_t kind = Hash(static_cast<std::uint32_t>(parcel.index),
-                                  static_cast<std::uint32_t>(parcel.band), 8) %
-                             10;
+  const std::uint32_t kind =
+      Hash(static_cast<std::uint32_t>(parcel.index), static_cast<std::uint32_t>(parcel.band), 8) %
+      10;
   if (kind < 4) return Cover::kCrop;
   if (kind < 6) return Cover::kStubble;
   if (kind < 8) return Cover::kSoil;
@@ -295,17 +298,31 @@ Bytes MakeCoast() {
 // A 6-bit colour from red, green and blue levels 0..3 (the high bit of a level is the
 // primary bit, the low bit the secondary one).
 constexpr std::uint8_t Colour(int r, int g, int b) {
-  return static_cast<std::uint8_t>(((r & 2) ? 4 : 0) | ((r & 1) ? 32 : 0) |
-                                   ((g & 2) ? 2 : 0) | ((g & 1) ? 16 : 0) |
-                                   ((b & 2) ? 1 : 0) | ((b & 1) ? 8 : 0));
+  return static_cast<std::uint8_t>(((r & 2) ? 4 : 0) | ((r & 1) ? 32 : 0) | ((g & 2) ? 2 : 0) |
+                                   ((g & 1) ? 16 : 0) | ((b & 2) ? 1 : 0) | ((b & 1) ? 8 : 0));
 }
 
 Bytes MakeLandUsePalette() {
-  return {Colour(0, 0, 0), Colour(0, 0, 2), Colour(0, 1, 3), Colour(1, 1, 1),
-          Colour(0, 1, 0), Colour(0, 2, 0), Colour(2, 1, 0), Colour(3, 2, 1),
-          Colour(2, 2, 2), Colour(1, 2, 0), Colour(1, 3, 0), Colour(2, 3, 1),
-          Colour(2, 2, 3), Colour(3, 3, 3), Colour(3, 3, 0), Colour(3, 3, 3),
-          0,               0,               0,               0};
+  return {Colour(0, 0, 0),
+          Colour(0, 0, 2),
+          Colour(0, 1, 3),
+          Colour(1, 1, 1),
+          Colour(0, 1, 0),
+          Colour(0, 2, 0),
+          Colour(2, 1, 0),
+          Colour(3, 2, 1),
+          Colour(2, 2, 2),
+          Colour(1, 2, 0),
+          Colour(1, 3, 0),
+          Colour(2, 3, 1),
+          Colour(2, 2, 3),
+          Colour(3, 3, 3),
+          Colour(3, 3, 0),
+          Colour(3, 3, 3),
+          0,
+          0,
+          0,
+          0};
 }
 
 // Upper grey level of each slice of the near-infrared band and its slot in LANDUSE.

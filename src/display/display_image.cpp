@@ -32,12 +32,12 @@ void DisplayImage(AppState& state) {
     FetchImageRow(state.lineBuffer, line - 1, width, area.firstPixel - 1, n);
     if (state.pixelExactDisplay) {
       // Every pixel keeps the column it has in the full image.
-      DrawPixelRowAt(area.originLeft + area.firstPixel - 1,
-                     state.rowOffsets[line + area.originTop], state.lut, n, pixels);
+      DrawPixelRowAt(area.originLeft + area.firstPixel - 1, state.rowOffsets[line + area.originTop],
+                     state.lut, n, pixels);
     } else {
       // Whole groups of 8 only: a last partial group is not drawn.
-      DrawPixelRow(area.areaLeft / kPixelsPerByte, state.rowOffsets[line + area.areaTop],
-                   state.lut, n / kPixelsPerByte, pixels);
+      DrawPixelRow(area.areaLeft / kPixelsPerByte, state.rowOffsets[line + area.areaTop], state.lut,
+                   n / kPixelsPerByte, pixels);
     }
   }
   DrawLutBar(kImagePage, kLutBarColumn, state.rowOffsets[kLutBarBottomRow], state.lut);

@@ -35,7 +35,9 @@ std::uint8_t AskTryAgain(int row, std::string_view message, int keyColumn) {
   return answer;
 }
 
-bool IsYes(std::uint8_t answer) { return answer == 'y' || answer == 'Y'; }
+bool IsYes(std::uint8_t answer) {
+  return answer == 'y' || answer == 'Y';
+}
 
 void ShowUntilKey(int row, std::string_view message) {
   WriteDialogText(row, message);

@@ -9,6 +9,10 @@
 
 namespace bandscope {
 
+// The dialog row of each kind of file.
+inline constexpr int kImageDialogRow = 6;
+inline constexpr int kLutDialogRow = 8;
+inline constexpr int kPaletteDialogRow = 10;
 inline constexpr int kDialogColumn = 17;
 inline constexpr int kDialogTextLength = 45;
 inline constexpr PageAttr kDialogAttr = MakePageAttr(0, 0x2E);

@@ -32,8 +32,7 @@ std::FILE* CreateBeside(const fs::path& target, fs::path& temporary) {
 
 }  // namespace
 
-std::optional<std::size_t> ReadLeadingBytes(std::string_view name,
-                                            std::span<std::uint8_t> dest) {
+std::optional<std::size_t> ReadLeadingBytes(std::string_view name, std::span<std::uint8_t> dest) {
   const auto path = HostPath(name);
   if (!path) return std::nullopt;
   std::ifstream in(*path, std::ios::binary);
@@ -50,7 +49,9 @@ ReplacingFile::ReplacingFile(fs::path target) : target_(std::move(target)) {
   ok_ = file_ != nullptr;
 }
 
-ReplacingFile::~ReplacingFile() { Discard(); }
+ReplacingFile::~ReplacingFile() {
+  Discard();
+}
 
 void ReplacingFile::Write(std::span<const std::uint8_t> bytes) {
   if (!ok_) return;

@@ -12,8 +12,7 @@ namespace bandscope {
 
 // Reads up to dest.size() bytes from the start of the file `name` into dest; returns
 // how many were read, or nullopt when the file cannot be opened.
-std::optional<std::size_t> ReadLeadingBytes(std::string_view name,
-                                            std::span<std::uint8_t> dest);
+std::optional<std::size_t> ReadLeadingBytes(std::string_view name, std::span<std::uint8_t> dest);
 
 // A new file written beside its target (same directory, so the rename stays on one
 // file system) and renamed over the target only by Commit. Until then the target is

@@ -11,8 +11,7 @@ namespace bandscope {
 namespace {
 
 bool HasDriveLetter(std::string_view name) {
-  return name.size() >= 2 && name[1] == ':' &&
-         std::isalpha(static_cast<unsigned char>(name[0]));
+  return name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]));
 }
 
 }  // namespace

@@ -53,8 +53,7 @@ HeaderLineResult ReadHeaderLine(std::string_view name, std::span<std::int32_t> f
   std::ifstream in(*path, std::ios::binary);
   std::string line;
   if (!in || !std::getline(in, line)) return HeaderLineResult::kNoLine;
-  return ParseHeaderFields(line, fields) ? HeaderLineResult::kRead
-                                         : HeaderLineResult::kNotIntegers;
+  return ParseHeaderFields(line, fields) ? HeaderLineResult::kRead : HeaderLineResult::kNotIntegers;
 }
 
 HeaderLineResult ReadImageHeader(std::string_view name, ImageHeader& header) {
@@ -68,8 +67,8 @@ HeaderLineResult ReadImageHeader(std::string_view name, ImageHeader& header) {
 
 std::string FormatImageHeader(const ImageHeader& header) {
   std::array<char, 4 * kHeaderFieldWidth + 1> text{};
-  std::snprintf(text.data(), text.size(), "%5d%5d%5d%5d", header.firstRecord,
-                header.lineCount, header.recordLength, header.padCount);
+  std::snprintf(text.data(), text.size(), "%5d%5d%5d%5d", header.firstRecord, header.lineCount,
+                header.recordLength, header.padCount);
   return std::string(text.data());
 }
 

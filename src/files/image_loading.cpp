@@ -14,10 +14,9 @@ constexpr float kAreaRectEndDivisor = 1.67f;
 }  // namespace
 
 bool IsLegalImageHeader(const ImageHeader& header) {
-  return header.firstRecord >= 1 && header.lineCount >= 1 &&
-         header.lineCount <= kMaxImageLines && header.recordLength >= 1 &&
-         header.recordLength <= kMaxLineLength && header.padCount >= 0 &&
-         header.padCount < header.recordLength;
+  return header.firstRecord >= 1 && header.lineCount >= 1 && header.lineCount <= kMaxImageLines &&
+         header.recordLength >= 1 && header.recordLength <= kMaxLineLength &&
+         header.padCount >= 0 && header.padCount < header.recordLength;
 }
 
 int ReadImageLines(std::istream& data, const ImageHeader& header,
@@ -36,12 +35,11 @@ int ReadImageLines(std::istream& data, const ImageHeader& header,
 
 void PlaceImage(AppState& state, int lineCount, int recordLength) {
   const int left =
-      ((kImageAreaWidth - recordLength) / 2 + kPixelsPerByte / 2) / kPixelsPerByte *
-      kPixelsPerByte;
+      ((kImageAreaWidth - recordLength) / 2 + kPixelsPerByte / 2) / kPixelsPerByte * kPixelsPerByte;
   const int top = (kScreenRows - lineCount) / 2;
   const auto s16 = [](auto v) { return static_cast<std::int16_t>(v); };
-  state.displayArea = DisplayArea{1, s16(lineCount), 1, s16(recordLength),
-                                  s16(left), s16(top), s16(left), s16(top)};
+  state.displayArea = DisplayArea{1,         s16(lineCount), 1,         s16(recordLength),
+                                  s16(left), s16(top),       s16(left), s16(top)};
   state.areaRect = AreaRect{
       s16(left + recordLength / 3), s16(top + lineCount / 3),
       s16(static_cast<float>(left) + static_cast<float>(recordLength) / kAreaRectEndDivisor),

@@ -19,9 +19,6 @@ namespace {
 
 constexpr int kImageMode = 1;
 constexpr int kLutMode = 2;
-constexpr int kImageRow = 6;
-constexpr int kLutRow = 8;
-constexpr int kPaletteRow = 10;
 constexpr int kLowerScreenRow = 19;
 constexpr int kLowerScreenTitleRow = 18;
 constexpr int kPromptLength = 46;
@@ -36,7 +33,9 @@ constexpr std::string_view kIllegalHeader = "Illegal data in header - try again 
 constexpr std::string_view kImageLoadingBanner = "          I M A G E   L O A D I N G";
 
 int DialogRow(int mode) {
-  return mode == kImageMode ? kImageRow : mode == kLutMode ? kLutRow : kPaletteRow;
+  return mode == kImageMode ? kImageDialogRow
+         : mode == kLutMode ? kLutDialogRow
+                            : kPaletteDialogRow;
 }
 
 std::string_view Extension(int mode) {
@@ -91,8 +90,8 @@ void LoadImage(AppState& state, std::istream& data, const ImageHeader& header, i
 
 }  // namespace
 
-std::uint8_t LoadFile(AppState& state, int& mode, std::string_view prompt,
-                      std::string_view title, int inputColumn) {
+std::uint8_t LoadFile(AppState& state, int& mode, std::string_view prompt, std::string_view title,
+                      int inputColumn) {
   const bool lowerScreen = mode < 0;
   mode = std::abs(mode);
   const int row = lowerScreen ? kLowerScreenRow : DialogRow(mode);

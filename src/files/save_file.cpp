@@ -17,9 +17,6 @@ namespace {
 
 constexpr int kImageMode = 9;
 constexpr int kLutMode = 2;
-constexpr int kImageRow = 6;
-constexpr int kLutRow = 8;
-constexpr int kPaletteRow = 10;
 constexpr WindowSpec kImageDialog{0, 15, 5, 63, 7, 0x2E};
 constexpr int kNameStartColumn = 35;
 constexpr int kNameEndColumn = 62;
@@ -59,12 +56,11 @@ bool WriteImage(const std::string& name, AppState& state) {
   if (recordLength != n) ClearEightBytes(state.lineBuffer, n);
 
   ReplacingFile data = FileFor(name);
-  WriteDialogText(kImageRow, kSavingBanner, kBannerAttr);
-  const auto record = std::span<const std::uint8_t>(state.lineBuffer)
-                          .first(static_cast<std::size_t>(recordLength));
+  WriteDialogText(kImageDialogRow, kSavingBanner, kBannerAttr);
+  const auto record =
+      std::span<const std::uint8_t>(state.lineBuffer).first(static_cast<std::size_t>(recordLength));
   for (int line = area.firstLine; line <= area.lastLine && data.ok(); ++line) {
-    FetchImageRow(state.lineBuffer, line - 1, state.imageSize.lineLength, area.firstPixel - 1,
-                  n);
+    FetchImageRow(state.lineBuffer, line - 1, state.imageSize.lineLength, area.firstPixel - 1, n);
     data.Write(record);
   }
 
@@ -83,7 +79,9 @@ bool WriteBytes(const std::string& name, std::span<const std::uint8_t> bytes) {
 }  // namespace
 
 void SaveFile(int mode, AppState& state, const FrameChars& frame) {
-  const int row = mode == kImageMode ? kImageRow : mode == kLutMode ? kLutRow : kPaletteRow;
+  const int row = mode == kImageMode ? kImageDialogRow
+                  : mode == kLutMode ? kLutDialogRow
+                                     : kPaletteDialogRow;
   if (mode == kImageMode) {
     ClearWindow(kImageDialog);
     DrawFrame(kImageDialog, frame);
@@ -99,16 +97,15 @@ void SaveFile(int mode, AppState& state, const FrameChars& frame) {
   bool written = false;
   if (mode == kImageMode) {
     const DisplayArea& area = state.displayArea;
-    const std::uint64_t need =
-        static_cast<std::uint64_t>(area.lastPixel - area.firstPixel + 1) *
-        static_cast<std::uint64_t>(area.lastLine - area.firstLine + 1);
+    const std::uint64_t need = static_cast<std::uint64_t>(area.lastPixel - area.firstPixel + 1) *
+                               static_cast<std::uint64_t>(area.lastLine - area.firstLine + 1);
     SetCursorVisible(0);
     if (freeBytes < need) return ShowUntilKey(row, kInsufficientSpace);
     written = WriteImage(name, state);
   } else {
-    const std::span<const std::uint8_t> bytes =
-        mode == kLutMode ? std::span<const std::uint8_t>(state.lut)
-                         : std::span<const std::uint8_t>(state.palette);
+    const std::span<const std::uint8_t> bytes = mode == kLutMode
+                                                    ? std::span<const std::uint8_t>(state.lut)
+                                                    : std::span<const std::uint8_t>(state.palette);
     // The file needs more room than its own bytes.
     if (freeBytes <= bytes.size()) return ShowUntilKey(row, kInsufficientSpace);
     written = WriteBytes(name, bytes);

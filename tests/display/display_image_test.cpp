@@ -17,9 +17,13 @@ namespace {
 const std::string kDisplay = "<Down*3><Enter>";
 
 // Slot of pixel x on screen row r (1-based, as the row-offset table counts).
-int Slot(int x, int screenRow) { return HeadlessSession::Pixel(kImagePage, x, screenRow - 1); }
+int Slot(int x, int screenRow) {
+  return HeadlessSession::Pixel(kImagePage, x, screenRow - 1);
+}
 
-int LevelOfPixel(int line, int pixel) { return (line + pixel * 5) % 256; }
+int LevelOfPixel(int line, int pixel) {
+  return (line + pixel * 5) % 256;
+}
 
 // Lines L = 1..lines of image pixel p = 1..pixels must show at (x0 + p - 1, row0 + L)
 // in slot lut[level] & 15.
@@ -128,7 +132,8 @@ TEST(DisplayImage, PartOfTheImageKeepsItsPlace) {
   ResetMachine();
   AppState& state = TheAppState();
   state = AppState{};
-  for (int r = 1; r <= kScreenRows; ++r) state.rowOffsets[r] = static_cast<std::int16_t>(80 * (r - 1));
+  for (int r = 1; r <= kScreenRows; ++r)
+    state.rowOffsets[r] = static_cast<std::int16_t>(80 * (r - 1));
   constexpr int kWidth = 64;
   std::array<std::uint8_t, kWidth> row{};
   for (int line = 0; line < 40; ++line) {

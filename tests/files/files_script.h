@@ -14,7 +14,9 @@ namespace bandscope::testing {
 inline const std::string kToMenu = "<Space>";
 
 // From a freshly drawn main menu (item 1 highlighted): choose the item and type name.
-inline std::string LoadImageKeys(const std::string& name) { return "<Enter>" + name + "<Enter>"; }
+inline std::string LoadImageKeys(const std::string& name) {
+  return "<Enter>" + name + "<Enter>";
+}
 inline std::string LoadLutKeys(const std::string& name) {
   return "<Down><Enter>" + name + "<Enter>";
 }
@@ -34,7 +36,9 @@ inline std::string SavePaletteKeys(const std::string& name) {
 inline const std::string kQuit = "<Esc>";
 
 // A grey level for every (line, pixel) that differs from its neighbours.
-inline int Pattern(int line, int pixel) { return (line * 7 + pixel * 3) % 256; }
+inline int Pattern(int line, int pixel) {
+  return (line * 7 + pixel * 3) % 256;
+}
 
 inline std::vector<std::uint8_t> Bytes(const std::string& text) {
   return std::vector<std::uint8_t>(text.begin(), text.end());

@@ -60,8 +60,13 @@ TEST(LoadImage, RetryRule) {
     bool loaded;
   };
   const Case cases[] = {
-      {"ySCENE<Enter>", true}, {"YSCENE<Enter>", true}, {"xySCENE<Enter>", true},
-      {"x1<Space>YSCENE<Enter>", true}, {"n", false}, {"N", false}, {"<Esc>", false},
+      {"ySCENE<Enter>", true},
+      {"YSCENE<Enter>", true},
+      {"xySCENE<Enter>", true},
+      {"x1<Space>YSCENE<Enter>", true},
+      {"n", false},
+      {"N", false},
+      {"<Esc>", false},
       {"xn", false},
   };
   for (const Case& c : cases) {
@@ -93,10 +98,10 @@ TEST(LoadImage, HeaderLimits) {
     bool legal;
   };
   const Case cases[] = {
-      {1, 256, 512, 0, true},   {1, 257, 512, 0, false}, {1, 256, 513, 0, false},
-      {1, 1, 1, 0, true},       {1, 0, 16, 0, false},    {1, -5, 16, 0, false},
-      {1, 10, 0, 0, false},     {1, 10, -16, 0, false},  {0, 10, 16, 0, false},
-      {-3, 10, 16, 0, false},   {1, 10, 16, 15, true},   {1, 10, 16, 16, false},
+      {1, 256, 512, 0, true}, {1, 257, 512, 0, false}, {1, 256, 513, 0, false},
+      {1, 1, 1, 0, true},     {1, 0, 16, 0, false},    {1, -5, 16, 0, false},
+      {1, 10, 0, 0, false},   {1, 10, -16, 0, false},  {0, 10, 16, 0, false},
+      {-3, 10, 16, 0, false}, {1, 10, 16, 15, true},   {1, 10, 16, 16, false},
       {1, 10, 16, -1, false},
   };
   for (const Case& c : cases) {
@@ -107,8 +112,8 @@ TEST(LoadImage, HeaderLimits) {
     session.WriteFile("SCENE.HDR",
                       HeadlessSession::Header(c.firstRecord, c.lines, c.recordLength, c.pad));
     session.Run(kToMenu + LoadImageKeys("SCENE"));
-    const std::string what = std::to_string(c.firstRecord) + "," + std::to_string(c.lines) +
-                             "," + std::to_string(c.recordLength) + "," + std::to_string(c.pad);
+    const std::string what = std::to_string(c.firstRecord) + "," + std::to_string(c.lines) + "," +
+                             std::to_string(c.recordLength) + "," + std::to_string(c.pad);
     EXPECT_EQ(TheAppState().imageLoaded, c.legal) << what;
     if (!c.legal) {
       EXPECT_EQ(Cells(kImageRow, 17, 42), kIllegal) << what;
@@ -199,7 +204,9 @@ TEST(LoadImage, FillBytesSelectThePixelExactDisplay) {
   EXPECT_FALSE(TheAppState().imageToggle);  // flipped twice
 }
 
-int Bright(int, int) { return 200; }
+int Bright(int, int) {
+  return 200;
+}
 
 TEST(LoadImage, ShortDataKeepsThePreviousLines) {
   HeadlessSession session;

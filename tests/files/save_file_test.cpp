@@ -129,8 +129,7 @@ TEST(SaveImage, WriteErrorKeepsTheOldFiles) {
     session.WriteFile("OUT.HDR", "old header");
     const auto before = FilesIn(session.dir());
     session.Run(kToMenu + LoadImageKeys("SCENE") + SaveImageKeys(typed));
-    EXPECT_EQ(Cells(6, 17, 45), kWriteError + std::string(45 - kWriteError.size(), ' '))
-        << typed;
+    EXPECT_EQ(Cells(6, 17, 45), kWriteError + std::string(45 - kWriteError.size(), ' ')) << typed;
     EXPECT_EQ(FilesIn(session.dir()), before) << typed;
     EXPECT_EQ(session.ReadFile("OUT.HDR"), "old header") << typed;
     EXPECT_TRUE(fs::is_directory(session.dir() / "OUT.DAT")) << typed;
