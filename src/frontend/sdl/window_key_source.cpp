@@ -1,9 +1,22 @@
 #include "frontend/sdl/window_key_source.h"
 
 #include "frontend/sdl/key_translation.h"
+#include "machine/hardware_types.h"
 #include "machine/machine.h"
 
 namespace bandscope {
+
+bool ScreenBlinks(const Video& video) {
+  if (video.IsGraphics()) return false;
+  if (video.CursorVisible()) return true;
+  const int page = video.DisplayedPage();
+  for (int row = 0; row < kTextRows; ++row) {
+    for (int column = 0; column < kTextColumns; ++column) {
+      if (Attribute{video.Cell(page, row, column).attribute}.Blinks()) return true;
+    }
+  }
+  return false;
+}
 
 BlinkPhase BlinkPhaseAt(Uint64 ms) {
   const Uint64 step = ms / kCursorBlinkMs;
@@ -14,10 +27,15 @@ KeyPress WindowKeySource::NextKey() {
   for (;;) {
     SyncToggles();
     RedrawIfDue();
-    const Uint64 now = SDL_GetTicks64();
-    const Uint64 untilBlink = kCursorBlinkMs - now % kCursorBlinkMs;
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(untilBlink)) == 0) continue;
+    // The screen changes only when the program runs, so while it waits only a blink
+    // needs a wake-up.
+    if (blinks_) {
+      const Uint64 untilBlink = kCursorBlinkMs - SDL_GetTicks64() % kCursorBlinkMs;
+      if (SDL_WaitEventTimeout(&event, static_cast<int>(untilBlink)) == 0) continue;
+    } else if (SDL_WaitEvent(&event) == 0) {
+      continue;
+    }
     if (const auto key = Handle(event)) return *key;
   }
 }
@@ -67,9 +85,9 @@ void WindowKeySource::RedrawIfDue() {
   const Video& video = TheMachine().video;
   const Uint64 now = SDL_GetTicks64();
   const Uint64 blinkStep = now / kCursorBlinkMs;
-  if (!exposed_ && shownGeneration_ == video.Generation() && shownBlinkStep_ == blinkStep) {
-    return;
-  }
+  const bool changed = shownGeneration_ != video.Generation();
+  if (changed) blinks_ = ScreenBlinks(video);
+  if (!exposed_ && !changed && (!blinks_ || shownBlinkStep_ == blinkStep)) return;
   view_.Show(video, BlinkPhaseAt(now));
   shownGeneration_ = video.Generation();
   shownBlinkStep_ = blinkStep;

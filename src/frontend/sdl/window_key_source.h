@@ -19,6 +19,10 @@ namespace bandscope {
 inline constexpr Uint64 kCursorBlinkMs = 230;
 BlinkPhase BlinkPhaseAt(Uint64 ms);
 
+// Whether the displayed screen has anything that blinks: a visible text cursor or a
+// character with the blink attribute.
+bool ScreenBlinks(const Video& video);
+
 class WindowKeySource : public KeySource {
  public:
   explicit WindowKeySource(WindowView& view) : view_(view) {}
@@ -36,6 +40,7 @@ class WindowKeySource : public KeySource {
   std::optional<std::uint64_t> shownGeneration_;
   Uint64 shownBlinkStep_ = 0;
   bool exposed_ = true;
+  bool blinks_ = false;
 };
 
 }  // namespace bandscope

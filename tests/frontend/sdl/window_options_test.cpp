@@ -50,7 +50,7 @@ TEST(PictureRect, WholeScaleCentredWithBars) {
       {640, 350, {0, 0, 640, 350}},
       {1920, 1080, {0, 15, 1920, 1050}},  // scale 3
       {1300, 1000, {10, 150, 1280, 700}},  // scale 2, bars on all sides
-      {1279, 2000, {0, 825, 640, 350}},    // not quite wide enough for 2
+      {1279, 2000, {319, 825, 640, 350}},  // not quite wide enough for 2
       {320, 350, {0, 87, 320, 175}},       // shrunk in proportion
       {640, 175, {160, 0, 320, 175}},
   };
@@ -78,6 +78,22 @@ TEST(BlinkPhase, CursorBlinksTwiceAsFastAsText) {
     EXPECT_EQ(p.blinkingTextVisible, expected[step].first) << step;
     EXPECT_EQ(p.cursorVisible, expected[step].second) << step;
   }
+}
+
+TEST(BlinkPhase, OnlyATextCursorOrABlinkingCharacterNeedsBlinkRedraws) {
+  Video video;
+  video.SetMode(kTextMode, true);
+  video.SetCursorVisible(true);
+  EXPECT_TRUE(ScreenBlinks(video));
+  video.SetCursorVisible(false);
+  EXPECT_FALSE(ScreenBlinks(video));
+  video.WriteCharacter(0, 24, 79, 'x', 0x8E);
+  EXPECT_TRUE(ScreenBlinks(video));
+  video.WriteCharacter(0, 24, 79, 'x', 0x0E);
+  EXPECT_FALSE(ScreenBlinks(video));
+  video.SetCursorVisible(true);
+  video.SetMode(kGraphicsMode, true);
+  EXPECT_FALSE(ScreenBlinks(video));
 }
 
 }  // namespace
