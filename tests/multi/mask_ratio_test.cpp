@@ -62,6 +62,15 @@ TEST_F(MaskingTest, PixelsAboveTheRangeBecome255) {
   EXPECT_EQ(StoreRow(2, kSmall)[20], 255);
 }
 
+TEST_F(MaskingTest, SecondImageLinesStartAtItsFirstRecord) {
+  session.WriteImage("SECOND", kSmall, kSmall, 0, SecondValue, /*firstRecord=*/3);
+  EXPECT_EQ(RunMasking(255), 3);
+  for (int l : {0, 39}) {
+    const std::vector<std::uint8_t> row = StoreRow(l, kSmall);
+    for (int p = 0; p < kSmall; ++p) ASSERT_EQ(row[p], SecondValue(l, p)) << l << ", " << p;
+  }
+}
+
 TEST_F(MaskingTest, HistogramAfterMaskingLeavesOut255) {
   int masked = 0;
   for (int l = 0; l < kSmall; ++l) {
