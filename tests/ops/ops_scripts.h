@@ -1,0 +1,73 @@
+// Key-script pieces for the image-operation tests: reaching the screens from the main
+// menu and moving a corner or cursor by a number of pixels.
+#pragma once
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "support/headless_session.h"
+
+namespace bandscope::testing {
+
+// From the title screen to the main menu (any key), then loads NAME and shows it; the
+// menu is left with item 1 highlighted each time.
+inline std::string LoadAndDisplay(std::string_view name) {
+  return "x<Enter>" + std::string(name) + "<Enter><Down*3><Enter>x";
+}
+
+// Main-menu items, reached from item 1.
+inline constexpr std::string_view kCursorItem = "<Right><Down*3><Enter>";
+inline constexpr std::string_view kTransectItem = "<Right><Down*6><Enter>";
+inline constexpr std::string_view kSubimageItem = "<Down*6><Enter><Enter>";
+inline constexpr std::string_view kZoomItem = "<Down*6><Enter><Down><Enter>";
+inline constexpr std::string_view kSmoothItem = "<Down*6><Enter><Right><Enter>";
+inline constexpr std::string_view kGradientsItem = "<Down*6><Enter><Right><Down><Enter>";
+
+inline std::string Press(std::string_view name, int times) {
+  if (times <= 0) return "";
+  return "<" + std::string(name) + "*" + std::to_string(times) + ">";
+}
+
+// Moves by (dx, dy) pixels in steps of 20 (Caps Lock) and 1; with secondCorner the
+// keys are pressed with Scroll Lock on. The toggles end as they started (off).
+inline std::string Move(int dx, int dy, bool secondCorner = false) {
+  std::string keys;
+  const auto axis = [&keys](int delta, std::string_view negative, std::string_view positive) {
+    const std::string_view name = delta < 0 ? negative : positive;
+    const int size = std::abs(delta);
+    if (size >= 20) keys += "<CapsLock>" + Press(name, size / 20) + "<CapsLock>";
+    keys += Press(name, size % 20);
+  };
+  axis(dx, "Left", "Right");
+  axis(dy, "Up", "Down");
+  if (secondCorner && !keys.empty()) keys = "<ScrollLock>" + keys + "<ScrollLock>";
+  return keys;
+}
+
+// The slot of pixel x on screen row y (rows counted from 1, as the operations do).
+inline int ScreenPixel(int page, int x, int y) { return HeadlessSession::Pixel(page, x, y - 1); }
+
+inline std::string TextAt(int row, int column, int length) {
+  return HeadlessSession::TextRow(row).substr(column, length);
+}
+
+}  // namespace bandscope::testing
+
+namespace bandscope::testing {
+
+// A 512 x 256 image is placed at left 64, top 32; its start corners are
+// (234, 117) and (370, 185).
+inline constexpr int kBigLeft = 64;
+inline constexpr int kBigTop = 32;
+inline int BigGrey(int line, int pixel) { return (pixel + 2 * line) % 256; }
+inline void WriteBigImage(const HeadlessSession& session) {
+  session.WriteImage("BIG", 256, 512, 0, BigGrey);
+}
+
+// A 40 x 30 image is placed at left 304, top 145: displayed on columns 304..343 and
+// rows 146..175; its start corners are (317, 155) and (327, 162).
+inline constexpr int kSmallLeft = 304;
+inline constexpr int kSmallTop = 145;
+
+}  // namespace bandscope::testing
