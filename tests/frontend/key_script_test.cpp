@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,10 +14,28 @@ KeyPress Key(int charCode, int keyCode) {
   return KeyPress{static_cast<std::uint8_t>(charCode), static_cast<std::uint8_t>(keyCode)};
 }
 
+// Scripts shown in test names with control and non-ASCII bytes escaped.
+std::string Printable(const std::string& script) {
+  std::string text;
+  for (const char c : script) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F) {
+      text += c;
+    } else {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      text += escaped;
+    }
+  }
+  return text;
+}
+
 struct ParseCase {
   std::string script;
   std::vector<ScriptStep> steps;
 };
+
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << Printable(c.script); }
 
 class KeyScriptParses : public ::testing::TestWithParam<ParseCase> {};
 
@@ -76,6 +96,8 @@ struct ErrorCase {
   int column;
   std::string messagePart;
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << Printable(c.script); }
 
 class KeyScriptRejects : public ::testing::TestWithParam<ErrorCase> {};
 
