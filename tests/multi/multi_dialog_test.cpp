@@ -165,6 +165,13 @@ TEST_F(MultiDialogTest, MissingSecondHeaderOrDataIsAskedAgain) {
   }
 }
 
+TEST_F(MultiDialogTest, NameFillingTheWholeFieldStillGetsItsExtension) {
+  const std::string name = "ABCDEFGHIJKLMNOPQRSTUVWXYZ123";  // 29 characters
+  session.WriteImage(name, kSmall, kSmall, 0, [](int, int) { return 5; });
+  EXPECT_EQ(RunWithImage(ChooseItem(1) + "CUR<Enter>" + name + "<Enter>"), 3);
+  EXPECT_EQ(Cells(23, 12, 21), "Mask range = 0 to   0");
+}
+
 TEST_F(MultiDialogTest, HeaderWith201LinesIsIllegalAgainst200) {
   session.WriteImage("C200", 200, 304, 4, [](int l, int p) { return l ^ p; });
   session.WriteImage("S201", 201, 304, 4, [](int, int) { return 1; });
