@@ -157,6 +157,7 @@ bool SelectArea(AppState& state, std::int16_t areaMode) {
   }
   if (!HasDisplayedPixels(state.displayArea)) {
     Beep();
+    state.displayArea = savedArea;
     return false;
   }
   if (const auto corners = MarkArea(state, areaMode, kind, areaSelected)) {
