@@ -1,6 +1,5 @@
 #include "ops/subimage_zoom.h"
 
-#include <string>
 #include <string_view>
 
 #include "machine/video.h"
@@ -22,6 +21,10 @@ constexpr int kGroupPixels = 8;
 constexpr int kPageBytes = 80;
 constexpr int kZoomCentreRows = 310;
 constexpr int kDialogRow = 23;
+constexpr int kXLabelColumn = 12;
+constexpr int kXDigitColumn = 31;
+constexpr int kYLabelColumn = 40;
+constexpr int kYFactorColumn = 57;
 constexpr int kTextAttribute = 7;
 constexpr int kFrameAttribute = 2;
 constexpr std::string_view kFactorDigits = "1248";
@@ -77,12 +80,12 @@ ZoomLimits LimitsFor(int width, int height) {
 }
 
 void ShowLevel(int level) {
-  WriteString(kKeepCursor, kFactorDigits.substr(level - 1, 1), kDialogRow, 31, 1,
+  WriteString(kKeepCursor, kFactorDigits.substr(level - 1, 1), kDialogRow, kXDigitColumn, 1,
               MakePageAttr(kImagePage, kTextAttribute));
 }
 
 void ShowFactorY(int factorY) {
-  WriteString(kKeepCursor, FormatInt3(factorY), kDialogRow, 57, 3,
+  WriteString(kKeepCursor, FormatInt3(factorY), kDialogRow, kYFactorColumn, 3,
               MakePageAttr(kImagePage, kTextAttribute));
 }
 
@@ -91,9 +94,9 @@ void DrawZoomDialog(int level, int factorY) {
   constexpr std::string_view kYLabel = "Selected Y-Zoom =   ";
   DrawFrame({kImagePage, 10, 22, 33, 24, kFrameAttribute}, frame::kSingleVerticalDoubleHorizontal);
   DrawFrame({kImagePage, 38, 22, 61, 24, kFrameAttribute}, frame::kSingleVerticalDoubleHorizontal);
-  WriteString(kKeepCursor, kXLabel, kDialogRow, 12, static_cast<int>(kXLabel.size()),
+  WriteString(kKeepCursor, kXLabel, kDialogRow, kXLabelColumn, static_cast<int>(kXLabel.size()),
               MakePageAttr(kImagePage, kTextAttribute));
-  WriteString(kKeepCursor, kYLabel, kDialogRow, 40, static_cast<int>(kYLabel.size()),
+  WriteString(kKeepCursor, kYLabel, kDialogRow, kYLabelColumn, static_cast<int>(kYLabel.size()),
               MakePageAttr(kImagePage, kTextAttribute));
   ShowLevel(level);
   ShowFactorY(factorY);
