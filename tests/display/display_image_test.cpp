@@ -113,12 +113,12 @@ TEST(DisplayImage, LoadsThePaletteAndAnyKeyEnds) {
   for (const std::string key : {"<Esc>", "<F1>", "x", "<Up>"}) {
     HeadlessSession session;
     std::vector<std::uint8_t> palette(20);
-    for (int i = 0; i < 20; ++i) palette[i] = static_cast<std::uint8_t>(40 + i);
+    for (int i = 0; i < 20; ++i) palette[i] = static_cast<std::uint8_t>(40 + 3 * i);  // to 97
     session.WriteFile("P.PAL", palette);
     session.WriteImage("SCENE", 10, 16, 0, LevelOfPixel);
     session.Run(kToMenu + LoadImageKeys("SCENE") + LoadPaletteKeys("P") + "<Up*2>" + kDisplay);
     const auto& loaded = TheMachine().video.Palette();
-    for (int i = 0; i < 17; ++i) EXPECT_EQ(loaded[i], 40 + i) << i;
+    for (int i = 0; i < 17; ++i) EXPECT_EQ(loaded[i], (40 + 3 * i) & 63) << i;
     // After one key the main menu is back in text mode.
     session.Run(kToMenu + LoadImageKeys("SCENE") + kDisplay + key);
     EXPECT_FALSE(TheMachine().video.IsGraphics()) << key;
