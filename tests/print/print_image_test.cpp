@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "machine/machine.h"
+#include "ops/ops_scripts.h"
 #include "print_script.h"
 
 namespace bandscope::testing {
@@ -121,6 +122,30 @@ TEST(PrintImage, TheLutDecidesTheShadesAndThePaletteDoesNot) {
     EXPECT_EQ(blocks[0][line], Cells(slots)) << "line " << line + 1;
   }
   ExpectLegend(blocks[1]);
+}
+
+TEST(PrintImage, SubimagePrintsOnlyItsLinesAndPixels) {
+  HeadlessSession session;
+  WriteBigImage(session);
+  // The subimage of lines 18..117 and pixels 37..236 of the 512 x 256 image.
+  const std::string keys = LoadAndDisplay("BIG") + std::string(kSubimageItem) +
+                           Move(-134, -67) + Move(-71, -36, true) + "<Space><Enter>x" +
+                           std::string(kPrintKeys);
+  ASSERT_EQ(session.Run(keys), 3);
+  ASSERT_EQ(TheAppState().displayArea, (DisplayArea{18, 117, 37, 236, 100, 49, 64, 32}));
+  const auto blocks = ReadBlocks(session.ReadFile("LPT1.PRN"));
+  ASSERT_EQ(blocks.size(), 4u);
+  for (const int strip : {0, 2}) {
+    const int firstPixel = strip == 0 ? 37 : 137;
+    ASSERT_EQ(blocks[strip].size(), 100u);
+    for (int row = 0; row < 100; ++row) {
+      std::vector<int> slots;
+      for (int p = firstPixel; p < firstPixel + 100; ++p) slots.push_back(BigGrey(17 + row, p - 1) / 16);
+      EXPECT_EQ(blocks[strip][row], Cells(slots)) << "line " << 18 + row;
+    }
+  }
+  ExpectLegend(blocks[1]);
+  EXPECT_EQ(blocks[3].size(), 100u);
 }
 
 TEST(PrintImage, PrinterFaultStopsTheStripAndPrintsNothingMore) {
