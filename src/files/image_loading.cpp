@@ -7,9 +7,6 @@ namespace {
 
 constexpr int kImageAreaWidth = 640;
 constexpr int kPixelsPerByte = 8;
-// The start rectangle of area selection reaches from a third of the image to this
-// fraction (about three fifths).
-constexpr float kAreaRectEndDivisor = 1.67f;
 
 }  // namespace
 
@@ -40,10 +37,7 @@ void PlaceImage(AppState& state, int lineCount, int recordLength) {
   const auto s16 = [](auto v) { return static_cast<std::int16_t>(v); };
   state.displayArea = DisplayArea{1,         s16(lineCount), 1,         s16(recordLength),
                                   s16(left), s16(top),       s16(left), s16(top)};
-  state.areaRect = AreaRect{
-      s16(left + recordLength / 3), s16(top + lineCount / 3),
-      s16(static_cast<float>(left) + static_cast<float>(recordLength) / kAreaRectEndDivisor),
-      s16(static_cast<float>(top) + static_cast<float>(lineCount) / kAreaRectEndDivisor)};
+  state.areaRect = StartAreaRect(left, top, recordLength, lineCount);
   state.histogramArea.firstLine = -1;
 }
 

@@ -1,7 +1,6 @@
 #include "multi/image_arithmetic.h"
 
 #include <array>
-#include <cmath>
 #include <string_view>
 
 #include "machine/video.h"
@@ -26,7 +25,6 @@ constexpr int kChoiceRow = 19;
 constexpr int kMenuReadMode = 1;
 constexpr int kHelpTopicBase = 45;  // operation k shows topic 45 + k
 constexpr int kAreaModeBase = 5;    // operation k marks its rectangle in mode 5 + k
-constexpr float kStartRectDivisor = 1.67f;
 
 // The box's colours, loaded for the whole screen while it is open.
 constexpr PaletteRegisters kBoxPalette = {0x00, 0x02, 0x01, 0x03, 0x04, 0x05, 0x3F, 0x07, 0x38,
@@ -126,12 +124,7 @@ void CombineImages(AppState& state, const SecondImage& image, const AreaRect& re
   const int top = rect.y1 - 1;
   area.areaLeft = rect.x1;
   area.areaTop = static_cast<std::int16_t>(top);
-  state.areaRect = {
-      static_cast<std::int16_t>(rect.x1 + width / 3),
-      static_cast<std::int16_t>(top + height / 3),
-      static_cast<std::int16_t>(std::trunc(static_cast<float>(rect.x1) + static_cast<float>(width) / kStartRectDivisor)),
-      static_cast<std::int16_t>(std::trunc(static_cast<float>(top) + static_cast<float>(height) / kStartRectDivisor)),
-  };
+  state.areaRect = StartAreaRect(rect.x1, top, width, height);
   state.pixelExactDisplay = true;
   // The image has changed, possibly under a histogram counted for this very area.
   state.histogramArea.firstLine = -1;

@@ -28,8 +28,6 @@ constexpr int kYFactorColumn = 57;
 constexpr int kTextAttribute = 7;
 constexpr int kFrameAttribute = 2;
 constexpr std::string_view kFactorDigits = "1248";
-// The start rectangle offered after a subimage reaches about three fifths into it.
-constexpr float kRectangleEndDivisor = 1.67F;
 
 void ShowSubimage(AppState& state) {
   const AreaRect r = state.areaRect;
@@ -54,13 +52,7 @@ void ShowSubimage(AppState& state) {
   area.areaLeft = r.x1;
   area.areaTop = static_cast<std::int16_t>(r.y1 - 1);
   const int top = r.y1 - 1;
-  state.areaRect = {
-      static_cast<std::int16_t>(r.x1 + width / 3),
-      static_cast<std::int16_t>(top + height / 3),
-      static_cast<std::int16_t>(static_cast<float>(r.x1) +
-                                static_cast<float>(width) / kRectangleEndDivisor),
-      static_cast<std::int16_t>(static_cast<float>(top) +
-                                static_cast<float>(height) / kRectangleEndDivisor)};
+  state.areaRect = StartAreaRect(r.x1, top, width, height);
   state.pixelExactDisplay = true;
   ReadActionKey(0);
 }

@@ -79,6 +79,17 @@ struct AreaRect {
   std::int16_t y2 = 0;
 };
 
+// The start rectangle offered to area selection for an area of width x height pixels
+// whose top-left pixel is at (left, top + 1): from a third of the way in to about three
+// fifths (the end is truncated).
+inline AreaRect StartAreaRect(int left, int top, int width, int height) {
+  constexpr float kEndDivisor = 1.67f;
+  const auto s16 = [](auto v) { return static_cast<std::int16_t>(v); };
+  return AreaRect{s16(left + width / 3), s16(top + height / 3),
+                  s16(static_cast<float>(left) + static_cast<float>(width) / kEndDivisor),
+                  s16(static_cast<float>(top) + static_cast<float>(height) / kEndDivisor)};
+}
+
 inline constexpr Lut InitialLut() {
   Lut lut{};
   for (int g = 0; g < kLutSize; ++g) lut[g] = static_cast<std::uint8_t>(g / 16);
