@@ -1,9 +1,11 @@
-// bandscope: in a window by default, headless with --headless.
+// bandscope: in a window by default, headless with --headless; import, export and
+// stats as subcommands, and --help and --version.
 #include <cstring>
 #include <iostream>
 #include <string>
 
 #include "frontend/headless/headless_runner.h"
+#include "interop/command_line.h"
 #ifdef BANDSCOPE_WITH_SDL
 #include "frontend/sdl/window_runner.h"
 #endif
@@ -20,6 +22,9 @@ bool HasArgument(int argc, char** argv, const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (bandscope::IsInteropCommand(argc, argv)) {
+    return bandscope::RunInteropCommand(argc, argv, std::cout, std::cerr);
+  }
   std::string error;
   if (HasArgument(argc, argv, "--headless")) {
     const auto options = bandscope::ParseHeadlessArguments(argc, argv, error);

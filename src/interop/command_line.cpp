@@ -1,0 +1,205 @@
+#include "interop/command_line.h"
+
+#include <charconv>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "display/histogram_kernels.h"
+#include "interop/image_stats.h"
+#include "interop/raster_export.h"
+#include "interop/raster_import.h"
+
+namespace bandscope {
+namespace {
+
+constexpr int kBadCommandLine = 2;
+constexpr int kFailed = 1;
+
+constexpr std::string_view kUsage =
+    "Usage:\n"
+    "  bandscope [--scale N] [--fullscreen]    run in a window (the default)\n"
+    "  bandscope --headless --keys FILE [...]  run from a key script, no window\n"
+    "  bandscope import [--band N] [--window X Y W H] [--fit]\n"
+    "                   [--range MIN MAX | --no-scale] SRC NAME\n"
+    "        one band of any raster GDAL reads to NAME.HDR, NAME.DAT and NAME.GEO\n"
+    "  bandscope export [--lut FILE] [--palette FILE] [--sidecar FILE] NAME OUT\n"
+    "        NAME.HDR and NAME.DAT to OUT, a GeoTIFF (.tif) or a PNG (.png)\n"
+    "  bandscope stats [--csv] NAME\n"
+    "        the histogram screen's statistics of NAME, or its 256 counts as CSV\n"
+    "  bandscope --help | --version\n"
+    "\n"
+    "bandscope works in the current directory; its help file HLPINF.TXT is taken from\n"
+    "there or from the installed share/bandscope. See man bandscope.\n";
+
+// The arguments after the subcommand: options with their values, then operands.
+class Arguments {
+ public:
+  Arguments(int argc, char** argv) : args_(argv + 2, argv + argc) {}
+
+  bool Done() const { return next_ >= args_.size(); }
+  std::string_view Peek() const { return args_[next_]; }
+  std::string Take() { return args_[next_++]; }
+  bool TakeInt(int& value) {
+    if (Done()) return false;
+    const std::string text = Take();
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+  }
+  bool TakeDouble(double& value) {
+    if (Done()) return false;
+    const std::string text = Take();
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+  }
+
+ private:
+  std::vector<std::string> args_;
+  std::size_t next_ = 0;
+};
+
+struct Parsed {
+  std::vector<std::string> operands;
+  std::string error;
+  bool help = false;
+};
+
+// Walks the arguments, handing each option to takeOption (false: not known or its
+// values are wrong) and collecting the rest as operands.
+template <typename TakeOption>
+Parsed Parse(Arguments& args, std::size_t operandCount, TakeOption takeOption) {
+  Parsed parsed;
+  while (!args.Done()) {
+    const std::string_view arg = args.Peek();
+    if (arg.size() > 1 && arg[0] == '-') {
+      const std::string option = args.Take();
+      if (option == "--help" || option == "-h") {
+        parsed.help = true;
+        return parsed;
+      }
+      if (!takeOption(option, args)) {
+        parsed.error = "bad option or value: " + option;
+        return parsed;
+      }
+    } else {
+      parsed.operands.push_back(args.Take());
+    }
+  }
+  if (parsed.operands.size() != operandCount) {
+    parsed.error = "expected " + std::to_string(operandCount) + " names, got " +
+                   std::to_string(parsed.operands.size());
+  }
+  return parsed;
+}
+
+// A command line that was not run: its usage for --help, otherwise the error too.
+std::optional<int> Unrunnable(const Parsed& parsed, std::string_view command, std::ostream& out,
+                              std::ostream& err) {
+  if (parsed.help) {
+    out << kUsage;
+    return 0;
+  }
+  if (parsed.error.empty()) return std::nullopt;
+  err << "bandscope " << command << ": " << parsed.error << "\n" << kUsage;
+  return kBadCommandLine;
+}
+
+int Report(bool ok, const std::string& command, const std::string& error, std::ostream& err) {
+  if (ok) return 0;
+  err << "bandscope " << command << ": " << error << '\n';
+  return kFailed;
+}
+
+int Import(Arguments& args, std::ostream& out, std::ostream& err) {
+  ImportOptions options;
+  const Parsed parsed = Parse(args, 2, [&](const std::string& option, Arguments& a) {
+    if (option == "--band") return a.TakeInt(options.band);
+    if (option == "--fit") return options.fit = true;
+    if (option == "--no-scale") return options.noScale = true;
+    if (option == "--window") {
+      options.window.emplace();
+      return a.TakeInt(options.window->x) && a.TakeInt(options.window->y) &&
+             a.TakeInt(options.window->width) && a.TakeInt(options.window->height);
+    }
+    if (option == "--range") {
+      options.range.emplace();
+      return a.TakeDouble(options.range->low) && a.TakeDouble(options.range->high) &&
+             options.range->low < options.range->high;
+    }
+    return false;
+  });
+  if (const auto status = Unrunnable(parsed, "import", out, err)) return *status;
+  if (options.range && options.noScale) {
+    err << "bandscope import: --range and --no-scale exclude each other\n";
+    return kBadCommandLine;
+  }
+  options.source = parsed.operands[0];
+  options.name = parsed.operands[1];
+  std::string error;
+  return Report(ImportRaster(options, out, error), "import", error, err);
+}
+
+int Export(Arguments& args, std::ostream& out, std::ostream& err) {
+  ExportOptions options;
+  const Parsed parsed = Parse(args, 2, [&](const std::string& option, Arguments& a) {
+    std::optional<std::string>* target = option == "--lut"       ? &options.lutFile
+                                         : option == "--palette" ? &options.paletteFile
+                                         : option == "--sidecar" ? &options.sidecarFile
+                                                                 : nullptr;
+    if (target == nullptr || a.Done()) return false;
+    *target = a.Take();
+    return true;
+  });
+  if (const auto status = Unrunnable(parsed, "export", out, err)) return *status;
+  options.name = parsed.operands[0];
+  options.output = parsed.operands[1];
+  std::string error;
+  return Report(ExportRaster(options, out, err, error), "export", error, err);
+}
+
+int Stats(Arguments& args, std::ostream& out, std::ostream& err) {
+  bool csv = false;
+  const Parsed parsed = Parse(args, 1, [&](const std::string& option, Arguments&) {
+    return option == "--csv" && (csv = true);
+  });
+  if (const auto status = Unrunnable(parsed, "stats", out, err)) return *status;
+  std::string error;
+  const auto image = ReadNativeImage(parsed.operands[0], error);
+  if (!image) return Report(false, "stats", error, err);
+  out << (csv ? CountsCsv(CountImage(*image)) : StatisticsText(*image));
+  return 0;
+}
+
+}  // namespace
+
+std::string_view ProgramUsage() { return kUsage; }
+
+bool IsInteropCommand(int argc, char** argv) {
+  if (argc < 2) return false;
+  for (const char* name : {"import", "export", "stats", "--help", "-h", "--version"}) {
+    if (std::strcmp(argv[1], name) == 0) return true;
+  }
+  return false;
+}
+
+int RunInteropCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
+  const std::string_view command = argc >= 2 ? argv[1] : "";
+  if (command == "--help" || command == "-h") {
+    out << "bandscope " BANDSCOPE_VERSION ": display and enhance 8-bit single-band images\n\n"
+        << kUsage;
+    return 0;
+  }
+  if (command == "--version") {
+    out << "bandscope " BANDSCOPE_VERSION "\n";
+    return 0;
+  }
+  Arguments args(argc, argv);
+  if (command == "import") return Import(args, out, err);
+  if (command == "export") return Export(args, out, err);
+  if (command == "stats") return Stats(args, out, err);
+  err << "bandscope: unknown command " << command << "\n" << kUsage;
+  return kBadCommandLine;
+}
+
+}  // namespace bandscope

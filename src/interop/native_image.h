@@ -1,0 +1,37 @@
+// Images in the program's own files, NAME.HDR and NAME.DAT, read and written from the
+// command line with the same header rules, name rules and safe replacing as the
+// program's load and save.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bandscope {
+
+// An image without its fill: lines rows of width grey levels, row after row.
+struct NativeImage {
+  int width = 0;
+  int lines = 0;
+  std::vector<std::uint8_t> pixels;
+
+  std::span<const std::uint8_t> Row(int line) const {
+    return std::span(pixels).subspan(static_cast<std::size_t>(line) * static_cast<std::size_t>(width),
+                                     static_cast<std::size_t>(width));
+  }
+};
+
+// NAME's files are named as the load dialog names them (NameWithExtension).
+
+// Reads NAME.HDR and NAME.DAT as the program loads them, the fill left out. A header
+// the program would refuse, or a data file shorter than its header says, is an error.
+std::optional<NativeImage> ReadNativeImage(std::string_view name, std::string& error);
+
+// Writes NAME.DAT and NAME.HDR as the program saves them: records padded with zero
+// fill to a multiple of 8 bytes, each file replacing the old one only when complete.
+bool WriteNativeImage(std::string_view name, const NativeImage& image, std::string& error);
+
+}  // namespace bandscope

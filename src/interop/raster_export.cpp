@@ -1,0 +1,195 @@
+#include "interop/raster_export.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <vector>
+
+#include "files/file_io.h"
+#include "files/file_names.h"
+#include "interop/gdal_dataset.h"
+#include "interop/sidecar.h"
+#include "machine/hardware_types.h"
+
+namespace bandscope {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint8_t kSlotMask = 0x0F;
+constexpr int kRgbChannels = 3;
+constexpr double kMaxGrey = 255.0;
+
+enum class OutputFormat { kGeoTiff, kPng };
+
+std::optional<OutputFormat> FormatOf(const std::string& output) {
+  std::string ext = fs::path(output).extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (ext == ".tif" || ext == ".tiff") return OutputFormat::kGeoTiff;
+  if (ext == ".png") return OutputFormat::kPng;
+  return std::nullopt;
+}
+
+template <std::size_t N>
+bool ReadTable(const std::optional<std::string>& file, std::array<std::uint8_t, N>& table,
+               std::string& error) {
+  if (!file) return true;
+  // As the program loads them: a short file replaces only the leading entries.
+  if (!ReadableFileExists(*file) || !ReadLeadingBytes(*file, table)) {
+    error = "cannot read " + *file;
+    return false;
+  }
+  return true;
+}
+
+// The sidecar that belongs to the image, if it has one and it describes this image.
+std::optional<Sidecar> SidecarFor(const ExportOptions& options, const NativeImage& image,
+                                  std::ostream& warnings, std::string& error) {
+  const std::string path = options.sidecarFile.value_or(NameWithExtension(options.name, kSidecarExtension));
+  if (!options.sidecarFile && !ReadableFileExists(path)) return std::nullopt;
+  auto sidecar = ReadSidecar(path, error);
+  if (!sidecar) return std::nullopt;
+  if (sidecar->width != image.width || sidecar->lines != image.lines) {
+    warnings << "warning: " << path << " describes a " << sidecar->width << " x " << sidecar->lines
+        << " image, not this " << image.width << " x " << image.lines
+        << " one: written without georeferencing\n";
+    return std::nullopt;
+  }
+  return sidecar;
+}
+
+void ApplySidecar(GDALDataset& dataset, const Sidecar& sidecar, bool grey) {
+  if (sidecar.geoTransform) {
+    std::array<double, 6> gt = *sidecar.geoTransform;
+    dataset.SetGeoTransform(gt.data());
+  }
+  if (!sidecar.projection.empty()) dataset.SetProjection(sidecar.projection.c_str());
+  // Grey level g stood for the source value low + g (high - low) / 255.
+  if (grey && sidecar.scaling != ScalingMode::kNone) {
+    GDALRasterBand* band = dataset.GetRasterBand(1);
+    band->SetOffset(sidecar.low);
+    band->SetScale((sidecar.high - sidecar.low) / kMaxGrey);
+  }
+}
+
+// The pixels in a dataset in memory, bands interleaved by pixel in `pixels`.
+DatasetPtr MemoryDataset(const NativeImage& image, int bands, std::span<std::uint8_t> pixels,
+                         std::string& error) {
+  GDALDriver* memory = GetGDALDriverManager()->GetDriverByName("MEM");
+  DatasetPtr dataset(memory == nullptr ? nullptr
+                                       : memory->Create("", image.width, image.lines, bands,
+                                                        GDT_Byte, nullptr));
+  if (!dataset || dataset->RasterIO(GF_Write, 0, 0, image.width, image.lines, pixels.data(),
+                                    image.width, image.lines, GDT_Byte, bands, nullptr, bands,
+                                    static_cast<GSpacing>(bands) * image.width, 1,
+                                    nullptr) != CE_None) {
+    error = "cannot build the picture in memory: " + GdalMessage("GDAL failed");
+    return nullptr;
+  }
+  return dataset;
+}
+
+// Copies dataset into output through a temporary file beside it, renamed over the
+// output only once GDAL has written and closed it.
+bool WriteDataset(GDALDataset& dataset, OutputFormat format, const std::string& output,
+                  bool rgb, std::string& error) {
+  const fs::path target = HostPath(output).value_or(fs::path(output));
+  fs::path temporary = target;
+  temporary.replace_filename("." + target.filename().string() + ".partial");
+  const char* driverName = format == OutputFormat::kGeoTiff ? "GTiff" : "PNG";
+  GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(driverName);
+  CPLStringList createOptions;
+  if (format == OutputFormat::kGeoTiff) {
+    createOptions.AddNameValue("COMPRESS", "DEFLATE");
+    if (rgb) createOptions.AddNameValue("PHOTOMETRIC", "RGB");
+  }
+  CPLErrorReset();
+  DatasetPtr written(driver == nullptr ? nullptr
+                                       : driver->CreateCopy(temporary.c_str(), &dataset, FALSE,
+                                                            createOptions.List(), nullptr,
+                                                            nullptr));
+  bool ok = written != nullptr;
+  // Closing flushes the file; a failure there shows as GDAL's last error.
+  written.reset();
+  ok = ok && CPLGetLastErrorType() != CE_Failure && CPLGetLastErrorType() != CE_Fatal;
+  std::error_code ec;
+  if (ok) fs::rename(temporary, target, ec);
+  if (!ok || ec) {
+    fs::remove(temporary, ec);
+    error = "cannot write " + output + ": " + GdalMessage(ok ? "rename failed" : "GDAL failed");
+    return false;
+  }
+  return true;
+}
+
+// A PNG keeps its pixel grid in a world file beside it (OUT.pgw).
+bool WriteWorldFile(const std::string& output, const Sidecar& sidecar, std::string& error) {
+  std::array<double, 6> gt = *sidecar.geoTransform;
+  const fs::path target = HostPath(output).value_or(fs::path(output));
+  if (GDALWriteWorldFile(target.c_str(), "pgw", gt.data()) == FALSE) {
+    error = "cannot write the world file of " + output;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void RenderThroughPalette(std::span<const std::uint8_t> grey, const Lut& lut,
+                          const Palette& palette, std::span<std::uint8_t> rgb) {
+  std::array<std::array<std::uint8_t, kRgbChannels>, kLutSize> colourOfGrey{};
+  for (int g = 0; g < kLutSize; ++g) {
+    const Colour6 colour{palette[lut[static_cast<std::size_t>(g)] & kSlotMask]};
+    for (int c = 0; c < kRgbChannels; ++c) {
+      colourOfGrey[static_cast<std::size_t>(g)][static_cast<std::size_t>(c)] = colour.Channel(c);
+    }
+  }
+  const std::size_t count = std::min(grey.size(), rgb.size() / kRgbChannels);
+  for (std::size_t i = 0; i < count; ++i) {
+    std::copy_n(colourOfGrey[grey[i]].begin(), kRgbChannels, rgb.begin() + static_cast<std::ptrdiff_t>(i * kRgbChannels));
+  }
+}
+
+bool ExportRaster(const ExportOptions& options, std::ostream& out, std::ostream& warnings,
+                  std::string& error) {
+  const auto format = FormatOf(options.output);
+  if (!format) {
+    error = "cannot tell the format of " + options.output + ": name it .tif, .tiff or .png";
+    return false;
+  }
+  auto image = ReadNativeImage(options.name, error);
+  if (!image) return false;
+  const bool rgb = options.lutFile || options.paletteFile;
+  Lut lut = InitialLut();
+  Palette palette = kInitialPalette;
+  if (!ReadTable(options.lutFile, lut, error) || !ReadTable(options.paletteFile, palette, error)) {
+    return false;
+  }
+  const auto sidecar = SidecarFor(options, *image, warnings, error);
+  if (!sidecar && !error.empty()) return false;
+
+  InitGdal();
+  std::vector<std::uint8_t> pixels;
+  if (rgb) {
+    pixels.resize(image->pixels.size() * kRgbChannels);
+    RenderThroughPalette(image->pixels, lut, palette, pixels);
+  } else {
+    pixels = image->pixels;
+  }
+  const int bands = rgb ? kRgbChannels : 1;
+  DatasetPtr dataset = MemoryDataset(*image, bands, pixels, error);
+  if (!dataset) return false;
+  if (sidecar) ApplySidecar(*dataset, *sidecar, !rgb);
+  if (!WriteDataset(*dataset, *format, options.output, rgb, error)) return false;
+  if (sidecar && sidecar->geoTransform && *format == OutputFormat::kPng &&
+      !WriteWorldFile(options.output, *sidecar, error)) {
+    return false;
+  }
+  out << "wrote " << options.output << " (" << image->width << " x " << image->lines << ", "
+      << (rgb ? "RGB through the LUT and palette" : "grey")
+      << (sidecar && sidecar->geoTransform ? ", georeferenced" : "") << ")\n";
+  return true;
+}
+
+}  // namespace bandscope
