@@ -10,5 +10,9 @@ cp assets/HLPINF.TXT build/run/
 if [ -d assets/samples ] && [ -n "$(ls -A assets/samples)" ]; then
   cp -R assets/samples/. build/run/
 fi
+# The Earth scenes that the build imports beside the generated samples.
+for scene in build/release/samples/EARTH_*; do
+  if [ -e "$scene" ]; then cp "$scene" build/run/; fi
+done
 cd build/run
 exec ../release/bandscope "$@"
