@@ -1,0 +1,251 @@
+// Files no well-behaved program writes (tests/hostile/fixtures, see its README), each
+// loaded end to end with the outcome the user should see: a message, a quiet return
+// to the name prompt or the menu, or a load that reads what it can.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "files/files_script.h"
+#include "screen/graphics_services.h"
+#include "screen/image_store.h"
+
+namespace bandscope::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kImageRow = 6;
+constexpr int kLutRow = 8;
+constexpr int kPaletteRow = 10;
+constexpr int kDialogColumn = 17;
+constexpr int kFixtureRecord = 16;
+const std::string kDisplay = "<Down*3><Enter>";
+const std::string kNotFound = "File not found - try again [y/n] ?";
+const std::string kIllegal = "Illegal data in header - try again [y/n] ?";
+const std::string kPrompt = "Enter filename:";
+const std::string kWriteError = "Write error - file not saved !";
+
+const fs::path kFixtures = fs::path(__FILE__).parent_path() / "fixtures";
+
+std::string Fixture(const std::string& name) {
+  std::ifstream in(kFixtures / name, std::ios::binary);
+  if (!in) throw std::runtime_error("missing fixture " + name);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Copies NAME.HDR and, when there is one, NAME.DAT into the session.
+void CopyImage(const HeadlessSession& session, const std::string& name) {
+  session.WriteFile(name + ".HDR", Fixture(name + ".HDR"));
+  if (fs::exists(kFixtures / (name + ".DAT"))) {
+    session.WriteFile(name + ".DAT", Fixture(name + ".DAT"));
+  }
+}
+
+int FixturePixel(int line, int pixel) { return (line * 7 + pixel * 3) % 256; }
+
+void ExpectStoreRow(int row, int width, int line) {
+  std::array<std::uint8_t, 512> bytes{};
+  FetchImageRow(bytes, row, width, 0, width);
+  for (int p = 0; p < width; ++p) {
+    ASSERT_EQ(bytes[p], FixturePixel(line, p)) << "row " << row << " pixel " << p;
+  }
+}
+
+std::string DialogText(int row) { return Cells(row, kDialogColumn, 45); }
+std::string Padded(const std::string& text) { return text + std::string(45 - text.size(), ' '); }
+
+TEST(HostileHeaders, RefusedWithTheirMessageAndNothingLoaded) {
+  struct Case {
+    const char* name;
+    std::string shown;  // the dialog row after the load was asked for
+  };
+  const Case cases[] = {
+      // A field that is not a signed integer: the name is asked for again, no message.
+      {"LETTERS", kPrompt},
+      {"SIGNMID", kPrompt},
+      {"TWOSIGNS", kPrompt},
+      {"BINARY", kPrompt},
+      // Numbers the image cannot have.
+      {"HUGE", kIllegal},
+      {"NEGATIVE", kIllegal},
+      {"ZERO", kIllegal},
+      {"BIGPAD", kIllegal},
+      // A good header whose data file is missing: the load has nothing to read.
+      {"NODATA", kNotFound},
+  };
+  for (const Case& c : cases) {
+    HeadlessSession session;
+    CopyImage(session, c.name);
+    EXPECT_EQ(session.Run(kToMenu + LoadImageKeys(c.name)), 3) << c.name;
+    EXPECT_EQ(DialogText(kImageRow).substr(0, c.shown.size()), c.shown) << c.name;
+    EXPECT_TRUE(TheMachine().video.CursorVisible()) << c.name;
+    EXPECT_FALSE(TheAppState().imageLoaded) << c.name;
+    EXPECT_EQ(TheAppState().imageSize.lineCount, 0) << c.name;
+  }
+}
+
+TEST(HostileHeaders, EmptyHeaderReturnsToTheMenuQuietly) {
+  HeadlessSession session;
+  CopyImage(session, "EMPTY");
+  // Back in the menu, Esc ends the program: the dialog is over.
+  EXPECT_EQ(session.Run(kToMenu + LoadImageKeys("EMPTY") + kQuit), 0);
+  EXPECT_FALSE(TheAppState().imageLoaded);
+  EXPECT_EQ(session.Output().find("try again"), std::string::npos);
+}
+
+TEST(HostileHeaders, OddButReadableHeadersLoad) {
+  struct Case {
+    const char* typed;
+    int lines;
+    int recordLength;
+  };
+  const Case cases[] = {
+      {"SIGNED", 10, 16},    // +1 +10 "+ 16" -0
+      {"NOEOL", 10, 16},     // no line end
+      {"ODDLEN", 4, 13},     // records of 13 bytes
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZ012", 10, 16},  // the whole 29-character field
+  };
+  for (const Case& c : cases) {
+    HeadlessSession session;
+    CopyImage(session, c.typed);
+    EXPECT_EQ(session.Run(kToMenu + LoadImageKeys(c.typed) + kDisplay), 3) << c.typed;
+    const AppState& state = TheAppState();
+    ASSERT_TRUE(state.imageLoaded) << c.typed;
+    EXPECT_EQ(state.imageSize.lineCount, c.lines) << c.typed;
+    EXPECT_EQ(state.imageSize.lineLength, c.recordLength) << c.typed;
+    EXPECT_EQ(state.imageSize.quadCount, (c.recordLength - 1) / 4 + 1) << c.typed;
+    for (int row = 0; row < c.lines; ++row) ExpectStoreRow(row, c.recordLength, row);
+    EXPECT_EQ(HeadlessSession::Pixel(kImagePage, state.displayArea.originLeft,
+                                     state.displayArea.originTop),
+              state.lut[FixturePixel(0, 0)] & 15)
+        << c.typed;
+  }
+}
+
+TEST(HostileHeaders, ShortDataFileReadsItsWholeRecordsOnly) {
+  HeadlessSession session;
+  CopyImage(session, "SHORT");  // 20 lines announced, 5 records and 7 bytes there
+  EXPECT_EQ(session.Run(kToMenu + LoadImageKeys("SHORT") + kDisplay), 3);
+  const AppState& state = TheAppState();
+  ASSERT_TRUE(state.imageLoaded);
+  EXPECT_EQ(state.imageSize.lineCount, 20);
+  EXPECT_EQ(state.displayArea.lastLine, 20);
+  for (int row = 0; row < 5; ++row) ExpectStoreRow(row, kFixtureRecord, row);
+  // The part of a sixth record is not stored: the rest keep the (empty) store's bytes.
+  std::array<std::uint8_t, kFixtureRecord> sixth{};
+  FetchImageRow(sixth, 5, kFixtureRecord, 0, kFixtureRecord);
+  EXPECT_EQ(sixth, (std::array<std::uint8_t, kFixtureRecord>{}));
+}
+
+TEST(HostileTables, LutEntriesAbove15AreKeptAndDrawnByTheirLowBits) {
+  HeadlessSession session;
+  CopyImage(session, "SIGNED");
+  session.WriteFile("LUTHIGH.STR", Fixture("LUTHIGH.STR"));
+  // LUT first, then back up to "Load image." and on to the display.
+  EXPECT_EQ(session.Run(kToMenu + LoadLutKeys("LUTHIGH") + "<Up>" + LoadImageKeys("SIGNED") +
+                        kDisplay),
+            3);
+  const AppState& state = TheAppState();
+  const std::string file = Fixture("LUTHIGH.STR");
+  for (int g = 0; g < kLutSize; ++g) {
+    ASSERT_EQ(state.lut[g], static_cast<std::uint8_t>(file[g])) << g;
+  }
+  for (int line = 0; line < 10; ++line) {
+    for (int p = 0; p < kFixtureRecord; ++p) {
+      ASSERT_EQ(HeadlessSession::Pixel(kImagePage, state.displayArea.originLeft + p,
+                                       state.displayArea.originTop + line),
+                state.lut[FixturePixel(line, p)] & 15)
+          << line << " " << p;
+    }
+  }
+}
+
+TEST(HostileTables, PaletteValuesAbove63AreKeptAndShownAsSixBits) {
+  HeadlessSession session;
+  CopyImage(session, "SIGNED");
+  session.WriteFile("PALHIGH.PAL", Fixture("PALHIGH.PAL"));
+  EXPECT_EQ(session.Run(kToMenu + LoadPaletteKeys("PALHIGH") + "<Up*2>" +
+                        LoadImageKeys("SIGNED") + kDisplay),
+            3);
+  const std::string file = Fixture("PALHIGH.PAL");
+  for (int i = 0; i < kPaletteBytes; ++i) {
+    EXPECT_EQ(TheAppState().palette[i], static_cast<std::uint8_t>(file[i])) << i;
+  }
+  for (int slot = 0; slot < 16; ++slot) {
+    EXPECT_EQ(TheMachine().video.Palette()[slot], static_cast<std::uint8_t>(file[slot]) & 0x3F)
+        << slot;
+  }
+}
+
+TEST(HostileTables, ShortLutReplacesOnlyItsLeadingEntries) {
+  HeadlessSession session;
+  session.WriteFile("SHORTLUT.STR", Fixture("SHORTLUT.STR"));
+  session.Run(kToMenu + LoadLutKeys("SHORTLUT"));
+  const Lut& lut = TheAppState().lut;
+  for (int g = 0; g < kLutSize; ++g) EXPECT_EQ(lut[g], g < 10 ? 15 : g / 16) << g;
+}
+
+TEST(HostileNames, DirectoriesAreNotFilesToLoad) {
+  struct Case {
+    const char* directory;
+    std::string keys;
+    int row;
+  };
+  const Case cases[] = {
+      {"FOLDER.HDR", LoadImageKeys("FOLDER"), kImageRow},
+      {"FOLDER.STR", LoadLutKeys("FOLDER"), kLutRow},
+      {"FOLDER.PAL", LoadPaletteKeys("FOLDER"), kPaletteRow},
+  };
+  for (const Case& c : cases) {
+    HeadlessSession session;
+    fs::create_directory(session.dir() / c.directory);
+    session.Run(kToMenu + c.keys);
+    EXPECT_EQ(DialogText(c.row), Padded(kNotFound)) << c.directory;
+    EXPECT_FALSE(TheAppState().imageLoaded) << c.directory;
+    EXPECT_EQ(TheAppState().lut, InitialLut()) << c.directory;
+  }
+}
+
+TEST(HostileNames, SavingOverADirectoryIsAWriteErrorAndTheDirectoryStays) {
+  struct Case {
+    std::string keys;
+    int row;
+  };
+  const Case cases[] = {
+      {SaveImageKeys("FOLDER"), kImageRow},         // the data file's name
+      {SaveImageKeys("IMAGE.DAT"), kImageRow},      // the header's name, IMAGE.HDR
+      {SaveLutKeys("FOLDER"), kLutRow},
+      {SavePaletteKeys("FOLDER"), kPaletteRow},
+  };
+  for (const Case& c : cases) {
+    HeadlessSession session;
+    CopyImage(session, "SIGNED");
+    fs::create_directory(session.dir() / "FOLDER");
+    fs::create_directory(session.dir() / "IMAGE.HDR");
+    session.WriteFile("FOLDER/INSIDE", "kept");
+    session.Run(kToMenu + LoadImageKeys("SIGNED") + c.keys);
+    EXPECT_EQ(DialogText(c.row), Padded(kWriteError)) << c.keys;
+    EXPECT_TRUE(fs::is_directory(session.dir() / "FOLDER")) << c.keys;
+    EXPECT_TRUE(fs::is_directory(session.dir() / "IMAGE.HDR")) << c.keys;
+    EXPECT_EQ(session.ReadFile("FOLDER/INSIDE"), "kept") << c.keys;
+    EXPECT_FALSE(session.HasFile("IMAGE.DAT")) << c.keys;
+  }
+}
+
+TEST(HostileNames, TwentySevenCharacterSaveNameGetsItsHeader) {
+  HeadlessSession session;
+  CopyImage(session, "SIGNED");
+  const std::string name = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0";  // fills the save field
+  session.Run(kToMenu + LoadImageKeys("SIGNED") + SaveImageKeys(name));
+  ASSERT_TRUE(session.HasFile(name));
+  ASSERT_TRUE(session.HasFile(name + ".HDR"));
+  EXPECT_EQ(session.ReadFile(name + ".HDR"), "    1   10   16    0\r\n");
+  EXPECT_EQ(session.ReadFile(name), Fixture("SIGNED.DAT"));
+}
+
+}  // namespace
+}  // namespace bandscope::testing

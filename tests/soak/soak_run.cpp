@@ -1,0 +1,209 @@
+#include "soak_run.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <deque>
+#include <exception>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include "machine/font.h"
+#include "machine/machine.h"
+#include "random_keys.h"
+#include "session_invariants.h"
+#include "shell/program.h"
+
+namespace bandscope::soak {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kStopped = 99;  // the soak's own end of a run, not the program's
+constexpr std::size_t kRecentKeys = 80;
+constexpr auto kHangLimit = std::chrono::seconds(120);
+constexpr const char* kPrinterFile = "LPT1.PRN";
+
+// Keys for the program, after checking the invariants at the wait that asks for one.
+class SoakKeySource : public KeySource {
+ public:
+  SoakKeySource(KeyPlanner& planner, SavedFileChecker& files, SoakReport& report, long keys)
+      : planner_(planner), files_(files), report_(report), keysLeft_(keys) {}
+
+  KeyPress NextKey() override {
+    ++progress;
+    Check();
+    if (!report_.problems.empty() || keysLeft_ == 0) throw SessionEnded{kStopped};
+    Machine& machine = TheMachine();
+    const ScreenKind screen = CurrentScreenKind(machine.video);
+    ++report_.waitsByScreen[static_cast<std::size_t>(screen)];
+    if (queue_.empty()) {
+      const LockToggles before = machine.keyboard.Toggles();
+      planner_.Plan(screen, queue_, machine.keyboard.Toggles());
+      const LockToggles& after = machine.keyboard.Toggles();
+      if (before.caps != after.caps) Remember("<CapsLock>");
+      if (before.scroll != after.scroll) Remember("<ScrollLock>");
+      if (before.num != after.num) Remember("<NumLock>");
+    }
+    const KeyPress key = queue_.front();
+    queue_.pop_front();
+    --keysLeft_;
+    ++report_.keys;
+    Remember(ScriptTextOf(key));
+    return key;
+  }
+
+  // Keys planned for the run that ended are not for the next one.
+  void NewRun() { queue_.clear(); }
+  long KeysLeft() const { return keysLeft_; }
+  std::string RecentKeys() const {
+    std::string text;
+    for (const std::string& key : recent_) text += key;
+    return text;
+  }
+
+  std::atomic<long> progress{0};
+
+ private:
+  void Check() {
+    for (std::string& problem : CheckStateInvariants(TheAppState())) {
+      report_.problems.push_back(std::move(problem));
+    }
+    for (std::string& problem : files_.CheckChanges(TheAppState())) {
+      report_.problems.push_back(std::move(problem));
+    }
+  }
+  void Remember(std::string key) {
+    recent_.push_back(std::move(key));
+    if (recent_.size() > kRecentKeys) recent_.pop_front();
+  }
+
+  KeyPlanner& planner_;
+  SavedFileChecker& files_;
+  SoakReport& report_;
+  long keysLeft_;
+  std::deque<KeyPress> queue_;
+  std::deque<std::string> recent_;
+};
+
+// Ends the process when the program stops answering: a hang would otherwise stall the
+// soak with nothing printed.
+class Watchdog {
+ public:
+  Watchdog(const std::atomic<long>& progress, std::string what)
+      : progress_(progress), what_(std::move(what)), thread_([this] { Watch(); }) {}
+  ~Watchdog() {
+    done_ = true;
+    thread_.join();
+  }
+  Watchdog(const Watchdog&) = delete;
+  Watchdog& operator=(const Watchdog&) = delete;
+
+ private:
+  void Watch() {
+    long last = progress_.load();
+    auto since = std::chrono::steady_clock::now();
+    while (!done_) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      const long now = progress_.load();
+      if (now != last) {
+        last = now;
+        since = std::chrono::steady_clock::now();
+      } else if (std::chrono::steady_clock::now() - since > kHangLimit) {
+        std::cerr << "soak: the program has not waited for a key for 120 s (" << what_
+                  << ", after " << now << " key waits)\n";
+        std::abort();
+      }
+    }
+  }
+
+  const std::atomic<long>& progress_;
+  std::string what_;
+  std::atomic<bool> done_{false};
+  std::thread thread_;
+};
+
+// Points a standard stream elsewhere for as long as it lives.
+class StreamSwap {
+ public:
+  StreamSwap(std::ostream& stream, std::streambuf* buffer)
+      : stream_(stream), previous_(stream.rdbuf(buffer)) {}
+  ~StreamSwap() { stream_.rdbuf(previous_); }
+  StreamSwap(const StreamSwap&) = delete;
+  StreamSwap& operator=(const StreamSwap&) = delete;
+
+ private:
+  std::ostream& stream_;
+  std::streambuf* previous_;
+};
+
+std::optional<std::uint64_t> MaybeFault(KeyPlanner& planner, int percent, std::uint64_t most) {
+  if (planner.Between(1, 100) > static_cast<std::uint64_t>(percent)) return std::nullopt;
+  return planner.Between(0, most);
+}
+
+}  // namespace
+
+SoakReport RunSoak(const SoakSettings& settings) {
+  SoakReport report;
+  KeyPlanner planner(settings.start, settings.loadNames, settings.saveNames);
+  SavedFileChecker files(settings.dir);
+  files.Ignore(kPrinterFile);
+  SoakKeySource source(planner, files, report, settings.keys);
+  const Watchdog watchdog(source.progress, "starting value " + std::to_string(settings.start));
+
+  const fs::path previousDir = fs::current_path();
+  fs::current_path(settings.dir);
+  std::ostringstream programOutput;
+  const StreamSwap quietOutput(std::cout, programOutput.rdbuf());
+  while (source.KeysLeft() > 0 && report.problems.empty()) {
+    ResetMachine();
+    std::string error;
+    if (!InstallConsoleFont(error)) {
+      report.problems.push_back("cannot start: " + error);
+      break;
+    }
+    Machine& machine = TheMachine();
+    std::error_code ec;
+    fs::remove(settings.dir / kPrinterFile, ec);
+    machine.printer.SetSink(settings.dir / kPrinterFile);
+    // Now and then a printer that goes off line, or a disk with little room.
+    machine.printer.SetFailAfter(MaybeFault(planner, 20, 6000));
+    machine.disk.SetFreeBytesOverride(MaybeFault(planner, 25, 150000));
+    machine.keyboard.SetSource(&source);
+    source.NewRun();
+    ++report.runs;
+    try {
+      const int status = RunBandscope();
+      if (status != 0) report.problems.push_back("the program ended with status " + std::to_string(status));
+    } catch (const SessionEnded& ended) {
+      if (ended.exitStatus != kStopped) {
+        report.problems.push_back("the session ended with status " + std::to_string(ended.exitStatus));
+      }
+    } catch (const std::exception& e) {
+      report.problems.push_back(std::string("the program threw: ") + e.what());
+    }
+    machine.printer.Flush();
+    programOutput.str("");
+  }
+  TheMachine().keyboard.SetSource(nullptr);
+  fs::current_path(previousDir);
+  report.savesChecked = files.SavesChecked();
+  report.recentKeys = source.RecentKeys();
+  return report;
+}
+
+std::string DescribeFailure(const SoakSettings& settings, const SoakReport& report) {
+  std::ostringstream text;
+  text << "soak failed: starting value " << settings.start << ", at key " << report.keys << " of "
+       << settings.keys << " (program start " << report.runs << ")\n";
+  for (const std::string& problem : report.problems) text << "  " << problem << '\n';
+  text << "  last keys: " << report.recentKeys << '\n'
+       << "  replay: BANDSCOPE_SOAK_START=" << settings.start
+       << " BANDSCOPE_SOAK_KEYS=" << settings.keys << " tests_soak --gtest_filter=Soak.Long\n";
+  return text.str();
+}
+
+}  // namespace bandscope::soak
