@@ -179,7 +179,7 @@ class Parser {
     } else {
       return Error("this character has no code-page-437 equivalent");
     }
-    steps.push_back(KeyPressForCharacter(code));
+    steps.emplace_back(std::in_place_type<KeyPress>, KeyPressForCharacter(code));
     SkipTo(pos_ + decoded.length);
     return std::nullopt;
   }
