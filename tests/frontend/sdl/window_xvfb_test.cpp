@@ -14,6 +14,10 @@
 #include <string>
 #include <thread>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "child_process.h"
 #include "frontend/sdl/window_runner.h"
 #include "frontend/sdl/window_view.h"
@@ -59,6 +63,10 @@ std::array<std::uint8_t, 3> ReadPixel(SDL_Renderer* renderer, int x, int y) {
 }
 
 TEST_F(WindowOnXvfb, ShowsThePictureScaledAndLetterboxed) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The X11 and D-Bus libraries keep memory until the process ends; it is not ours.
+  __lsan::ScopedDisabler systemLibraries;
+#endif
   setenv("DISPLAY", Display().c_str(), 1);
   // The software renderer keeps the presented picture readable.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
@@ -127,8 +135,10 @@ class ProgramInWindow : public WindowOnXvfb {
   }
 
   std::vector<std::string> Environment() const {
-    // No sound card is needed; the bell then plays into the void.
-    return {"DISPLAY=" + Display(), "SDL_AUDIODRIVER=dummy"};
+    // No sound card is needed; the bell then plays into the void. In a sanitizer build
+    // the leak check stays off: the X11 and D-Bus libraries keep memory until exit, and
+    // the program's own code is leak-checked by the headless tests.
+    return {"DISPLAY=" + Display(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
   }
 
   CommandResult Xdotool(std::vector<std::string> args) const {
