@@ -46,8 +46,11 @@ void StretchToBytes(std::span<const double> values, ValueRange range, std::span<
     }
     return;
   }
-  const double gain = kMaxGrey / (range.high - range.low);
-  for (std::size_t i = 0; i < count; ++i) out[i] = ClampedGrey((values[i] - range.low) * gain);
+  // Multiplied before dividing, so that a value halfway between rounds up exactly.
+  const double span = range.high - range.low;
+  for (std::size_t i = 0; i < count; ++i) {
+    out[i] = ClampedGrey((values[i] - range.low) * kMaxGrey / span);
+  }
 }
 
 void RoundToBytes(std::span<const double> values, std::span<std::uint8_t> out) {
