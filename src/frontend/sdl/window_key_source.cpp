@@ -1,6 +1,7 @@
 #include "frontend/sdl/window_key_source.h"
 
 #include "frontend/sdl/key_translation.h"
+#include "frontend/sdl/screenshot.h"
 #include "machine/hardware_types.h"
 #include "machine/machine.h"
 
@@ -58,6 +59,12 @@ std::optional<KeyPress> WindowKeySource::Handle(const SDL_Event& event) {
 }
 
 std::optional<KeyPress> WindowKeySource::KeyDown(const SDL_KeyboardEvent& event) {
+  // F12 belongs to the window: a screenshot, named in the title until the next key.
+  if (event.keysym.scancode == SDL_SCANCODE_F12) {
+    notice_ = ScreenshotNotice(TheMachine().video);
+    return std::nullopt;
+  }
+  notice_.clear();
   const LockToggles locks = TogglesFromModState(SDL_GetModState());
   auto key = TranslateKeyDown(event.keysym, locks.num);
   // The text a key types arrives right after its key-down; it belongs to this key.
@@ -78,7 +85,7 @@ std::optional<KeyPress> WindowKeySource::KeyDown(const SDL_KeyboardEvent& event)
 void WindowKeySource::SyncToggles() {
   const LockToggles locks = TogglesFromModState(SDL_GetModState());
   TheMachine().keyboard.Toggles() = locks;
-  view_.SetTitle(WindowTitle(locks));
+  view_.SetTitle(WindowTitle(locks) + notice_);
 }
 
 void WindowKeySource::RedrawIfDue() {

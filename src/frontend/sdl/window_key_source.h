@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "frontend/render/screen_renderer.h"
 #include "frontend/sdl/window_view.h"
@@ -41,6 +42,7 @@ class WindowKeySource : public KeySource {
   Uint64 shownBlinkStep_ = 0;
   bool exposed_ = true;
   bool blinks_ = false;
+  std::string notice_;  // after the window title: the last F12's screenshot
 };
 
 }  // namespace bandscope
