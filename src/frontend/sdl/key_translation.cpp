@@ -136,7 +136,8 @@ std::optional<KeyPress> TranslateKeyDown(const SDL_Keysym& keysym, bool numLock)
     default: break;
   }
   const bool ctrl = (keysym.mod & KMOD_CTRL) != 0;
-  const bool alt = (keysym.mod & KMOD_ALT) != 0;
+  // Right Alt is AltGr on most layouts, where it types characters.
+  const bool alt = (keysym.mod & KMOD_LALT) != 0;
   const bool shift = (keysym.mod & KMOD_SHIFT) != 0;
 
   // The key marked with a letter gives that letter's US key code on any layout.
@@ -169,7 +170,7 @@ std::optional<KeyPress> TranslateKeyDown(const SDL_Keysym& keysym, bool numLock)
 }
 
 bool TakesTextInput(const SDL_Keysym& keysym) {
-  if ((keysym.mod & (KMOD_CTRL | KMOD_ALT)) != 0) return false;
+  if ((keysym.mod & (KMOD_CTRL | KMOD_LALT)) != 0) return false;
   if (FindKeypadKey(keysym.scancode) != nullptr) return false;
   switch (keysym.scancode) {
     case SDL_SCANCODE_ESCAPE: case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER:

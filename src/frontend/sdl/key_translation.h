@@ -23,7 +23,8 @@ std::uint8_t PcKeyCode(SDL_Scancode s);
 std::optional<KeyPress> TranslateKeyDown(const SDL_Keysym& keysym, bool numLock);
 
 // Whether the key's character code should come from the text input event that follows
-// its key-down (letters, digits, punctuation and space, with no Ctrl or Alt held).
+// its key-down (letters, digits, punctuation and space, with no Ctrl or left Alt held;
+// right Alt is AltGr).
 bool TakesTextInput(const SDL_Keysym& keysym);
 
 // The code-page-437 character of a text input event holding one character, if it has

@@ -87,7 +87,9 @@ TEST(KeyTranslation, OnlyTypingKeysTakeTheirCharacterFromTextInput) {
   EXPECT_TRUE(TakesTextInput(Keysym(SDL_SCANCODE_1, SDLK_1, KMOD_LSHIFT)));
   EXPECT_TRUE(TakesTextInput(Keysym(SDL_SCANCODE_SPACE, SDLK_SPACE)));
   EXPECT_TRUE(TakesTextInput(Keysym(SDL_SCANCODE_SEMICOLON, 0xF6)));  // o umlaut key
+  EXPECT_TRUE(TakesTextInput(Keysym(SDL_SCANCODE_Q, SDLK_q, KMOD_RALT)));  // AltGr q: @
   EXPECT_FALSE(TakesTextInput(Keysym(SDL_SCANCODE_H, SDLK_h, KMOD_LCTRL)));
+  EXPECT_FALSE(TakesTextInput(Keysym(SDL_SCANCODE_H, SDLK_h, KMOD_LALT)));
   EXPECT_FALSE(TakesTextInput(Keysym(SDL_SCANCODE_RETURN, SDLK_RETURN)));
   EXPECT_FALSE(TakesTextInput(Keysym(SDL_SCANCODE_DELETE, SDLK_DELETE)));
   EXPECT_FALSE(TakesTextInput(Keysym(SDL_SCANCODE_KP_8, SDLK_KP_8)));
