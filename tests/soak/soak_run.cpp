@@ -4,53 +4,46 @@
 #include <chrono>
 #include <cstdlib>
 #include <deque>
-#include <exception>
 #include <iostream>
 #include <optional>
 #include <sstream>
 #include <thread>
 
-#include "machine/font.h"
+#include "checked_run.h"
 #include "machine/machine.h"
 #include "random_keys.h"
-#include "session_invariants.h"
-#include "shell/program.h"
 
 namespace bandscope::soak {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kStopped = 99;  // the soak's own end of a run, not the program's
 constexpr std::size_t kRecentKeys = 80;
 constexpr auto kHangLimit = std::chrono::seconds(120);
 constexpr const char* kPrinterFile = "LPT1.PRN";
 
-// Keys for the program, after checking the invariants at the wait that asks for one.
-class SoakKeySource : public KeySource {
+// Keys from the planner, for what the screen shows at each wait, until the soak's
+// number of keys is used up.
+class PlannedKeys : public KeyFeed {
  public:
-  SoakKeySource(KeyPlanner& planner, SavedFileChecker& files, SoakReport& report, long keys)
-      : planner_(planner), files_(files), report_(report), keysLeft_(keys) {}
+  PlannedKeys(KeyPlanner& planner, SoakReport& report, long keys)
+      : planner_(planner), report_(report), keysLeft_(keys) {}
 
-  KeyPress NextKey() override {
+  std::optional<KeyPress> Next(LockToggles& toggles) override {
     ++progress;
-    Check();
-    if (!report_.problems.empty() || keysLeft_ == 0) throw SessionEnded{kStopped};
-    Machine& machine = TheMachine();
-    const ScreenKind screen = CurrentScreenKind(machine.video);
+    if (keysLeft_ == 0) return std::nullopt;
+    const ScreenKind screen = CurrentScreenKind(TheMachine().video);
     ++report_.waitsByScreen[static_cast<std::size_t>(screen)];
     if (queue_.empty()) {
-      const LockToggles before = machine.keyboard.Toggles();
-      planner_.Plan(screen, queue_, machine.keyboard.Toggles());
-      const LockToggles& after = machine.keyboard.Toggles();
-      if (before.caps != after.caps) Remember("<CapsLock>");
-      if (before.scroll != after.scroll) Remember("<ScrollLock>");
-      if (before.num != after.num) Remember("<NumLock>");
+      const LockToggles before = toggles;
+      planner_.Plan(screen, queue_, toggles);
+      if (before.caps != toggles.caps) Remember("<CapsLock>");
+      if (before.scroll != toggles.scroll) Remember("<ScrollLock>");
+      if (before.num != toggles.num) Remember("<NumLock>");
     }
     const KeyPress key = queue_.front();
     queue_.pop_front();
     --keysLeft_;
-    ++report_.keys;
     Remember(ScriptTextOf(key));
     return key;
   }
@@ -67,21 +60,12 @@ class SoakKeySource : public KeySource {
   std::atomic<long> progress{0};
 
  private:
-  void Check() {
-    for (std::string& problem : CheckStateInvariants(TheAppState())) {
-      report_.problems.push_back(std::move(problem));
-    }
-    for (std::string& problem : files_.CheckChanges(TheAppState())) {
-      report_.problems.push_back(std::move(problem));
-    }
-  }
   void Remember(std::string key) {
     recent_.push_back(std::move(key));
     if (recent_.size() > kRecentKeys) recent_.pop_front();
   }
 
   KeyPlanner& planner_;
-  SavedFileChecker& files_;
   SoakReport& report_;
   long keysLeft_;
   std::deque<KeyPress> queue_;
@@ -151,47 +135,29 @@ SoakReport RunSoak(const SoakSettings& settings) {
   KeyPlanner planner(settings.start, settings.loadNames, settings.saveNames);
   SavedFileChecker files(settings.dir);
   files.Ignore(kPrinterFile);
-  SoakKeySource source(planner, files, report, settings.keys);
-  const Watchdog watchdog(source.progress, "starting value " + std::to_string(settings.start));
+  PlannedKeys keys(planner, report, settings.keys);
+  const Watchdog watchdog(keys.progress, "starting value " + std::to_string(settings.start));
 
   const fs::path previousDir = fs::current_path();
   fs::current_path(settings.dir);
   std::ostringstream programOutput;
   const StreamSwap quietOutput(std::cout, programOutput.rdbuf());
-  while (source.KeysLeft() > 0 && report.problems.empty()) {
-    ResetMachine();
-    std::string error;
-    if (!InstallConsoleFont(error)) {
-      report.problems.push_back("cannot start: " + error);
-      break;
-    }
-    Machine& machine = TheMachine();
+  while (keys.KeysLeft() > 0 && report.problems.empty()) {
     std::error_code ec;
     fs::remove(settings.dir / kPrinterFile, ec);
-    machine.printer.SetSink(settings.dir / kPrinterFile);
     // Now and then a printer that goes off line, or a disk with little room.
-    machine.printer.SetFailAfter(MaybeFault(planner, 20, 6000));
-    machine.disk.SetFreeBytesOverride(MaybeFault(planner, 25, 150000));
-    machine.keyboard.SetSource(&source);
-    source.NewRun();
+    RunConditions conditions{settings.dir / kPrinterFile, MaybeFault(planner, 20, 6000),
+                             MaybeFault(planner, 25, 150000)};
+    keys.NewRun();
     ++report.runs;
-    try {
-      const int status = RunBandscope();
-      if (status != 0) report.problems.push_back("the program ended with status " + std::to_string(status));
-    } catch (const SessionEnded& ended) {
-      if (ended.exitStatus != kStopped) {
-        report.problems.push_back("the session ended with status " + std::to_string(ended.exitStatus));
-      }
-    } catch (const std::exception& e) {
-      report.problems.push_back(std::string("the program threw: ") + e.what());
-    }
-    machine.printer.Flush();
+    CheckedRun run = RunChecked(keys, files, conditions);
+    report.keys += run.keys;
+    for (std::string& problem : run.problems) report.problems.push_back(std::move(problem));
     programOutput.str("");
   }
-  TheMachine().keyboard.SetSource(nullptr);
   fs::current_path(previousDir);
   report.savesChecked = files.SavesChecked();
-  report.recentKeys = source.RecentKeys();
+  report.recentKeys = keys.RecentKeys();
   return report;
 }
 
