@@ -25,7 +25,6 @@ bool Printer::Open() {
 
 // Each byte reaches the file at once, so the printout survives however the run ends.
 bool Printer::Take(std::uint8_t byte) {
-  if (failAfter_ && taken_ >= *failAfter_) return false;
   if (!Open()) return false;
   if (std::fputc(byte, sink_) == EOF || std::fflush(sink_) != 0) return false;
   ++taken_;
@@ -38,11 +37,12 @@ PrinterStatus Printer::Init() {
 }
 
 PrinterStatus Printer::Send(std::uint8_t byte) {
-  if (Take(byte)) return PrinterStatus{PrinterStatus::kReady};
   if (failAfter_ && taken_ >= *failAfter_) return PrinterStatus{PrinterStatus::kPaperOut};
-  return PrinterStatus{PrinterStatus::kIoError};
+  return PrinterStatus{Take(byte) ? PrinterStatus::kReady : PrinterStatus::kIoError};
 }
 
+// The device takes its bytes whatever the port reports, so the record that closes a
+// printout still arrives after a fault has stopped the strip.
 void Printer::WriteDevice(const std::uint8_t* bytes, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     if (!Take(bytes[i])) return;

@@ -20,13 +20,14 @@ class Printer {
 
   // Where the bytes go (appended). Default "LPT1.PRN" in the current directory.
   void SetSink(std::filesystem::path path);
-  // After this many bytes the printer reports paper out for every further byte.
+  // After this many bytes the port reports paper out for every further byte.
   void SetFailAfter(std::optional<std::uint64_t> bytes) { failAfter_ = bytes; }
 
   PrinterStatus Init();
   // Sends one byte through the port; the byte is not taken when the status is bad.
   PrinterStatus Send(std::uint8_t byte);
-  // Writes bytes to the character device; they join the same stream.
+  // Writes bytes to the character device; they join the same stream and count
+  // towards the fault limit, but are taken even after it.
   void WriteDevice(const std::uint8_t* bytes, std::size_t count);
   void Flush();
 

@@ -84,7 +84,8 @@ TEST_F(DeviceTest, PrinterStreamsDeviceAndPortBytesInOrderAndFailsAfterN) {
   EXPECT_EQ(printer.Send('d').value, PrinterStatus::kReady);
   EXPECT_EQ(printer.Send('e').value, PrinterStatus::kPaperOut);
   EXPECT_FALSE(printer.Send('f').NotBusy());
-  EXPECT_EQ(Slurp("out.prn"), "abcd");
+  printer.WriteDevice(text, 2);
+  EXPECT_EQ(Slurp("out.prn"), "abcdab") << "the device still takes its bytes";
 }
 
 TEST_F(DeviceTest, PrinterThatCannotOpenItsSinkReportsAnError) {
