@@ -95,8 +95,11 @@ DatasetPtr MemoryDataset(const NativeImage& image, int bands, std::span<std::uin
 bool WriteDataset(GDALDataset& dataset, OutputFormat format, const std::string& output,
                   bool rgb, std::string& error) {
   const fs::path target = HostPath(output).value_or(fs::path(output));
-  fs::path temporary = target;
-  temporary.replace_filename("." + target.filename().string() + ".partial");
+  // Hidden and with its own ending, so that nothing takes it for the output.
+  std::string temporaryName = ".";
+  temporaryName += target.filename().string();
+  temporaryName += ".partial";
+  const fs::path temporary = target.parent_path() / temporaryName;
   const char* driverName = format == OutputFormat::kGeoTiff ? "GTiff" : "PNG";
   GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(driverName);
   CPLStringList createOptions;
