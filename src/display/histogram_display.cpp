@@ -13,10 +13,7 @@ namespace {
 constexpr int kHelpTopic = 29;
 constexpr int kReadActionCursorMode = 5;  // Left, Right, Esc, H
 
-constexpr std::string_view kStatisticsLabels =
-    "Mean value     Std. deviation     Skewness     Pointedness     Entropy";
 constexpr int kLabelRow = 0;
-constexpr int kLabelColumn = 4;
 constexpr PageAttr kLabelAttr = MakePageAttr(kChartPage, 15);
 // The values go out as one console record whose first character is carriage control:
 // the rest lands on the row below the labels from column 0.
@@ -35,7 +32,7 @@ void DrawCursorLabels(const AppState& state, const HistogramScreen& screen) {
 }
 
 void ShowStatistics(AppState& state, HistogramStatistics& statistics) {
-  WriteString(kAdvanceCursor, kStatisticsLabels, kLabelRow, kLabelColumn,
+  WriteString(kAdvanceCursor, kStatisticsLabels, kLabelRow, kStatisticsLabelColumn,
               static_cast<int>(kStatisticsLabels.size()), kLabelAttr);
   if (!state.statisticsValid) {
     statistics =

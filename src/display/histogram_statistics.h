@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "display/histogram_kernels.h"
 
@@ -25,6 +26,11 @@ HistogramStatistics ComputeStatistics(const HistogramCounts& counts, std::int32_
 // 75 characters, the first being the carriage control blank. A value too wide for its
 // nine characters shows as nine asterisks.
 std::string FormatStatisticsRecord(const HistogramStatistics& statistics);
+
+// The labels above the five values, as the histogram screen shows them from column 4.
+inline constexpr std::string_view kStatisticsLabels =
+    "Mean value     Std. deviation     Skewness     Pointedness     Entropy";
+inline constexpr int kStatisticsLabelColumn = 4;
 
 // One F9.4 field.
 std::string FormatFixed9_4(float value);

@@ -40,4 +40,10 @@ HeaderLineResult ReadImageHeader(std::string_view name, ImageHeader& header);
 // The header line written for an image, "(4I5)", 20 characters without line end.
 std::string FormatImageHeader(const ImageHeader& header);
 
+// Saved images pad each record of width pixels with fill bytes to a multiple of 8.
+inline constexpr int SavedRecordLength(int width) {
+  constexpr int kRecordMultiple = 8;
+  return (width + kRecordMultiple - 1) / kRecordMultiple * kRecordMultiple;
+}
+
 }  // namespace bandscope

@@ -21,7 +21,6 @@ constexpr WindowSpec kImageDialog{0, 15, 5, 63, 7, 0x2E};
 constexpr int kNameStartColumn = 35;
 constexpr int kNameEndColumn = 62;
 constexpr int kNameLength = kNameEndColumn - kNameStartColumn;
-constexpr int kRecordMultiple = 8;
 
 constexpr std::string_view kEnterName = "Enter a filename:";
 constexpr std::string_view kInsufficientSpace = "Insufficient space on disk !";
@@ -51,7 +50,7 @@ bool WriteImage(const std::string& name, AppState& state) {
   const DisplayArea& area = state.displayArea;
   const int n = area.lastPixel - area.firstPixel + 1;
   const int m = area.lastLine - area.firstLine + 1;
-  const int recordLength = (n + kRecordMultiple - 1) / kRecordMultiple * kRecordMultiple;
+  const int recordLength = SavedRecordLength(n);
   // The fetches below write only bytes 0..n-1: what follows stays 0 as the fill.
   if (recordLength != n) ClearEightBytes(state.lineBuffer, n);
 

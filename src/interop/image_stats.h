@@ -10,11 +10,6 @@
 
 namespace bandscope {
 
-// The labels above the statistics, as the histogram screen shows them from column 4.
-inline constexpr std::string_view kStatisticsLabels =
-    "Mean value     Std. deviation     Skewness     Pointedness     Entropy";
-inline constexpr int kStatisticsLabelColumn = 4;
-
 HistogramCounts CountImage(const NativeImage& image);
 
 // The two lines of the histogram screen: the labels, then the values.

@@ -14,7 +14,6 @@
 namespace bandscope {
 namespace {
 
-constexpr int kRecordMultiple = 8;
 constexpr std::string_view kHeaderLineEnd = "\r\n";
 
 std::string HeaderProblem(HeaderLineResult result) {
@@ -71,7 +70,7 @@ bool WriteNativeImage(std::string_view name, const NativeImage& image, std::stri
     error = "no such drive in " + std::string(name);
     return false;
   }
-  const int recordLength = (image.width + kRecordMultiple - 1) / kRecordMultiple * kRecordMultiple;
+  const int recordLength = SavedRecordLength(image.width);
   std::vector<std::uint8_t> record(static_cast<std::size_t>(recordLength), 0);
   ReplacingFile data(*dataPath);
   for (int line = 0; line < image.lines && data.ok(); ++line) {
