@@ -94,7 +94,8 @@ std::uint8_t LoadFile(AppState& state, int& mode, std::string_view prompt, std::
                       int inputColumn) {
   const bool lowerScreen = mode < 0;
   mode = std::abs(mode);
-  const int row = lowerScreen ? kLowerScreenRow : DialogRow(mode);
+  // Only the image dialog moves down; LUT and palette keep their rows.
+  const int row = lowerScreen && mode == kImageMode ? kLowerScreenRow : DialogRow(mode);
   for (;;) {
     const auto typed = AskName(row, prompt, inputColumn, kEscChar);
     if (!typed) return kEscChar;

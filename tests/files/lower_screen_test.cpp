@@ -65,6 +65,22 @@ TEST(LoadFileVariants, LowerScreenAsksOnRowNineteen) {
   EXPECT_EQ(LoadWithKeys(session, mode, "\x1b", 23), 27);
 }
 
+// Only the image dialog moves down: a LUT or palette asks on its usual row.
+TEST(LoadFileVariants, LowerScreenLutAndPaletteKeepTheirRows) {
+  HeadlessSession session;
+  const struct {
+    int mode;
+    int row;
+  } cases[] = {{-2, 8}, {-3, 10}};
+  for (const auto& c : cases) {
+    int mode = c.mode;
+    EXPECT_EQ(LoadWithKeys(session, mode, "NOSUCH\r", 33), 0);
+    EXPECT_EQ(mode, -c.mode);
+    EXPECT_EQ(Cells(c.row, 17, 34), "File not found - try again [y/n] ?") << c.mode;
+    EXPECT_EQ(Cells(19, 17, 34), std::string(34, ' ')) << c.mode;
+  }
+}
+
 // The name is the first 29 characters of a wider field.
 TEST(LoadFileVariants, WideFieldKeepsTwentyNineCharacters) {
   HeadlessSession session;

@@ -139,6 +139,21 @@ TEST(SaveImage, WriteErrorKeepsTheOldFiles) {
   }
 }
 
+TEST(SaveImage, DialogWindowAndPrompt) {
+  HeadlessSession session;
+  session.WriteImage("SCENE", 10, 16, 0, Pattern);
+  session.Run(kToMenu + LoadImageKeys("SCENE") + "<Right><Enter>");
+  EXPECT_EQ(Cells(6, 17, 45), "Enter a filename:" + std::string(28, ' '));
+  EXPECT_EQ(Cells(5, 15, 1), "\xD5");
+  EXPECT_EQ(Cells(7, 63, 1), "\xBE");
+  for (const int row : {5, 6, 7}) {
+    EXPECT_EQ(HeadlessSession::Attr(row, 15), 0x2E) << row;
+    EXPECT_EQ(HeadlessSession::Attr(row, 63), 0x2E) << row;
+  }
+  EXPECT_EQ(TheMachine().video.Cursor(0).row, 6);
+  EXPECT_EQ(TheMachine().video.Cursor(0).column, 35);
+}
+
 TEST(SaveImage, EscWritesNothing) {
   HeadlessSession session;
   session.WriteImage("SCENE", 10, 16, 0, Pattern);
