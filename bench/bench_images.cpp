@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -12,23 +13,24 @@ namespace {
 BenchImage LoadSample(const char* name) {
   const std::string path = std::string(BANDSCOPE_ASSET_DIR) + "/samples/" + name;
   std::ifstream in(path, std::ios::binary);
-  BenchImage image;
-  image.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (image.bytes.size() != static_cast<std::size_t>(kBenchLines * kBenchPixels)) {
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (bytes.size() != static_cast<std::size_t>(kBenchLines * kBenchPixels)) {
     std::fprintf(stderr, "bandscope_bench: %s is not a 512 x 256 image\n", path.c_str());
     std::exit(1);
   }
+  BenchImage image{cv::Mat(kBenchLines, kBenchPixels, CV_8UC1)};
+  std::memcpy(image.pixels.data, bytes.data(), bytes.size());
   return image;
 }
 
 }  // namespace
 
 std::span<const std::uint8_t> BenchImage::Row(int line) const {
-  return std::span(bytes).subspan(static_cast<std::size_t>(line * kBenchPixels), kBenchPixels);
+  return {pixels.ptr<std::uint8_t>(line), static_cast<std::size_t>(kBenchPixels)};
 }
 
-cv::Mat BenchImage::Mat() const {
-  return cv::Mat(kBenchLines, kBenchPixels, CV_8UC1, const_cast<std::uint8_t*>(bytes.data()));
+std::span<std::uint8_t> RowOf(cv::Mat& copy, int line) {
+  return {copy.ptr<std::uint8_t>(line), static_cast<std::size_t>(kBenchPixels)};
 }
 
 const BenchImage& RedBand() {

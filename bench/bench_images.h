@@ -1,12 +1,11 @@
 // The data every benchmark pair works on: two 512 x 256 grey-level images (the two
-// bands of the bundled landscape sample), as plain rows for bandscope's kernels and as
-// cv::Mat headers over the same bytes for OpenCV.
+// bands of the bundled landscape sample) in cv::Mat storage (64-byte aligned), seen as
+// plain rows by bandscope's kernels and as the Mat itself by OpenCV.
 #pragma once
 
 #include <cstdint>
 #include <opencv2/core.hpp>
 #include <span>
-#include <vector>
 
 namespace bandscope::bench {
 
@@ -14,10 +13,12 @@ inline constexpr int kBenchLines = 256;
 inline constexpr int kBenchPixels = 512;
 
 struct BenchImage {
-  std::vector<std::uint8_t> bytes;  // kBenchLines rows of kBenchPixels
+  cv::Mat pixels;  // kBenchLines rows of kBenchPixels, CV_8UC1, continuous
   std::span<const std::uint8_t> Row(int line) const;
-  cv::Mat Mat() const;  // CV_8UC1 over bytes, no copy
 };
+
+// Row `line` of a writable copy of an image.
+std::span<std::uint8_t> RowOf(cv::Mat& copy, int line);
 
 // The red and the near-infrared band of the sample scene; exits with a message when
 // the samples are missing.

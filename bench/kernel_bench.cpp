@@ -30,7 +30,6 @@ constexpr int kOddColumn = 67;       // a pixel-exact start that is not byte ali
 constexpr int kMaskThreshold = 99;
 constexpr RatioParams kRatio{240, -116};  // the ratio of the default rectangle
 
-using Row = std::vector<std::uint8_t>;
 using WordRow = std::vector<std::int16_t>;
 
 // A LUT whose slots follow the grey levels in uneven steps, as after a stretch.
@@ -49,18 +48,20 @@ void ShowRows(const Lut& lut, const BenchImage& image) {
 
 void DisplayRows(benchmark::State& state) {
   const Lut lut = StretchedLut();
+  const BenchImage& image = RedBand();
   for (auto _ : state) {
-    ShowRows(lut, RedBand());
+    ShowRows(lut, image);
     benchmark::ClobberMemory();
   }
 }
 
 void DisplayRowsAt(benchmark::State& state) {
   const Lut lut = StretchedLut();
+  const BenchImage& image = RedBand();
   for (auto _ : state) {
     for (int line = 0; line < kBenchLines; ++line) {
       DrawPixelRowAt(kOddColumn, (kTopRow + line) * kBytesPerPixelRow, lut, kBenchPixels,
-                     RedBand().Row(line));
+                     image.Row(line));
     }
     benchmark::ClobberMemory();
   }
@@ -69,7 +70,7 @@ void DisplayRowsAt(benchmark::State& state) {
 void OpenCvLut(benchmark::State& state) {
   const Lut lut = StretchedLut();
   const cv::Mat table(1, kLutSize, CV_8UC1, const_cast<std::uint8_t*>(lut.data()));
-  const cv::Mat src = RedBand().Mat();
+  const cv::Mat src = RedBand().pixels;
   cv::Mat dst(src.size(), CV_8UC1);
   for (auto _ : state) {
     cv::LUT(src, table, dst);
@@ -79,16 +80,17 @@ void OpenCvLut(benchmark::State& state) {
 
 void Histogram(benchmark::State& state) {
   HistogramCounts counts{};
+  const BenchImage& image = RedBand();
   for (auto _ : state) {
     counts.fill(0);
-    for (int line = 0; line < kBenchLines; ++line) AccumulateHistogram(counts, RedBand().Row(line));
+    for (int line = 0; line < kBenchLines; ++line) AccumulateHistogram(counts, image.Row(line));
     benchmark::DoNotOptimize(counts.data());
     benchmark::ClobberMemory();
   }
 }
 
 void OpenCvHistogram(benchmark::State& state) {
-  const cv::Mat src = RedBand().Mat();
+  const cv::Mat src = RedBand().pixels;
   const int channels[] = {0};
   const int sizes[] = {kBinCount};
   const float range[] = {0, 256};
@@ -111,15 +113,16 @@ void Equalization(benchmark::State& state) {
   area.firstPixel = 1;
   area.lastPixel = kBenchPixels;
   Lut lut{};
+  const BenchImage& image = RedBand();
   for (auto _ : state) {
     BuildEqualizationLut(false, lut, counts, area);
-    ShowRows(lut, RedBand());
+    ShowRows(lut, image);
     benchmark::ClobberMemory();
   }
 }
 
 void OpenCvEqualization(benchmark::State& state) {
-  const cv::Mat src = RedBand().Mat();
+  const cv::Mat src = RedBand().pixels;
   cv::Mat dst(src.size(), CV_8UC1);
   for (auto _ : state) {
     cv::equalizeHist(src, dst);
@@ -130,7 +133,7 @@ void OpenCvEqualization(benchmark::State& state) {
 // The filter's frame: a window of 16-bit rows 512 apart, one new row converted per
 // line, the output row turned back into bytes.
 template <int kWindowRows, typename Kernel>
-void FilterImage(const BenchImage& image, Row& result, Kernel kernel) {
+void FilterImage(const BenchImage& image, cv::Mat& result, Kernel kernel) {
   std::array<WordRow, kWindowRows> window;
   for (WordRow& w : window) w.assign(kMaxLineLength + 2, 0);
   WordRow out(kMaxLineLength + 2, 0);
@@ -140,13 +143,12 @@ void FilterImage(const BenchImage& image, Row& result, Kernel kernel) {
   for (int line = kWindowRows - 1; line < kBenchLines; ++line) {
     BytesToWords(kBenchPixels, image.Row(line), window[line % kWindowRows]);
     kernel(window, line, out);
-    WordsToBytes(kBenchPixels, out,
-                 std::span(result).subspan(static_cast<std::size_t>(line * kBenchPixels)));
+    WordsToBytes(kBenchPixels, out, RowOf(result, line));
   }
 }
 
 void Smoothing(benchmark::State& state) {
-  Row result(RedBand().bytes.size());
+  cv::Mat result(kBenchLines, kBenchPixels, CV_8UC1);
   for (auto _ : state) {
     FilterImage<3>(RedBand(), result, [](const auto& window, int line, WordRow& out) {
       SmoothRow(kBenchPixels - 2, window[(line + 1) % 3], window[(line + 2) % 3],
@@ -157,7 +159,7 @@ void Smoothing(benchmark::State& state) {
 }
 
 void OpenCvSmoothing(benchmark::State& state) {
-  const cv::Mat src = RedBand().Mat();
+  const cv::Mat src = RedBand().pixels;
   cv::Mat dst(src.size(), CV_8UC1);
   for (auto _ : state) {
     cv::blur(src, dst, cv::Size(3, 3));
@@ -166,7 +168,7 @@ void OpenCvSmoothing(benchmark::State& state) {
 }
 
 void Gradients(benchmark::State& state) {
-  Row result(RedBand().bytes.size());
+  cv::Mat result(kBenchLines, kBenchPixels, CV_8UC1);
   for (auto _ : state) {
     FilterImage<2>(RedBand(), result, [](const auto& window, int line, WordRow& out) {
       RobertsRow(kBenchPixels - 1, window[(line + 1) % 2], window[line % 2], out);
@@ -178,7 +180,7 @@ void Gradients(benchmark::State& state) {
 // |a(i, j) - a(i+1, j+1)| + |a(i+1, j) - a(i, j+1)| modulo 256: the two differences in
 // bytes, their sum in 16 bits and its low byte, so nothing saturates.
 void OpenCvGradients(benchmark::State& state) {
-  const cv::Mat src = RedBand().Mat();
+  const cv::Mat src = RedBand().pixels;
   const cv::Size inner(kBenchPixels - 1, kBenchLines - 1);
   const cv::Mat topLeft = src(cv::Rect(cv::Point(0, 0), inner));
   const cv::Mat bottomRight = src(cv::Rect(cv::Point(1, 1), inner));
@@ -201,11 +203,11 @@ void OpenCvGradients(benchmark::State& state) {
 
 template <int kOp>
 void Combine(benchmark::State& state) {
-  Row second = NearInfraredBand().bytes;
+  const BenchImage& first = RedBand();
+  cv::Mat second = NearInfraredBand().pixels.clone();
   for (auto _ : state) {
     for (int line = 0; line < kBenchLines; ++line) {
-      CombineRows(kOp, 0, kBenchPixels, RedBand().Row(line),
-                  std::span(second).subspan(static_cast<std::size_t>(line * kBenchPixels)));
+      CombineRows(kOp, 0, kBenchPixels, first.Row(line), RowOf(second, line));
     }
     benchmark::ClobberMemory();
   }
@@ -213,8 +215,8 @@ void Combine(benchmark::State& state) {
 
 template <int kOp>
 void OpenCvCombine(benchmark::State& state) {
-  const cv::Mat a = RedBand().Mat();
-  const cv::Mat b = NearInfraredBand().Mat();
+  const cv::Mat a = RedBand().pixels;
+  const cv::Mat b = NearInfraredBand().pixels;
   cv::Mat dst(a.size(), CV_8UC1);
   for (auto _ : state) {
     if (kOp == kArithmeticAverage) {
@@ -229,20 +231,19 @@ void OpenCvCombine(benchmark::State& state) {
 }
 
 void Masking(benchmark::State& state) {
-  Row second = NearInfraredBand().bytes;
+  const BenchImage& mask = RedBand();
+  cv::Mat second = NearInfraredBand().pixels.clone();
   for (auto _ : state) {
     for (int line = 0; line < kBenchLines; ++line) {
-      MaskRow(kBenchPixels, kMaskThreshold,
-              std::span(second).subspan(static_cast<std::size_t>(line * kBenchPixels)),
-              RedBand().Row(line));
+      MaskRow(kBenchPixels, kMaskThreshold, RowOf(second, line), mask.Row(line));
     }
     benchmark::ClobberMemory();
   }
 }
 
 void OpenCvMasking(benchmark::State& state) {
-  const cv::Mat m = RedBand().Mat();
-  cv::Mat a = NearInfraredBand().Mat().clone();
+  const cv::Mat m = RedBand().pixels;
+  cv::Mat a = NearInfraredBand().pixels.clone();
   cv::Mat above;
   for (auto _ : state) {
     cv::threshold(m, above, kMaskThreshold, 255, cv::THRESH_BINARY);
@@ -253,14 +254,16 @@ void OpenCvMasking(benchmark::State& state) {
 
 // Each line is fetched into the line buffer and replaced there by the stretched ratio.
 void Ratio(benchmark::State& state) {
-  Row line(kBenchPixels);
-  Row result(RedBand().bytes.size());
+  alignas(64) std::array<std::uint8_t, kBenchPixels> line{};
+  cv::Mat result(kBenchLines, kBenchPixels, CV_8UC1);
+  const BenchImage& numerators = RedBand();
+  const BenchImage& denominators = NearInfraredBand();
   for (auto _ : state) {
     for (int l = 0; l < kBenchLines; ++l) {
-      const auto numerator = RedBand().Row(l);
+      const auto numerator = numerators.Row(l);
       std::copy(numerator.begin(), numerator.end(), line.begin());
-      RatioRow(kBenchPixels, kRatio, line, NearInfraredBand().Row(l));
-      std::copy(line.begin(), line.end(), result.begin() + l * kBenchPixels);
+      RatioRow(kBenchPixels, kRatio, line, denominators.Row(l));
+      std::copy(line.begin(), line.end(), RowOf(result, l).begin());
     }
     benchmark::ClobberMemory();
   }
@@ -268,8 +271,8 @@ void Ratio(benchmark::State& state) {
 
 // The scaled quotient alone: OpenCV has no wrapping offset to add after it.
 void OpenCvRatio(benchmark::State& state) {
-  const cv::Mat a = RedBand().Mat();
-  const cv::Mat b = NearInfraredBand().Mat();
+  const cv::Mat a = RedBand().pixels;
+  const cv::Mat b = NearInfraredBand().pixels;
   cv::Mat dst(a.size(), CV_8UC1);
   for (auto _ : state) {
     cv::divide(a, b, dst, kRatio.k);

@@ -2,11 +2,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace bandscope {
 
+// Eight grey levels per load. Separate count tables merged at the end were measured
+// slower here: on a 512-pixel row, clearing and merging them costs more than the
+// store-to-load stalls of equal neighbours that they avoid.
 void AccumulateHistogram(HistogramCounts& counts, std::span<const std::uint8_t> row) {
-  for (const std::uint8_t v : row) ++counts[v];
+  constexpr std::size_t kWord = 8;
+  const std::uint8_t* in = row.data();
+  const std::size_t n = row.size();
+  std::size_t i = 0;
+  for (; i + kWord <= n; i += kWord) {
+    std::uint64_t grey = 0;
+    std::memcpy(&grey, in + i, kWord);
+    for (std::size_t k = 0; k < kWord; ++k) ++counts[(grey >> (8 * k)) & 0xFF];
+  }
+  for (; i < n; ++i) ++counts[in[i]];
 }
 
 void ScaleHistogram(const HistogramCounts& counts, BarHeights& heights, bool maskActive) {

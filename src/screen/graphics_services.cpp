@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <immintrin.h>
 
 #include "machine/machine.h"
 
@@ -55,14 +56,60 @@ int FitInSpan(int wanted, std::size_t available) {
   return std::min(wanted, static_cast<int>(std::min<std::size_t>(available, kPagePixels)));
 }
 
+// out[i] := slots[in[i]] for i < n. The portable version reads eight grey levels per
+// load and writes eight slots per store.
+__attribute__((target("default"))) void LookUpSlots(std::uint8_t* __restrict out,
+                                                    const SlotTable& slots, int n,
+                                                    const std::uint8_t* __restrict in) {
+  constexpr int kWord = 8;
+  int i = 0;
+  for (; i + kWord <= n; i += kWord) {
+    std::uint64_t grey = 0;
+    std::memcpy(&grey, in + i, kWord);
+    std::uint64_t slot = 0;
+    for (int k = 0; k < kWord; ++k) {
+      slot |= std::uint64_t{slots[(grey >> (8 * k)) & 0xFF]} << (8 * k);
+    }
+    std::memcpy(out + i, &slot, kWord);
+  }
+  for (; i < n; ++i) out[i] = slots[in[i]];
+}
+
+// With AVX2 the table is 16 rows of 16 slots, each a byte shuffle: for row h the index
+// p - 16 h keeps its low four bits and, saturated by 0x70, has its top bit (which makes
+// the shuffle give 0) clear exactly for the grey levels of that row.
+__attribute__((target("avx2"))) void LookUpSlots(std::uint8_t* __restrict out,
+                                                 const SlotTable& slots, int n,
+                                                 const std::uint8_t* __restrict in) {
+  constexpr int kRows = 16;
+  constexpr int kLanes = 32;
+  __m256i rows[kRows];
+  for (int h = 0; h < kRows; ++h) {
+    rows[h] = _mm256_broadcastsi128_si256(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(slots.data() + kRows * h)));
+  }
+  const __m256i rowStep = _mm256_set1_epi8(kRows);
+  const __m256i outside = _mm256_set1_epi8(0x70);
+  int i = 0;
+  for (; i + kLanes <= n; i += kLanes) {
+    __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+    __m256i slot = _mm256_setzero_si256();
+    for (int h = 0; h < kRows; ++h) {
+      slot = _mm256_or_si256(slot,
+                             _mm256_shuffle_epi8(rows[h], _mm256_adds_epu8(index, outside)));
+      index = _mm256_sub_epi8(index, rowStep);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), slot);
+  }
+  for (; i < n; ++i) out[i] = slots[in[i]];
+}
+
 // Draws pixels[0..count) through the slot table from index start of page.
 void DrawRun(int page, int start, const SlotTable& slots, int count,
              std::span<const std::uint8_t> pixels) {
   const int n = FitInPage(start, FitInSpan(count, pixels.size()));
   if (n == 0) return;
-  std::uint8_t* out = TheMachine().video.Graphics(page).data() + start;
-  const std::uint8_t* in = pixels.data();
-  for (int i = 0; i < n; ++i) out[i] = slots[in[i]];
+  LookUpSlots(TheMachine().video.Graphics(page).data() + start, slots, n, pixels.data());
 }
 
 // A column of height + 1 pixels upward from the pixel at index bottom: bottomSlot at

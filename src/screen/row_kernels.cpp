@@ -12,14 +12,21 @@ std::size_t Fit(int count, std::size_t a, std::size_t b) {
 
 }  // namespace
 
-void BytesToWords(int count, std::span<const std::uint8_t> bytes, std::span<std::int16_t> words) {
+// Both conversions run once per filtered line; plain loops the vectorizer widens.
+__attribute__((target_clones("avx2", "default"))) void BytesToWords(
+    int count, std::span<const std::uint8_t> bytes, std::span<std::int16_t> words) {
   const std::size_t n = Fit(count, bytes.size(), words.size());
-  for (std::size_t i = 0; i < n; ++i) words[i] = bytes[i];
+  const std::uint8_t* __restrict in = bytes.data();
+  std::int16_t* __restrict out = words.data();
+  for (std::size_t i = 0; i < n; ++i) out[i] = in[i];
 }
 
-void WordsToBytes(int count, std::span<const std::int16_t> words, std::span<std::uint8_t> bytes) {
+__attribute__((target_clones("avx2", "default"))) void WordsToBytes(
+    int count, std::span<const std::int16_t> words, std::span<std::uint8_t> bytes) {
   const std::size_t n = Fit(count, words.size(), bytes.size());
-  for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<std::uint8_t>(words[i] & 0xFF);
+  const std::int16_t* __restrict in = words.data();
+  std::uint8_t* __restrict out = bytes.data();
+  for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>(in[i] & 0xFF);
 }
 
 void ClearEightBytes(std::span<std::uint8_t> buffer, int offset) {
