@@ -68,8 +68,10 @@ void ShowHelp(int topic) {
   for (int line = 1; line <= std::min(count, kVisibleLines); ++line) {
     WriteLineOrBlank(lines, count, line, kFirstTextRow + line - 1);
   }
+  // bottom is the line at the last text row, also for a topic shorter than the window:
+  // otherwise bringing a short topic back down after Up would repeat its last line there.
   int top = 1;
-  int bottom = std::min(count, kVisibleLines);
+  int bottom = top + kVisibleLines - 1;
   WriteString(kKeepCursor, kEscHint, kHintRow, kTextColumn,
               static_cast<int>(kEscHint.size()), kTextPageAttr);
   if (count > kVisibleLines) {

@@ -98,6 +98,14 @@ TEST_F(HelpViewer, UpFirstShowsABlankTopRowAndMovesLineOneDown) {
   EXPECT_EQ(Row(3), TopicLine(5, 1));
 }
 
+TEST_F(HelpViewer, AShortTopicBroughtBackAfterUpShowsEachLineOnce) {
+  const int count = HelpTopicRange(5)->LineCount();
+  ASSERT_LT(count, 20);
+  EXPECT_FALSE(Show(5, {kUp, kDown}));
+  for (int line = 1; line <= count; ++line) EXPECT_EQ(Row(1 + line), TopicLine(5, line));
+  for (int row = 2 + count; row <= 21; ++row) EXPECT_EQ(Row(row), kBlankLine) << row;
+}
+
 TEST_F(HelpViewer, OneLineTopicHasNoScrollHintAndDownScrollsItAway) {
   EXPECT_FALSE(Show(42, {}));
   EXPECT_EQ(Row(2), TopicLine(42, 1));
