@@ -1,10 +1,10 @@
 #include "files/file_io.h"
 
-#include <fstream>
 #include <string>
 #include <system_error>
 
 #include "files/file_names.h"
+#include "machine/machine.h"
 
 namespace bandscope {
 namespace {
@@ -35,10 +35,10 @@ std::FILE* CreateBeside(const fs::path& target, fs::path& temporary) {
 std::optional<std::size_t> ReadLeadingBytes(std::string_view name, std::span<std::uint8_t> dest) {
   const auto path = HostPath(name);
   if (!path) return std::nullopt;
-  std::ifstream in(*path, std::ios::binary);
+  const auto in = TheMachine().disk.OpenForReading(*path);
   if (!in) return std::nullopt;
-  in.read(reinterpret_cast<char*>(dest.data()), static_cast<std::streamsize>(dest.size()));
-  return static_cast<std::size_t>(in.gcount());
+  in->read(reinterpret_cast<char*>(dest.data()), static_cast<std::streamsize>(dest.size()));
+  return static_cast<std::size_t>(in->gcount());
 }
 
 ReplacingFile::ReplacingFile(fs::path target) : target_(std::move(target)) {
@@ -55,7 +55,9 @@ ReplacingFile::~ReplacingFile() {
 
 void ReplacingFile::Write(std::span<const std::uint8_t> bytes) {
   if (!ok_) return;
-  ok_ = std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
+  // The disk may take fewer bytes than asked (a fault, a full disk): the write failed.
+  const std::size_t taken = TheMachine().disk.AdmitWrite(bytes.size());
+  ok_ = std::fwrite(bytes.data(), 1, taken, file_) == taken && taken == bytes.size();
 }
 
 void ReplacingFile::Write(std::string_view text) {

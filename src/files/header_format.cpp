@@ -2,9 +2,10 @@
 
 #include <array>
 #include <cstdio>
-#include <fstream>
+#include <istream>
 
 #include "files/file_names.h"
+#include "machine/machine.h"
 
 namespace bandscope {
 namespace {
@@ -50,9 +51,9 @@ bool ParseHeaderFields(std::string_view line, std::span<std::int32_t> fields) {
 HeaderLineResult ReadHeaderLine(std::string_view name, std::span<std::int32_t> fields) {
   const auto path = HostPath(name);
   if (!path) return HeaderLineResult::kNoLine;
-  std::ifstream in(*path, std::ios::binary);
+  const auto in = TheMachine().disk.OpenForReading(*path);
   std::string line;
-  if (!in || !std::getline(in, line)) return HeaderLineResult::kNoLine;
+  if (!in || !std::getline(*in, line)) return HeaderLineResult::kNoLine;
   return ParseHeaderFields(line, fields) ? HeaderLineResult::kRead : HeaderLineResult::kNotIntegers;
 }
 

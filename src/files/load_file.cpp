@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "files/file_dialog.h"
@@ -11,6 +10,7 @@
 #include "files/file_names.h"
 #include "files/header_format.h"
 #include "files/image_loading.h"
+#include "machine/machine.h"
 #include "screen/key_input.h"
 #include "screen/text_services.h"
 
@@ -127,14 +127,14 @@ std::uint8_t LoadFile(AppState& state, int& mode, std::string_view prompt, std::
     // Nothing changes until the data file is known to be there.
     const std::string dataName = NameWithExtension(*typed, "DAT");
     const auto dataPath = HostPath(dataName);
-    std::ifstream data;
-    if (ReadableFileExists(dataName) && dataPath) data.open(*dataPath, std::ios::binary);
-    if (!data.is_open()) {
+    std::unique_ptr<std::istream> data;
+    if (ReadableFileExists(dataName) && dataPath) data = TheMachine().disk.OpenForReading(*dataPath);
+    if (!data) {
       const std::uint8_t answer = AskTryAgain(row, kNotFound, kNotFoundKeyColumn);
       if (IsYes(answer)) continue;
       return answer;
     }
-    LoadImage(state, data, header, row, lowerScreen, title);
+    LoadImage(state, *data, header, row, lowerScreen, title);
     return kReadAnswer;
   }
 }

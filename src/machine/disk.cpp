@@ -3,7 +3,10 @@
 #include <sys/statvfs.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cstdio>
+#include <streambuf>
 #include <string>
 #include <system_error>
 
@@ -38,7 +41,107 @@ std::uint64_t RealFreeBytes() {
   return static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize;
 }
 
+// How many of count bytes pass when `done` of them have gone before and the limit
+// allows `limit` in all.
+std::size_t WithinLimit(std::uint64_t done, std::uint64_t limit, std::size_t count) {
+  const std::uint64_t room = limit > done ? limit - done : 0;
+  return static_cast<std::size_t>(std::min<std::uint64_t>(room, count));
+}
+
+// A read-only stream buffer over a host file whose every transfer the disk admits.
+class DiskReadBuffer : public std::streambuf {
+ public:
+  DiskReadBuffer(std::FILE* file, Disk& disk) : file_(file), disk_(disk) {}
+  ~DiskReadBuffer() override { std::fclose(file_); }
+  DiskReadBuffer(const DiskReadBuffer&) = delete;
+  DiskReadBuffer& operator=(const DiskReadBuffer&) = delete;
+
+ protected:
+  int_type underflow() override {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    if (failed_) return traits_type::eof();
+    const std::size_t got = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+    const std::size_t admitted = disk_.AdmitRead(got);
+    failed_ = admitted < got;
+    if (admitted == 0) return traits_type::eof();
+    setg(buffer_.data(), buffer_.data(), buffer_.data() + admitted);
+    return traits_type::to_int_type(*gptr());
+  }
+
+  pos_type seekoff(off_type offset, std::ios_base::seekdir direction,
+                   std::ios_base::openmode) override {
+    if (failed_) return pos_type(off_type(-1));
+    // The file stands past what the buffer still holds.
+    if (direction == std::ios_base::cur) offset -= egptr() - gptr();
+    const int whence = direction == std::ios_base::beg   ? SEEK_SET
+                       : direction == std::ios_base::cur ? SEEK_CUR
+                                                         : SEEK_END;
+    setg(buffer_.data(), buffer_.data(), buffer_.data());
+    if (fseeko(file_, static_cast<off_t>(offset), whence) != 0) return pos_type(off_type(-1));
+    return pos_type(static_cast<off_type>(ftello(file_)));
+  }
+
+  pos_type seekpos(pos_type position, std::ios_base::openmode which) override {
+    return seekoff(off_type(position), std::ios_base::beg, which);
+  }
+
+ private:
+  static constexpr std::size_t kBufferBytes = 4096;
+  std::FILE* file_;
+  Disk& disk_;
+  std::array<char, kBufferBytes> buffer_{};
+  bool failed_ = false;
+};
+
+class DiskInputStream : public std::istream {
+ public:
+  DiskInputStream(std::FILE* file, Disk& disk) : std::istream(nullptr), buffer_(file, disk) {
+    rdbuf(&buffer_);
+  }
+
+ private:
+  DiskReadBuffer buffer_;
+};
+
 }  // namespace
+
+void Disk::SetFaults(const DiskFaults& faults) {
+  faults_ = faults;
+  written_ = 0;
+  read_ = 0;
+  writeFaultDone_ = false;
+  readFaultDone_ = false;
+}
+
+std::size_t Disk::AdmitWrite(std::size_t count) {
+  std::size_t admitted = count;
+  if (faults_.fullAfter) admitted = WithinLimit(written_, *faults_.fullAfter, admitted);
+  if (faults_.writeFailAfter && !writeFaultDone_) {
+    const std::size_t before = admitted;
+    admitted = WithinLimit(written_, *faults_.writeFailAfter, admitted);
+    writeFaultDone_ = admitted < before;
+  }
+  written_ += admitted;
+  return admitted;
+}
+
+std::size_t Disk::AdmitRead(std::size_t count) {
+  std::size_t admitted = count;
+  if (faults_.readFailAfter && !readFaultDone_) {
+    admitted = WithinLimit(read_, *faults_.readFailAfter, count);
+    readFaultDone_ = admitted < count;
+  }
+  read_ += admitted;
+  return admitted;
+}
+
+std::unique_ptr<std::istream> Disk::OpenForReading(const fs::path& path) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return nullptr;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return nullptr;
+  return std::make_unique<DiskInputStream>(file, *this);
+}
 
 fs::path Disk::Resolve(std::string_view name) const {
   const fs::path typed{std::string(name)};

@@ -1,10 +1,14 @@
 // The disk: the current directory as the current drive, an existence test, free
 // space per drive, and name lookup that is case-insensitive where the exact name
-// does not exist (the original file system ignored case).
+// does not exist (the original file system ignored case). Program files are read and
+// written through it, so that a front-end can make the disk fail on purpose.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <istream>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -16,6 +20,14 @@ struct DiskInfo {
   std::uint16_t bytesPerSector = 0;
   std::uint16_t freeClusters = 0;
   std::uint16_t totalClusters = 0;
+};
+
+// Faults to try the program's handling of a failing disk; byte counts are over the
+// whole run, from the moment they are set.
+struct DiskFaults {
+  std::optional<std::uint64_t> writeFailAfter;  // one write fails after this many bytes
+  std::optional<std::uint64_t> fullAfter;       // after this many bytes every write fails
+  std::optional<std::uint64_t> readFailAfter;   // one read fails after this many bytes
 };
 
 inline constexpr std::uint16_t kNoSuchDrive = 65535;
@@ -36,8 +48,24 @@ class Disk {
   DiskInfo FreeSpace(int drive) const;
   void SetFreeBytesOverride(std::optional<std::uint64_t> bytes) { freeOverride_ = bytes; }
 
+  void SetFaults(const DiskFaults& faults);
+  // How many of the count bytes about to be written (read) the disk lets through:
+  // all of them unless a fault strikes in this transfer. Counts them.
+  std::size_t AdmitWrite(std::size_t count);
+  std::size_t AdmitRead(std::size_t count);
+
+  // The host file opened for reading through the disk, so that its reads count
+  // against the read fault; nullptr when it cannot be opened. A failed read ends the
+  // stream as the end of the file would.
+  std::unique_ptr<std::istream> OpenForReading(const std::filesystem::path& path);
+
  private:
   std::optional<std::uint64_t> freeOverride_;
+  DiskFaults faults_;
+  std::uint64_t written_ = 0;
+  std::uint64_t read_ = 0;
+  bool writeFaultDone_ = false;
+  bool readFaultDone_ = false;
 };
 
 }  // namespace bandscope

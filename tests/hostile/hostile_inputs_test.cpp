@@ -10,6 +10,7 @@
 #include <string>
 
 #include "files/files_script.h"
+#include "hostile_script.h"
 #include "screen/graphics_services.h"
 #include "screen/image_store.h"
 
@@ -18,16 +19,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kImageRow = 6;
-constexpr int kLutRow = 8;
-constexpr int kPaletteRow = 10;
-constexpr int kDialogColumn = 17;
 constexpr int kFixtureRecord = 16;
 const std::string kDisplay = "<Down*3><Enter>";
 const std::string kNotFound = "File not found - try again [y/n] ?";
 const std::string kIllegal = "Illegal data in header - try again [y/n] ?";
 const std::string kPrompt = "Enter filename:";
-const std::string kWriteError = "Write error - file not saved !";
 
 const fs::path kFixtures = fs::path(__FILE__).parent_path() / "fixtures";
 

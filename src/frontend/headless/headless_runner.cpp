@@ -54,6 +54,7 @@ int RunScript(const HeadlessOptions& options, std::vector<ScriptStep> steps) {
   machine.printer.SetSink(options.printerPath);
   machine.printer.SetFailAfter(options.printerFailAfter);
   machine.disk.SetFreeBytesOverride(options.diskFree);
+  machine.disk.SetFaults(options.diskFaults);
 
   HeadlessKeySource source(std::move(steps), options.shotsDir);
   const SourceAttachment attachment(source);
@@ -81,11 +82,14 @@ std::optional<HeadlessOptions> ParseHeadlessArguments(int argc, char** argv,
     const std::string_view arg = argv[i];
     if (arg == "--headless") continue;
     const bool takesValue = arg == "--keys" || arg == "--shots" || arg == "--printer" ||
-                            arg == "--printer-fail-after" || arg == "--disk-free";
+                            arg == "--printer-fail-after" || arg == "--disk-free" ||
+                            arg == "--disk-fail-after" || arg == "--disk-full-after" ||
+                            arg == "--read-fail-after";
     if (!takesValue) {
       error = "unknown argument \"" + std::string(arg) +
               "\" (headless runs take --keys FILE, --shots DIR, --printer PATH, "
-              "--printer-fail-after N and --disk-free BYTES)";
+              "--printer-fail-after N, --disk-free BYTES, --disk-fail-after N, "
+              "--disk-full-after N and --read-fail-after N)";
       return std::nullopt;
     }
     if (i + 1 >= argc) {
@@ -119,6 +123,12 @@ std::optional<HeadlessOptions> ParseHeadlessArguments(int argc, char** argv,
       options.printerPath = value;
     } else if (arg == "--printer-fail-after") {
       ok = count(options.printerFailAfter);
+    } else if (arg == "--disk-fail-after") {
+      ok = count(options.diskFaults.writeFailAfter);
+    } else if (arg == "--disk-full-after") {
+      ok = count(options.diskFaults.fullAfter);
+    } else if (arg == "--read-fail-after") {
+      ok = count(options.diskFaults.readFailAfter);
     } else {
       ok = count(options.diskFree);
     }

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "machine/disk.h"
+
 namespace bandscope {
 
 struct HeadlessOptions {
@@ -15,6 +17,7 @@ struct HeadlessOptions {
   std::filesystem::path printerPath = "LPT1.PRN";
   std::optional<std::uint64_t> printerFailAfter;
   std::optional<std::uint64_t> diskFree;
+  DiskFaults diskFaults;
 };
 
 // Parses the arguments after the program name (which include --headless). Returns
