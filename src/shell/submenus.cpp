@@ -67,22 +67,22 @@ const SubmenuSpec kImageMenu = {
     kImageItems, kImageUp, kImageDown, kImageSideways,
     19, selection::kModifyImage, {15, 8, 16}};
 
-void WriteSubmenuItem(const SubmenuSpec& spec, int item, int attribute) {
-  const SubmenuItem& entry = spec.items[static_cast<std::size_t>(item - 1)];
+void WriteSubmenuItem(const SubmenuSpec& submenu, int item, int attribute) {
+  const SubmenuItem& entry = submenu.items[static_cast<std::size_t>(item - 1)];
   WriteString(kKeepCursor, entry.text, entry.row, entry.column,
               static_cast<int>(entry.text.size()), MakePageAttr(kMenuPage, attribute));
 }
 
 void LoadStandardPalette() { SetPalette(kStandardPalette); }
 
-void RunSubmenu(const SubmenuSpec& spec, MenuSelection& selection, const FrameChars& frame) {
+void RunSubmenu(const SubmenuSpec& submenu, MenuSelection& selection, const FrameChars& frame) {
   SetPalette(kSubmenuPalette);
   selection = 1;
-  ClearWindow(spec.window);
-  DrawFrame(spec.window, frame);
-  WriteSubmenuItem(spec, 1, menu_attr::kSubmenuHighlight);
-  for (int item = 2; item <= static_cast<int>(spec.items.size()); ++item) {
-    WriteSubmenuItem(spec, item, menu_attr::kSubmenuItem);
+  ClearWindow(submenu.window);
+  DrawFrame(submenu.window, frame);
+  WriteSubmenuItem(submenu, 1, menu_attr::kSubmenuHighlight);
+  for (int item = 2; item <= static_cast<int>(submenu.items.size()); ++item) {
+    WriteSubmenuItem(submenu, item, menu_attr::kSubmenuItem);
   }
 
   for (;;) {
@@ -93,31 +93,31 @@ void RunSubmenu(const SubmenuSpec& spec, MenuSelection& selection, const FrameCh
         LoadStandardPalette();
         PrepareHelpWindow();
         SetDisplayPage(1);
-        ShowHelp(spec.codeBase + selection);
+        ShowHelp(submenu.codeBase + selection);
         SetPalette(kSubmenuPalette);
         SetDisplayPage(0);
         break;
       case key::kEnter:
-        selection = static_cast<MenuSelection>(spec.codeBase + selection);
+        selection = static_cast<MenuSelection>(submenu.codeBase + selection);
         return;
       case key::kEsc: {
-        selection = spec.parent;
+        selection = submenu.parent;
         LoadStandardPalette();
-        WindowSpec closing = spec.window;
+        WindowSpec closing = submenu.window;
         closing.attribute = menu_attr::kItem;
         ClearWindow(closing);
-        WriteMenuItemHighlighted(spec.parent);
-        for (const int item : spec.coveredItems) WriteMenuItemPlain(item);
+        WriteMenuItemHighlighted(submenu.parent);
+        for (const int item : submenu.coveredItems) WriteMenuItemPlain(item);
         return;
       }
       default: {
         int next = selection;
-        if (key == key::kUp) next = spec.up[index];
-        if (key == key::kDown) next = spec.down[index];
-        if (key == key::kLeft || key == key::kRight) next = spec.sideways[index];
-        WriteSubmenuItem(spec, selection, menu_attr::kSubmenuItem);
+        if (key == key::kUp) next = submenu.up[index];
+        if (key == key::kDown) next = submenu.down[index];
+        if (key == key::kLeft || key == key::kRight) next = submenu.sideways[index];
+        WriteSubmenuItem(submenu, selection, menu_attr::kSubmenuItem);
         selection = static_cast<MenuSelection>(next);
-        WriteSubmenuItem(spec, selection, menu_attr::kSubmenuHighlight);
+        WriteSubmenuItem(submenu, selection, menu_attr::kSubmenuHighlight);
         break;
       }
     }

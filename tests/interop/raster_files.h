@@ -31,23 +31,23 @@ struct RasterSpec {
 // Writes a GeoTIFF (or, for a .png path, a PNG through a copy) whose band b pixel
 // (x, y) is value(b, x, y), b 1-based.
 template <typename ValueFn>
-void WriteRaster(const std::filesystem::path& path, const RasterSpec& spec, ValueFn value) {
+void WriteRaster(const std::filesystem::path& path, const RasterSpec& layout, ValueFn value) {
   InitGdal();
   GDALDriver* memory = GetGDALDriverManager()->GetDriverByName("MEM");
-  DatasetPtr dataset(memory->Create("", spec.width, spec.height, spec.bands, spec.type, nullptr));
-  std::vector<double> row(static_cast<std::size_t>(spec.width));
-  for (int b = 1; b <= spec.bands; ++b) {
+  DatasetPtr dataset(memory->Create("", layout.width, layout.height, layout.bands, layout.type, nullptr));
+  std::vector<double> row(static_cast<std::size_t>(layout.width));
+  for (int b = 1; b <= layout.bands; ++b) {
     GDALRasterBand* band = dataset->GetRasterBand(b);
-    if (spec.noData) band->SetNoDataValue(*spec.noData);
-    for (int y = 0; y < spec.height; ++y) {
-      for (int x = 0; x < spec.width; ++x) row[static_cast<std::size_t>(x)] = value(b, x, y);
-      EXPECT_EQ(band->RasterIO(GF_Write, 0, y, spec.width, 1, row.data(), spec.width, 1,
+    if (layout.noData) band->SetNoDataValue(*layout.noData);
+    for (int y = 0; y < layout.height; ++y) {
+      for (int x = 0; x < layout.width; ++x) row[static_cast<std::size_t>(x)] = value(b, x, y);
+      EXPECT_EQ(band->RasterIO(GF_Write, 0, y, layout.width, 1, row.data(), layout.width, 1,
                                GDT_Float64, 0, 0, nullptr),
                 CE_None);
     }
   }
-  if (spec.geoTransform) {
-    std::array<double, 6> gt = *spec.geoTransform;
+  if (layout.geoTransform) {
+    std::array<double, 6> gt = *layout.geoTransform;
     dataset->SetGeoTransform(gt.data());
     OGRSpatialReference srs;
     srs.importFromEPSG(kUtmZone33North);
