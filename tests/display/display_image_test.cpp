@@ -49,7 +49,7 @@ void ExpectColourBar(const Lut& lut) {
 TEST(DisplayImage, FullImageOnTheByteAlignedPath) {
   HeadlessSession session;
   session.WriteImage("SCENE", 256, 512, 0, LevelOfPixel);
-  EXPECT_EQ(session.Run(kToMenu + LoadImageKeys("SCENE") + kDisplay), 3);
+  EXPECT_EQ(session.Run(kPastTitle + LoadImageKeys("SCENE") + kDisplay), 3);
   const AppState& state = TheAppState();
   EXPECT_FALSE(state.pixelExactDisplay);
   EXPECT_EQ(TheMachine().video.DisplayedPage(), kImagePage);
@@ -64,7 +64,7 @@ TEST(DisplayImage, FullImageOnTheByteAlignedPath) {
 TEST(DisplayImage, FilledRecordsOnThePixelExactPath) {
   HeadlessSession session;
   session.WriteImage("COAST", 200, 304, 4, LevelOfPixel);
-  session.Run(kToMenu + LoadImageKeys("COAST") + kDisplay);
+  session.Run(kPastTitle + LoadImageKeys("COAST") + kDisplay);
   ASSERT_TRUE(TheAppState().pixelExactDisplay);
   ExpectImageAt(168, 60, 200, 300, TheAppState().lut);
   // The fill bytes are not pixels.
@@ -84,7 +84,7 @@ TEST(DisplayImage, NinetySixOfOneHundredPixels) {
     // A load with fill sets the pixel-exact path, and a later load leaves it set.
     const std::string loads =
         (c.pixelExact ? LoadImageKeys("FILLED") : std::string()) + LoadImageKeys("NARROW");
-    session.Run(kToMenu + loads + kDisplay);
+    session.Run(kPastTitle + loads + kDisplay);
     ASSERT_EQ(TheAppState().pixelExactDisplay, c.pixelExact);
     ExpectImageAt(272, 110, 100, c.shown, TheAppState().lut);
     for (int row = 111; row <= 210; ++row) {
@@ -100,7 +100,7 @@ TEST(DisplayImage, LutEntriesAboveFifteenShowTheirLowBits) {
   lut[0] = 16;  // an unpainted level shows as slot 0
   session.WriteFile("HIGH.STR", lut);
   session.WriteImage("SCENE", 256, 512, 0, LevelOfPixel);
-  session.Run(kToMenu + LoadImageKeys("SCENE") + LoadLutKeys("HIGH") + "<Up>" + kDisplay);
+  session.Run(kPastTitle + LoadImageKeys("SCENE") + LoadLutKeys("HIGH") + "<Up>" + kDisplay);
   const Lut& stored = TheAppState().lut;
   ASSERT_EQ(stored[0], 16);
   ASSERT_EQ(stored[1], 254);
@@ -116,11 +116,11 @@ TEST(DisplayImage, LoadsThePaletteAndAnyKeyEnds) {
     for (int i = 0; i < 20; ++i) palette[i] = static_cast<std::uint8_t>(40 + 3 * i);  // to 97
     session.WriteFile("P.PAL", palette);
     session.WriteImage("SCENE", 10, 16, 0, LevelOfPixel);
-    session.Run(kToMenu + LoadImageKeys("SCENE") + LoadPaletteKeys("P") + "<Up*2>" + kDisplay);
+    session.Run(kPastTitle + LoadImageKeys("SCENE") + LoadPaletteKeys("P") + "<Up*2>" + kDisplay);
     const auto& loaded = TheMachine().video.Palette();
     for (int i = 0; i < 17; ++i) EXPECT_EQ(loaded[i], (40 + 3 * i) & 63) << i;
     // After one key the main menu is back in text mode.
-    session.Run(kToMenu + LoadImageKeys("SCENE") + kDisplay + key);
+    session.Run(kPastTitle + LoadImageKeys("SCENE") + kDisplay + key);
     EXPECT_FALSE(TheMachine().video.IsGraphics()) << key;
     EXPECT_NE(HeadlessSession::TextRow(6).find("Load image."), std::string::npos) << key;
   }

@@ -23,7 +23,7 @@ int Slot(int page, int x, int screenRow) { return HeadlessSession::Pixel(page, x
 TEST(HistogramSession, OneGreyLevelOverAFullImage) {
   HeadlessSession session;
   session.WriteImage("FLAT", 256, 512, 0, [](int, int) { return 0; });
-  EXPECT_EQ(session.Run(kToMenu + LoadImageKeys("FLAT") + kHistogram), kScriptRanOut);
+  EXPECT_EQ(session.Run(kPastTitle + LoadImageKeys("FLAT") + kHistogram), kScriptRanOut);
   const AppState& state = TheAppState();
   EXPECT_EQ(state.histogram[0], 131072);
   EXPECT_EQ(state.barHeights[0], 256);
@@ -41,14 +41,14 @@ TEST(HistogramSession, SecondVisitKeepsTheCountAndANewImageRecounts) {
   HeadlessSession session;
   session.WriteImage("ZERO", 16, 16, 0, [](int, int) { return 0; });
   session.WriteImage("SEVEN", 16, 16, 0, [](int, int) { return 7; });
-  EXPECT_EQ(session.Run(kToMenu + LoadImageKeys("ZERO") + kHistogram + "<Right><Esc>" +
+  EXPECT_EQ(session.Run(kPastTitle + LoadImageKeys("ZERO") + kHistogram + "<Right><Esc>" +
                         kHistogram + "<Right*3>"),
             kScriptRanOut);
   EXPECT_EQ(TheAppState().histogram[0], 256);
   EXPECT_EQ(TheAppState().stretchLeftBin, 4);
   EXPECT_EQ(TheAppState().histogramArea, TheAppState().displayArea);
 
-  EXPECT_EQ(session.Run(kToMenu + LoadImageKeys("ZERO") + kHistogram + "<Esc>" +
+  EXPECT_EQ(session.Run(kPastTitle + LoadImageKeys("ZERO") + kHistogram + "<Esc>" +
                         LoadImageKeys("SEVEN") + kHistogram),
             kScriptRanOut);
   EXPECT_EQ(TheAppState().histogram[0], 0);
@@ -59,12 +59,12 @@ TEST(HistogramSession, SecondVisitKeepsTheCountAndANewImageRecounts) {
 TEST(HistogramSession, HelpShowsTheHistogramTopicAndComesBack) {
   HeadlessSession session;
   session.WriteImage("SCENE", 16, 16, 0, [](int l, int p) { return l * 16 + p; });
-  EXPECT_EQ(session.Run(kToMenu + LoadImageKeys("SCENE") + kHistogram + "<Right*2>h"),
+  EXPECT_EQ(session.Run(kPastTitle + LoadImageKeys("SCENE") + kHistogram + "<Right*2>h"),
             kScriptRanOut);
   EXPECT_EQ(TheMachine().video.Mode(), 3);
   EXPECT_EQ(TheMachine().video.DisplayedPage(), 1);
   EXPECT_EQ(Cells(2, 3, 16), "HISTOGRAM SCREEN");
-  EXPECT_EQ(session.Run(kToMenu + LoadImageKeys("SCENE") + kHistogram + "<Right*2>h<Esc>"),
+  EXPECT_EQ(session.Run(kPastTitle + LoadImageKeys("SCENE") + kHistogram + "<Right*2>h<Esc>"),
             kScriptRanOut);
   EXPECT_EQ(TheMachine().video.Mode(), 16);
   EXPECT_EQ(Cells(23, 21, 3), "  2");
@@ -74,7 +74,7 @@ TEST(HistogramSession, HelpShowsTheHistogramTopicAndComesBack) {
 TEST(HistogramSession, LinearStretchRebuildsTheLutAndShowsTheImage) {
   HeadlessSession session;
   session.WriteImage("SCENE", 256, 512, 0, [](int, int p) { return p % 256; });
-  EXPECT_EQ(session.Run(kToMenu + LoadImageKeys("SCENE") + kDisplay + " " + kLinearStretch +
+  EXPECT_EQ(session.Run(kPastTitle + LoadImageKeys("SCENE") + kDisplay + " " + kLinearStretch +
                         "<Right*9><CapsLock><Left*100><CapsLock><Enter>n"),
             kScriptRanOut);
   Lut expected = InitialLut();
@@ -89,7 +89,7 @@ TEST(HistogramSession, LinearStretchRebuildsTheLutAndShowsTheImage) {
 TEST(HistogramSession, EqualizationOfAnEvenlySpreadImage) {
   HeadlessSession session;
   session.WriteImage("EVEN", 256, 512, 0, [](int, int p) { return p % 256; });
-  EXPECT_EQ(session.Run(kToMenu + LoadImageKeys("EVEN") + kDisplay + " " + kEqualization), kScriptRanOut);
+  EXPECT_EQ(session.Run(kPastTitle + LoadImageKeys("EVEN") + kDisplay + " " + kEqualization), kScriptRanOut);
   const Lut& lut = TheAppState().lut;
   EXPECT_EQ(lut[16], 0);
   EXPECT_EQ(lut[17], 1);
@@ -104,7 +104,7 @@ TEST(HistogramSession, ManualStretchSavedThenDisplayed) {
   session.WriteImage("SCENE", 256, 512, 0, [](int, int p) { return p % 256; });
   // The cursor starts at bin 16 (the first step of the initial LUT); paint bins
   // 20..30 with slot 9 (colour 8), replace the LUT, leave, display.
-  EXPECT_EQ(session.Run(kToMenu + LoadImageKeys("SCENE") + kDisplay + " " + kManualStretch +
+  EXPECT_EQ(session.Run(kPastTitle + LoadImageKeys("SCENE") + kDisplay + " " + kManualStretch +
                         "<Up*8><Right*4><Enter><Right*10><Enter><Enter>Sn<Esc>" + kDisplay),
             kScriptRanOut);
   Lut expected{};
@@ -117,14 +117,14 @@ TEST(HistogramSession, ManualStretchSavedThenDisplayed) {
 
 TEST(HistogramSession, PaletteEditedWithoutAnImageAndEscKeepsTheOldColours) {
   HeadlessSession session;
-  EXPECT_EQ(session.Run(kToMenu + kModifyPalette + "<Right*4><Up><Left><Enter>"), kScriptRanOut);
+  EXPECT_EQ(session.Run(kPastTitle + kModifyPalette + "<Right*4><Up><Left><Enter>"), kScriptRanOut);
   Palette expected = kInitialPalette;
   expected[1] = 5;
   expected[2] = 1;
   EXPECT_EQ(TheAppState().palette, expected);
 
   session.WriteImage("SCENE", 16, 16, 0, [](int l, int p) { return l * 16 + p; });
-  EXPECT_EQ(session.Run(kToMenu + LoadImageKeys("SCENE") + kDisplay + " " + kModifyPalette +
+  EXPECT_EQ(session.Run(kPastTitle + LoadImageKeys("SCENE") + kDisplay + " " + kModifyPalette +
                         "<Right*9><Esc>" + kDisplay),
             kScriptRanOut);
   EXPECT_EQ(TheAppState().palette, kInitialPalette);

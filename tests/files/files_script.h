@@ -7,16 +7,11 @@
 #include <vector>
 
 #include "support/headless_session.h"
+#include "support/menu_keys.h"
 
 namespace bandscope::testing {
 
-// Any key leaves the title screen; the main menu starts on "Load image.".
-inline const std::string kToMenu = "<Space>";
-
 // From a freshly drawn main menu (item 1 highlighted): choose the item and type name.
-inline std::string LoadImageKeys(const std::string& name) {
-  return "<Enter>" + name + "<Enter>";
-}
 inline std::string LoadLutKeys(const std::string& name) {
   return "<Down><Enter>" + name + "<Enter>";
 }

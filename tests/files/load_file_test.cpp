@@ -33,7 +33,7 @@ TEST(LoadImage, TypedNameFindsHeaderAndData) {
   for (const std::string typed : {"SCENE", "SCENE.DAT", "SCENE.XYZ", "SCENE X", "scene"}) {
     HeadlessSession session;
     session.WriteImage("SCENE", 10, 16, 0, Pattern);
-    EXPECT_EQ(session.Run(kToMenu + LoadImageKeys(typed)), 3) << typed;
+    EXPECT_EQ(session.Run(kPastTitle + LoadImageKeys(typed)), 3) << typed;
     const AppState& state = TheAppState();
     EXPECT_TRUE(state.imageLoaded) << typed;
     EXPECT_EQ(state.imageSize.lineCount, 10) << typed;
@@ -48,7 +48,7 @@ TEST(LoadImage, TypedNameFindsHeaderAndData) {
 TEST(LoadImage, EmptyNameIsNotFound) {
   HeadlessSession session;
   session.WriteImage("SCENE", 10, 16, 0, Pattern);
-  session.Run(kToMenu + LoadImageKeys(""));
+  session.Run(kPastTitle + LoadImageKeys(""));
   EXPECT_EQ(Cells(kImageRow, 17, 45), kNotFound + std::string(45 - kNotFound.size(), ' '));
   EXPECT_EQ(HeadlessSession::Attr(kImageRow, 17), 0x2E);
   EXPECT_FALSE(TheAppState().imageLoaded);
@@ -72,7 +72,7 @@ TEST(LoadImage, RetryRule) {
   for (const Case& c : cases) {
     HeadlessSession session;
     session.WriteImage("SCENE", 10, 16, 0, Pattern);
-    session.Run(kToMenu + LoadImageKeys("NOSUCH") + c.answers);
+    session.Run(kPastTitle + LoadImageKeys("NOSUCH") + c.answers);
     const AppState& state = TheAppState();
     EXPECT_EQ(state.imageLoaded, c.loaded) << c.answers;
     // Either way the dialog is over and the menu waits for its keys.
@@ -83,12 +83,12 @@ TEST(LoadImage, RetryRule) {
 
 TEST(LoadImage, OtherAnswerAsksAgainOnTheSameRow) {
   HeadlessSession session;
-  session.Run(kToMenu + LoadImageKeys("NOSUCH") + "x");
+  session.Run(kPastTitle + LoadImageKeys("NOSUCH") + "x");
   EXPECT_EQ(Cells(kImageRow, 17, 34), kPleaseAnswer);
-  session.Run(kToMenu + LoadImageKeys("NOSUCH") + "xq");
+  session.Run(kPastTitle + LoadImageKeys("NOSUCH") + "xq");
   EXPECT_EQ(Cells(kImageRow, 17, 34), kPleaseAnswer);
   // "y" brings the name prompt back.
-  session.Run(kToMenu + LoadImageKeys("NOSUCH") + "xy");
+  session.Run(kPastTitle + LoadImageKeys("NOSUCH") + "xy");
   EXPECT_EQ(Cells(kImageRow, 17, 15), "Enter filename:");
 }
 
@@ -111,7 +111,7 @@ TEST(LoadImage, HeaderLimits) {
     session.WriteImage("SCENE", dataLines, dataLength, 0, Pattern);
     session.WriteFile("SCENE.HDR",
                       HeadlessSession::Header(c.firstRecord, c.lines, c.recordLength, c.pad));
-    session.Run(kToMenu + LoadImageKeys("SCENE"));
+    session.Run(kPastTitle + LoadImageKeys("SCENE"));
     const std::string what = std::to_string(c.firstRecord) + "," + std::to_string(c.lines) + "," +
                              std::to_string(c.recordLength) + "," + std::to_string(c.pad);
     EXPECT_EQ(TheAppState().imageLoaded, c.legal) << what;
@@ -127,18 +127,18 @@ TEST(LoadImage, IllegalHeaderRetryRule) {
   HeadlessSession session;
   session.WriteImage("SCENE", 10, 16, 0, Pattern);
   session.WriteFile("BIG.HDR", HeadlessSession::Header(1, 257, 16, 0));
-  session.Run(kToMenu + LoadImageKeys("BIG") + "x");
+  session.Run(kPastTitle + LoadImageKeys("BIG") + "x");
   EXPECT_EQ(Cells(kImageRow, 17, 34), kPleaseAnswer);
-  session.Run(kToMenu + LoadImageKeys("BIG") + "xYSCENE<Enter>");
+  session.Run(kPastTitle + LoadImageKeys("BIG") + "xYSCENE<Enter>");
   EXPECT_TRUE(TheAppState().imageLoaded);
-  session.Run(kToMenu + LoadImageKeys("BIG") + "n");
+  session.Run(kPastTitle + LoadImageKeys("BIG") + "n");
   EXPECT_FALSE(TheAppState().imageLoaded);
 }
 
 TEST(LoadImage, FullSizeImagePlacement) {
   HeadlessSession session;
   session.WriteImage("SCENE", 256, 512, 0, Pattern);
-  session.Run(kToMenu + LoadImageKeys("SCENE"));
+  session.Run(kPastTitle + LoadImageKeys("SCENE"));
   const AppState& state = TheAppState();
   EXPECT_EQ(state.displayArea, (DisplayArea{1, 256, 1, 512, 64, 32, 64, 32}));
   EXPECT_EQ(state.areaRect.x1, 234);
@@ -168,7 +168,7 @@ TEST(LoadImage, PlacementOfOtherSizes) {
   for (const Case& c : cases) {
     HeadlessSession session;
     session.WriteImage("SCENE", c.lines, c.recordLength, c.pad, Pattern);
-    session.Run(kToMenu + LoadImageKeys("SCENE"));
+    session.Run(kPastTitle + LoadImageKeys("SCENE"));
     const AppState& state = TheAppState();
     EXPECT_EQ(state.displayArea, c.area) << c.recordLength;
     EXPECT_EQ(state.areaRect.x1, c.rect.x1) << c.recordLength;
@@ -181,7 +181,7 @@ TEST(LoadImage, PlacementOfOtherSizes) {
 TEST(LoadImage, FirstRecordEleven) {
   HeadlessSession session;
   session.WriteImage("SCENE", 100, 64, 0, Pattern, 11);
-  session.Run(kToMenu + LoadImageKeys("SCENE"));
+  session.Run(kPastTitle + LoadImageKeys("SCENE"));
   EXPECT_EQ(TheAppState().imageSize.lineCount, 100);
   // Records 11..110 are image lines 0..99; records 1..10 (zeros) are not read.
   ExpectRowHolds(0, 64, Pattern, 0);
@@ -192,13 +192,13 @@ TEST(LoadImage, FillBytesSelectThePixelExactDisplay) {
   HeadlessSession session;
   session.WriteImage("FILLED", 200, 304, 4, Pattern);
   session.WriteImage("PLAIN", 10, 16, 0, Pattern);
-  session.Run(kToMenu + LoadImageKeys("FILLED"));
+  session.Run(kPastTitle + LoadImageKeys("FILLED"));
   EXPECT_TRUE(TheAppState().pixelExactDisplay);
   EXPECT_EQ(TheAppState().displayArea.lastPixel, 300);
   EXPECT_EQ(TheAppState().imageSize.lineLength, 304);
   EXPECT_EQ(TheAppState().imageSize.quadCount, 76);
   // A following load without fill leaves the flag set.
-  session.Run(kToMenu + LoadImageKeys("FILLED") + LoadImageKeys("PLAIN"));
+  session.Run(kPastTitle + LoadImageKeys("FILLED") + LoadImageKeys("PLAIN"));
   EXPECT_TRUE(TheAppState().pixelExactDisplay);
   EXPECT_EQ(TheAppState().displayArea.lastPixel, 16);
   EXPECT_FALSE(TheAppState().imageToggle);  // flipped twice
@@ -214,7 +214,7 @@ TEST(LoadImage, ShortDataKeepsThePreviousLines) {
   session.WriteImage("SHORT", 10, 16, 0, Pattern);
   // Four whole records and half of the fifth.
   session.WriteFile("SHORT.DAT", session.ReadFile("SHORT.DAT").substr(0, 4 * 16 + 8));
-  session.Run(kToMenu + LoadImageKeys("FIRST") + LoadImageKeys("SHORT"));
+  session.Run(kPastTitle + LoadImageKeys("FIRST") + LoadImageKeys("SHORT"));
   const AppState& state = TheAppState();
   EXPECT_TRUE(state.imageLoaded);
   EXPECT_EQ(state.imageSize.lineCount, 10);
@@ -226,7 +226,7 @@ TEST(LoadImage, ShortDataKeepsThePreviousLines) {
 TEST(LoadImage, RecordLengthNotAMultipleOfFour) {
   HeadlessSession session;
   session.WriteImage("ODD", 10, 13, 0, Pattern);
-  session.Run(kToMenu + LoadImageKeys("ODD"));
+  session.Run(kPastTitle + LoadImageKeys("ODD"));
   EXPECT_EQ(TheAppState().imageSize.quadCount, 4);
   for (int row = 0; row < 10; ++row) ExpectRowHolds(row, 13, Pattern, row);
 }
@@ -234,14 +234,14 @@ TEST(LoadImage, RecordLengthNotAMultipleOfFour) {
 TEST(LoadImage, MissingDataFileChangesNothing) {
   HeadlessSession session;
   session.WriteFile("SCENE.HDR", HeadlessSession::Header(1, 10, 16, 0));
-  session.Run(kToMenu + LoadImageKeys("SCENE"));
+  session.Run(kPastTitle + LoadImageKeys("SCENE"));
   EXPECT_EQ(Cells(kImageRow, 17, 34), kNotFound);
   const AppState& state = TheAppState();
   EXPECT_FALSE(state.imageLoaded);
   EXPECT_FALSE(state.imageToggle);
   EXPECT_EQ(state.imageSize.lineCount, 0);
   session.WriteImage("OTHER", 10, 16, 0, Pattern);
-  session.Run(kToMenu + LoadImageKeys("SCENE") + "yOTHER<Enter>");
+  session.Run(kPastTitle + LoadImageKeys("SCENE") + "yOTHER<Enter>");
   EXPECT_TRUE(TheAppState().imageLoaded);
 }
 
@@ -251,13 +251,13 @@ TEST(LoadImage, UnreadableOrEmptyHeader) {
   session.WriteFile("WORDS.HDR", "one two three four\r\n");
   session.WriteFile("EMPTY.HDR", "");
   // Not integers: the name prompt again, no message.
-  session.Run(kToMenu + LoadImageKeys("WORDS"));
+  session.Run(kPastTitle + LoadImageKeys("WORDS"));
   EXPECT_EQ(Cells(kImageRow, 17, 15), "Enter filename:");
   EXPECT_EQ(Cells(kImageRow, 33, 5), "     ");
-  session.Run(kToMenu + LoadImageKeys("WORDS") + "SCENE<Enter>");
+  session.Run(kPastTitle + LoadImageKeys("WORDS") + "SCENE<Enter>");
   EXPECT_TRUE(TheAppState().imageLoaded);
   // Empty: the dialog ends and nothing is loaded.
-  session.Run(kToMenu + LoadImageKeys("EMPTY"));
+  session.Run(kPastTitle + LoadImageKeys("EMPTY"));
   EXPECT_FALSE(TheAppState().imageLoaded);
   EXPECT_NE(HeadlessSession::TextRow(kImageRow).find("Load image."), std::string::npos);
 }
@@ -270,7 +270,7 @@ TEST(LoadImage, DriveLetters) {
   for (const auto& c : cases) {
     HeadlessSession session;
     session.WriteImage("SCENE", 10, 16, 0, Pattern);
-    session.Run(kToMenu + LoadImageKeys(c.typed));
+    session.Run(kPastTitle + LoadImageKeys(c.typed));
     EXPECT_EQ(TheAppState().imageLoaded, c.loaded) << c.typed;
     if (!c.loaded) {
       EXPECT_EQ(Cells(kImageRow, 17, 34), kNotFound) << c.typed;
@@ -282,14 +282,14 @@ TEST(LoadImage, DirectoryPartBeforeTheBase) {
   HeadlessSession session;
   std::filesystem::create_directory(session.dir() / "data.v2");
   session.WriteImage("data.v2/scene", 10, 16, 0, Pattern);
-  session.Run(kToMenu + LoadImageKeys("data.v2/scene"));
+  session.Run(kPastTitle + LoadImageKeys("data.v2/scene"));
   EXPECT_TRUE(TheAppState().imageLoaded);
 }
 
 TEST(LoadImage, EscInTheNameField) {
   HeadlessSession session;
   session.WriteImage("SCENE", 10, 16, 0, Pattern);
-  session.Run(kToMenu + "<Enter>SCE<Esc>");
+  session.Run(kPastTitle + "<Enter>SCE<Esc>");
   EXPECT_FALSE(TheAppState().imageLoaded);
   EXPECT_NE(HeadlessSession::TextRow(kImageRow).find("Load image."), std::string::npos);
 }
@@ -305,7 +305,7 @@ TEST(LoadLutAndPalette, WholeFiles) {
   session.WriteImage("SCENE", 10, 16, 0, Pattern);
   session.WriteFile("GREY.STR", Counting(256, 0));  // entries 16 and above too
   session.WriteFile("WARM.PAL", Counting(20, 50));  // values above 63 too
-  session.Run(kToMenu + LoadImageKeys("SCENE") + LoadLutKeys("GREY") + "<Up>" +
+  session.Run(kPastTitle + LoadImageKeys("SCENE") + LoadLutKeys("GREY") + "<Up>" +
               LoadPaletteKeys("warm.pal"));
   const AppState& state = TheAppState();
   for (int g = 0; g < 256; ++g) EXPECT_EQ(state.lut[g], g);
@@ -318,7 +318,7 @@ TEST(LoadLutAndPalette, ShortFilesReplaceTheLeadingEntries) {
   HeadlessSession session;
   session.WriteFile("SHORT.STR", Counting(10, 100));
   session.WriteFile("SHORT.PAL", Counting(5, 30));
-  session.Run(kToMenu + LoadLutKeys("SHORT") + "<Up>" + LoadPaletteKeys("SHORT"));
+  session.Run(kPastTitle + LoadLutKeys("SHORT") + "<Up>" + LoadPaletteKeys("SHORT"));
   const AppState& state = TheAppState();
   const Lut initialLut = InitialLut();
   for (int g = 0; g < 256; ++g) EXPECT_EQ(state.lut[g], g < 10 ? 100 + g : initialLut[g]);
@@ -330,11 +330,11 @@ TEST(LoadLutAndPalette, ShortFilesReplaceTheLeadingEntries) {
 
 TEST(LoadLutAndPalette, NotFoundOnTheirRows) {
   HeadlessSession session;
-  session.Run(kToMenu + LoadLutKeys("NOSUCH"));
+  session.Run(kPastTitle + LoadLutKeys("NOSUCH"));
   EXPECT_EQ(Cells(8, 17, 34), kNotFound);
-  session.Run(kToMenu + LoadPaletteKeys("NOSUCH"));
+  session.Run(kPastTitle + LoadPaletteKeys("NOSUCH"));
   EXPECT_EQ(Cells(10, 17, 34), kNotFound);
-  session.Run(kToMenu + LoadPaletteKeys("NOSUCH") + "x");
+  session.Run(kPastTitle + LoadPaletteKeys("NOSUCH") + "x");
   EXPECT_EQ(Cells(10, 17, 34), kPleaseAnswer);
 }
 

@@ -21,7 +21,7 @@ void CopySamples(const HeadlessSession& session) {
 TEST(Samples, LoadThroughTheDialogs) {
   HeadlessSession session;
   CopySamples(session);
-  session.Run(kToMenu + LoadImageKeys("scene_n") + LoadLutKeys("nirslice") + "<Up>" +
+  session.Run(kPastTitle + LoadImageKeys("scene_n") + LoadLutKeys("nirslice") + "<Up>" +
               LoadPaletteKeys("landuse"));
   const AppState& state = TheAppState();
   EXPECT_EQ(state.displayArea, (DisplayArea{1, 256, 1, 512, 64, 32, 64, 32}));
@@ -30,7 +30,7 @@ TEST(Samples, LoadThroughTheDialogs) {
   EXPECT_EQ(state.lut[255], 13);
   for (int i = 0; i < 16; ++i) EXPECT_LT(state.palette[i], 64);
 
-  session.Run(kToMenu + LoadImageKeys("COAST"));
+  session.Run(kPastTitle + LoadImageKeys("COAST"));
   EXPECT_TRUE(TheAppState().pixelExactDisplay);
   EXPECT_EQ(TheAppState().imageSize.lineLength, 304);
   EXPECT_EQ(TheAppState().displayArea.lastPixel, 300);

@@ -36,7 +36,7 @@ std::string Records(int lines, int recordLength, int pixels, int(pixel)(int, int
 TEST(SaveImage, FullImageWritesDataThenHeader) {
   HeadlessSession session;
   session.WriteImage("SCENE", 256, 512, 0, Pattern);
-  session.Run(kToMenu + LoadImageKeys("SCENE") + SaveImageKeys("OUT.DAT"));
+  session.Run(kPastTitle + LoadImageKeys("SCENE") + SaveImageKeys("OUT.DAT"));
   EXPECT_EQ(session.ReadFile("OUT.DAT"), Records(256, 512, 512, Pattern));
   EXPECT_EQ(session.ReadFile("OUT.HDR"), "    1  256  512    0\r\n");
   EXPECT_EQ(FilesIn(session.dir()),
@@ -48,11 +48,11 @@ TEST(SaveImage, NarrowAreaGetsZeroFillAndLoadsBack) {
   // Records of 304 bytes whose last three bytes are not zero, shown 301 pixels wide.
   session.WriteImage("WIDE", 120, 304, 0, Pattern);
   session.WriteFile("WIDE.HDR", HeadlessSession::Header(1, 120, 304, 3));
-  session.Run(kToMenu + LoadImageKeys("WIDE") + SaveImageKeys("NARROW.DAT"));
+  session.Run(kPastTitle + LoadImageKeys("WIDE") + SaveImageKeys("NARROW.DAT"));
   EXPECT_EQ(session.ReadFile("NARROW.DAT"), Records(120, 304, 301, Pattern));
   EXPECT_EQ(session.ReadFile("NARROW.HDR"), "    1  120  304    3\r\n");
 
-  session.Run(kToMenu + LoadImageKeys("NARROW"));
+  session.Run(kPastTitle + LoadImageKeys("NARROW"));
   EXPECT_EQ(TheAppState().displayArea.lastPixel, 301);
   EXPECT_TRUE(TheAppState().pixelExactDisplay);
 }
@@ -73,7 +73,7 @@ TEST(SaveImage, NamesAsTyped) {
   for (const auto& c : cases) {
     HeadlessSession session;
     session.WriteImage("SCENE", 10, 16, 0, Pattern);
-    session.Run(kToMenu + LoadImageKeys("SCENE") + SaveImageKeys(c.typed));
+    session.Run(kPastTitle + LoadImageKeys("SCENE") + SaveImageKeys(c.typed));
     EXPECT_TRUE(session.HasFile(c.data)) << c.typed;
     EXPECT_TRUE(session.HasFile(c.header)) << c.typed;
     EXPECT_EQ(FilesIn(session.dir()).size(), 5u) << c.typed;
@@ -85,7 +85,7 @@ TEST(SaveImage, ReplacesAnExistingFile) {
   session.WriteImage("SCENE", 10, 16, 0, Pattern);
   session.WriteFile("OUT.DAT", "old data");
   session.WriteFile("OUT.HDR", "old header");
-  session.Run(kToMenu + LoadImageKeys("SCENE") + SaveImageKeys("OUT.DAT"));
+  session.Run(kPastTitle + LoadImageKeys("SCENE") + SaveImageKeys("OUT.DAT"));
   EXPECT_EQ(session.ReadFile("OUT.DAT"), Records(10, 16, 16, Pattern));
   EXPECT_EQ(session.ReadFile("OUT.HDR"), "    1   10   16    0\r\n");
 }
@@ -100,7 +100,7 @@ TEST(SaveImage, FreeSpaceCountsPixelBytesOnly) {
     HeadlessSession session;
     session.WriteImage("SCENE", 10, 16, 3, Pattern);
     session.diskFree = c.free;
-    session.Run(kToMenu + LoadImageKeys("SCENE") + SaveImageKeys("OUT.DAT"));
+    session.Run(kPastTitle + LoadImageKeys("SCENE") + SaveImageKeys("OUT.DAT"));
     EXPECT_EQ(session.HasFile("OUT.DAT"), c.written) << c.free;
     EXPECT_EQ(session.HasFile("OUT.HDR"), c.written) << c.free;
     if (!c.written) {
@@ -113,7 +113,7 @@ TEST(SaveImage, DriveThatDoesNotExistHasNoRoom) {
   for (const std::string typed : {"B:SCENE.DAT", "b:scene.dat", "A:OUT"}) {
     HeadlessSession session;
     session.WriteImage("SCENE", 10, 16, 0, Pattern);
-    session.Run(kToMenu + LoadImageKeys("SCENE") + SaveImageKeys(typed));
+    session.Run(kPastTitle + LoadImageKeys("SCENE") + SaveImageKeys(typed));
     EXPECT_EQ(Cells(6, 17, 28), kInsufficient) << typed;
     EXPECT_EQ(FilesIn(session.dir()).size(), 3u) << typed;
   }
@@ -128,13 +128,13 @@ TEST(SaveImage, WriteErrorKeepsTheOldFiles) {
     fs::create_directory(session.dir() / "OUT.DAT");
     session.WriteFile("OUT.HDR", "old header");
     const auto before = FilesIn(session.dir());
-    session.Run(kToMenu + LoadImageKeys("SCENE") + SaveImageKeys(typed));
+    session.Run(kPastTitle + LoadImageKeys("SCENE") + SaveImageKeys(typed));
     EXPECT_EQ(Cells(6, 17, 45), kWriteError + std::string(45 - kWriteError.size(), ' ')) << typed;
     EXPECT_EQ(FilesIn(session.dir()), before) << typed;
     EXPECT_EQ(session.ReadFile("OUT.HDR"), "old header") << typed;
     EXPECT_TRUE(fs::is_directory(session.dir() / "OUT.DAT")) << typed;
     // A key closes the message and the menu is back.
-    session.Run(kToMenu + LoadImageKeys("SCENE") + SaveImageKeys(typed) + "<Space>");
+    session.Run(kPastTitle + LoadImageKeys("SCENE") + SaveImageKeys(typed) + "<Space>");
     EXPECT_NE(HeadlessSession::TextRow(6).find("Save image."), std::string::npos) << typed;
   }
 }
@@ -142,7 +142,7 @@ TEST(SaveImage, WriteErrorKeepsTheOldFiles) {
 TEST(SaveImage, DialogWindowAndPrompt) {
   HeadlessSession session;
   session.WriteImage("SCENE", 10, 16, 0, Pattern);
-  session.Run(kToMenu + LoadImageKeys("SCENE") + "<Right><Enter>");
+  session.Run(kPastTitle + LoadImageKeys("SCENE") + "<Right><Enter>");
   EXPECT_EQ(Cells(6, 17, 45), "Enter a filename:" + std::string(28, ' '));
   EXPECT_EQ(Cells(5, 15, 1), "\xD5");
   EXPECT_EQ(Cells(7, 63, 1), "\xBE");
@@ -157,7 +157,7 @@ TEST(SaveImage, DialogWindowAndPrompt) {
 TEST(SaveImage, EscWritesNothing) {
   HeadlessSession session;
   session.WriteImage("SCENE", 10, 16, 0, Pattern);
-  session.Run(kToMenu + LoadImageKeys("SCENE") + "<Right><Enter>OUT<Esc>");
+  session.Run(kPastTitle + LoadImageKeys("SCENE") + "<Right><Enter>OUT<Esc>");
   EXPECT_EQ(FilesIn(session.dir()).size(), 3u);
 }
 
@@ -170,11 +170,11 @@ TEST(SaveLutAndPalette, RoundTrip) {
   session.WriteFile("IN.STR", lut);
   session.WriteFile("IN.PAL", palette);
   // Load both, save both under new names, then load the saved ones by their base.
-  session.Run(kToMenu + LoadLutKeys("IN") + "<Up>" + LoadPaletteKeys("IN") + "<Up*2>" +
+  session.Run(kPastTitle + LoadLutKeys("IN") + "<Up>" + LoadPaletteKeys("IN") + "<Up*2>" +
               SaveLutKeys("GREY.STR") + "<Left><Up>" + SavePaletteKeys("GREY.PAL"));
   EXPECT_EQ(Bytes(session.ReadFile("GREY.STR")), lut);
   EXPECT_EQ(Bytes(session.ReadFile("GREY.PAL")), palette);
-  session.Run(kToMenu + LoadLutKeys("GREY") + "<Up>" + LoadPaletteKeys("GREY"));
+  session.Run(kPastTitle + LoadLutKeys("GREY") + "<Up>" + LoadPaletteKeys("GREY"));
   EXPECT_TRUE(std::equal(lut.begin(), lut.end(), TheAppState().lut.begin()));
   EXPECT_TRUE(std::equal(palette.begin(), palette.end(), TheAppState().palette.begin()));
 }
@@ -188,7 +188,7 @@ TEST(SaveLutAndPalette, FreeSpaceMustExceedTheFile) {
   for (const auto& c : cases) {
     HeadlessSession session;
     session.diskFree = c.free;
-    session.Run(kToMenu + (c.lut ? SaveLutKeys("OUT") : SavePaletteKeys("OUT")));
+    session.Run(kPastTitle + (c.lut ? SaveLutKeys("OUT") : SavePaletteKeys("OUT")));
     EXPECT_EQ(session.HasFile("OUT"), c.written) << c.lut << " " << c.free;
     if (!c.written) {
       EXPECT_EQ(Cells(c.lut ? 8 : 10, 17, 28), kInsufficient) << c.free;
@@ -199,9 +199,9 @@ TEST(SaveLutAndPalette, FreeSpaceMustExceedTheFile) {
 TEST(SaveLutAndPalette, WriteError) {
   HeadlessSession session;
   fs::create_directory(session.dir() / "TAKEN.STR");
-  session.Run(kToMenu + SaveLutKeys("TAKEN.STR"));
+  session.Run(kPastTitle + SaveLutKeys("TAKEN.STR"));
   EXPECT_EQ(Cells(8, 17, 30), kWriteError);
-  session.Run(kToMenu + SavePaletteKeys("NODIR/X.PAL"));
+  session.Run(kPastTitle + SavePaletteKeys("NODIR/X.PAL"));
   EXPECT_EQ(Cells(10, 17, 30), kWriteError);
   EXPECT_EQ(FilesIn(session.dir()), (std::set<std::string>{"HLPINF.TXT", "TAKEN.STR"}));
 }

@@ -64,7 +64,7 @@ TEST(DiskFaults, AFailedSaveLeavesTheOldFilesAndSaysSo) {
         (full ? faults.fullAfter : faults.writeFailAfter) = after;
         const std::string what = save.keys + (full ? " full after " : " fail after ") +
                                  std::to_string(after);
-        EXPECT_EQ(RunWithDiskFaults(session, kToMenu + LoadImageKeys("SCENE") + save.keys, faults), 3)
+        EXPECT_EQ(RunWithDiskFaults(session, kPastTitle + LoadImageKeys("SCENE") + save.keys, faults), 3)
             << what;
         EXPECT_TRUE(ShowsWriteError(save.row)) << what << ": " << HeadlessSession::TextRow(save.row);
         EXPECT_EQ(session.ReadFile("OUT.DAT"), "old data") << what;
@@ -83,7 +83,7 @@ TEST(DiskFaults, ASaveThatFitsBeforeTheFaultIsWhole) {
     WriteFiles(session);
     DiskFaults faults;
     faults.fullAfter = save.bytes;
-    RunWithDiskFaults(session, kToMenu + LoadImageKeys("SCENE") + save.keys, faults);
+    RunWithDiskFaults(session, kPastTitle + LoadImageKeys("SCENE") + save.keys, faults);
     EXPECT_FALSE(ShowsWriteError(save.row)) << save.keys;
     const std::uint64_t saved = save.row == kImageRow ? session.ReadFile("OUT.DAT").size() +
                                                             session.ReadFile("OUT.HDR").size()
@@ -102,7 +102,7 @@ TEST(DiskFaults, AfterAFailedWriteTheNextSaveWorksButAFullDiskStaysFull) {
     DiskFaults faults;
     (full ? faults.fullAfter : faults.writeFailAfter) = 100;
     RunWithDiskFaults(session,
-                      kToMenu + LoadImageKeys("SCENE") + SaveImageKeys("OUT.DAT") + "<Space>" +
+                      kPastTitle + LoadImageKeys("SCENE") + SaveImageKeys("OUT.DAT") + "<Space>" +
                           "<Left>" + SaveImageKeys("OUT.DAT"),
                       faults);
     EXPECT_EQ(ShowsWriteError(kImageRow), full);
@@ -129,7 +129,7 @@ TEST(DiskFaults, AReadThatFailsInTheDataFileLoadsAsAShortFile) {
   DiskFaults faults;
   // OTHER is read whole; then SCENE's header and 5 records and 7 bytes of its data.
   faults.readFailAfter = kHeaderBytes + kDataBytes + kHeaderBytes + 5 * 16 + 7;
-  EXPECT_EQ(RunWithDiskFaults(session, kToMenu + LoadImageKeys("OTHER") + LoadImageKeys("SCENE"),
+  EXPECT_EQ(RunWithDiskFaults(session, kPastTitle + LoadImageKeys("OTHER") + LoadImageKeys("SCENE"),
                               faults),
             3);
   const AppState& state = TheAppState();
@@ -153,7 +153,7 @@ TEST(DiskFaults, AReadThatFailsAtTheHeaderIsAnEmptyHeader) {
   DiskFaults faults;
   faults.readFailAfter = 0;
   // As for an empty header the dialog ends quietly; the next load reads normally.
-  EXPECT_EQ(RunWithDiskFaults(session, kToMenu + LoadImageKeys("SCENE") + "<Shot none>" +
+  EXPECT_EQ(RunWithDiskFaults(session, kPastTitle + LoadImageKeys("SCENE") + "<Shot none>" +
                                            LoadImageKeys("SCENE"),
                               faults),
             3);
@@ -167,7 +167,7 @@ TEST(DiskFaults, AReadThatFailsInALutReplacesTheEntriesRead) {
   session.WriteFile("GREY.STR", std::string(256, '\x0F'));
   DiskFaults faults;
   faults.readFailAfter = 100;
-  RunWithDiskFaults(session, kToMenu + LoadLutKeys("GREY"), faults);
+  RunWithDiskFaults(session, kPastTitle + LoadLutKeys("GREY"), faults);
   const Lut& lut = TheAppState().lut;
   for (int g = 0; g < kLutSize; ++g) ASSERT_EQ(lut[g], g < 100 ? 15 : g / 16) << g;
 }

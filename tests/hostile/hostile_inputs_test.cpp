@@ -76,7 +76,7 @@ TEST(HostileHeaders, RefusedWithTheirMessageAndNothingLoaded) {
   for (const Case& c : cases) {
     HeadlessSession session;
     CopyImage(session, c.name);
-    EXPECT_EQ(session.Run(kToMenu + LoadImageKeys(c.name)), 3) << c.name;
+    EXPECT_EQ(session.Run(kPastTitle + LoadImageKeys(c.name)), 3) << c.name;
     EXPECT_EQ(DialogText(kImageRow).substr(0, c.shown.size()), c.shown) << c.name;
     EXPECT_TRUE(TheMachine().video.CursorVisible()) << c.name;
     EXPECT_FALSE(TheAppState().imageLoaded) << c.name;
@@ -88,7 +88,7 @@ TEST(HostileHeaders, EmptyHeaderReturnsToTheMenuQuietly) {
   HeadlessSession session;
   CopyImage(session, "EMPTY");
   // Back in the menu, Esc ends the program: the dialog is over.
-  EXPECT_EQ(session.Run(kToMenu + LoadImageKeys("EMPTY") + kQuit), 0);
+  EXPECT_EQ(session.Run(kPastTitle + LoadImageKeys("EMPTY") + kQuit), 0);
   EXPECT_FALSE(TheAppState().imageLoaded);
   EXPECT_EQ(session.Output().find("try again"), std::string::npos);
 }
@@ -108,7 +108,7 @@ TEST(HostileHeaders, OddButReadableHeadersLoad) {
   for (const Case& c : cases) {
     HeadlessSession session;
     CopyImage(session, c.typed);
-    EXPECT_EQ(session.Run(kToMenu + LoadImageKeys(c.typed) + kDisplay), 3) << c.typed;
+    EXPECT_EQ(session.Run(kPastTitle + LoadImageKeys(c.typed) + kDisplay), 3) << c.typed;
     const AppState& state = TheAppState();
     ASSERT_TRUE(state.imageLoaded) << c.typed;
     EXPECT_EQ(state.imageSize.lineCount, c.lines) << c.typed;
@@ -125,7 +125,7 @@ TEST(HostileHeaders, OddButReadableHeadersLoad) {
 TEST(HostileHeaders, ShortDataFileReadsItsWholeRecordsOnly) {
   HeadlessSession session;
   CopyImage(session, "SHORT");  // 20 lines announced, 5 records and 7 bytes there
-  EXPECT_EQ(session.Run(kToMenu + LoadImageKeys("SHORT") + kDisplay), 3);
+  EXPECT_EQ(session.Run(kPastTitle + LoadImageKeys("SHORT") + kDisplay), 3);
   const AppState& state = TheAppState();
   ASSERT_TRUE(state.imageLoaded);
   EXPECT_EQ(state.imageSize.lineCount, 20);
@@ -142,7 +142,7 @@ TEST(HostileTables, LutEntriesAbove15AreKeptAndDrawnByTheirLowBits) {
   CopyImage(session, "SIGNED");
   session.WriteFile("LUTHIGH.STR", Fixture("LUTHIGH.STR"));
   // LUT first, then back up to "Load image." and on to the display.
-  EXPECT_EQ(session.Run(kToMenu + LoadLutKeys("LUTHIGH") + "<Up>" + LoadImageKeys("SIGNED") +
+  EXPECT_EQ(session.Run(kPastTitle + LoadLutKeys("LUTHIGH") + "<Up>" + LoadImageKeys("SIGNED") +
                         kDisplay),
             3);
   const AppState& state = TheAppState();
@@ -164,7 +164,7 @@ TEST(HostileTables, PaletteValuesAbove63AreKeptAndShownAsSixBits) {
   HeadlessSession session;
   CopyImage(session, "SIGNED");
   session.WriteFile("PALHIGH.PAL", Fixture("PALHIGH.PAL"));
-  EXPECT_EQ(session.Run(kToMenu + LoadPaletteKeys("PALHIGH") + "<Up*2>" +
+  EXPECT_EQ(session.Run(kPastTitle + LoadPaletteKeys("PALHIGH") + "<Up*2>" +
                         LoadImageKeys("SIGNED") + kDisplay),
             3);
   const std::string file = Fixture("PALHIGH.PAL");
@@ -180,7 +180,7 @@ TEST(HostileTables, PaletteValuesAbove63AreKeptAndShownAsSixBits) {
 TEST(HostileTables, ShortLutReplacesOnlyItsLeadingEntries) {
   HeadlessSession session;
   session.WriteFile("SHORTLUT.STR", Fixture("SHORTLUT.STR"));
-  session.Run(kToMenu + LoadLutKeys("SHORTLUT"));
+  session.Run(kPastTitle + LoadLutKeys("SHORTLUT"));
   const Lut& lut = TheAppState().lut;
   for (int g = 0; g < kLutSize; ++g) EXPECT_EQ(lut[g], g < 10 ? 15 : g / 16) << g;
 }
@@ -199,7 +199,7 @@ TEST(HostileNames, DirectoriesAreNotFilesToLoad) {
   for (const Case& c : cases) {
     HeadlessSession session;
     fs::create_directory(session.dir() / c.directory);
-    session.Run(kToMenu + c.keys);
+    session.Run(kPastTitle + c.keys);
     EXPECT_EQ(DialogText(c.row), Padded(kNotFound)) << c.directory;
     EXPECT_FALSE(TheAppState().imageLoaded) << c.directory;
     EXPECT_EQ(TheAppState().lut, InitialLut()) << c.directory;
@@ -223,7 +223,7 @@ TEST(HostileNames, SavingOverADirectoryIsAWriteErrorAndTheDirectoryStays) {
     fs::create_directory(session.dir() / "FOLDER");
     fs::create_directory(session.dir() / "IMAGE.HDR");
     session.WriteFile("FOLDER/INSIDE", "kept");
-    session.Run(kToMenu + LoadImageKeys("SIGNED") + c.keys);
+    session.Run(kPastTitle + LoadImageKeys("SIGNED") + c.keys);
     EXPECT_EQ(DialogText(c.row), Padded(kWriteError)) << c.keys;
     EXPECT_TRUE(fs::is_directory(session.dir() / "FOLDER")) << c.keys;
     EXPECT_TRUE(fs::is_directory(session.dir() / "IMAGE.HDR")) << c.keys;
@@ -236,7 +236,7 @@ TEST(HostileNames, TwentySevenCharacterSaveNameGetsItsHeader) {
   HeadlessSession session;
   CopyImage(session, "SIGNED");
   const std::string name = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0";  // fills the save field
-  session.Run(kToMenu + LoadImageKeys("SIGNED") + SaveImageKeys(name));
+  session.Run(kPastTitle + LoadImageKeys("SIGNED") + SaveImageKeys(name));
   ASSERT_TRUE(session.HasFile(name));
   ASSERT_TRUE(session.HasFile(name + ".HDR"));
   EXPECT_EQ(session.ReadFile(name + ".HDR"), "    1   10   16    0\r\n");

@@ -18,7 +18,7 @@ int Level(int line, int pixel) { return (line * 40 + pixel * 2) % 256; }
 
 std::string Print(HeadlessSession& session) {
   session.WriteImage("IMG", kLines, kWidth, 0, Level);
-  EXPECT_EQ(session.Run(LoadImageKeys("IMG") + std::string(kPrintKeys)), 3);
+  EXPECT_EQ(session.Run(kPastTitle + LoadImageKeys("IMG") + std::string(kPrintKeys)), 3);
   return session.ReadFile("LPT1.PRN");
 }
 
@@ -52,7 +52,7 @@ TEST(PrinterFaults, TheStripEndsWithItsClosingRecordWhereverTheFaultFalls) {
     EXPECT_LE(taken, std::max(after, kRowRecordBytes) + kRowRecordBytes) << after;
     EXPECT_LT(stream.size(), full.size()) << after;
     // After the printout the main loop waits for its key, then the menu comes back.
-    EXPECT_EQ(faulty.Run(LoadImageKeys("IMG") + std::string(kPrintKeys) + "<Space><Shot menu>"), 3);
+    EXPECT_EQ(faulty.Run(kPastTitle + LoadImageKeys("IMG") + std::string(kPrintKeys) + "<Space><Shot menu>"), 3);
     EXPECT_NE(faulty.ReadFile("menu.txt").find("Print image."), std::string::npos) << after;
   }
 }

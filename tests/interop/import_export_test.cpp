@@ -64,7 +64,7 @@ TEST_F(InteropTest, BytesSurviveImportLoadSaveAndExport) {
   EXPECT_EQ(data[304 * 7 + 301], 0);
 
   // The program loads it, then saves it again over the same name.
-  session.Run(kToMenu + LoadImageKeys("SCENE") + SaveImageKeys("SCENE.DAT") + kQuit);
+  session.Run(kPastTitle + LoadImageKeys("SCENE") + SaveImageKeys("SCENE.DAT") + kQuit);
   EXPECT_EQ(TheAppState().displayArea.lastPixel, 300);
   EXPECT_EQ(TheAppState().displayArea.lastLine, 200);
   EXPECT_EQ(session.ReadFile("SCENE.DAT"), data);
@@ -210,7 +210,7 @@ TEST_F(InteropTest, ASidecarOfAnotherSizeIsNotUsed) {
   EXPECT_FALSE(ReadRaster(session.dir() / "small.tif").geoTransform);
 
   // The right size: another image's sidecar lends its grid to a copy saved by hand.
-  session.Run(kToMenu + LoadImageKeys("A") + SaveImageKeys("COPY.DAT") + kQuit);
+  session.Run(kPastTitle + LoadImageKeys("A") + SaveImageKeys("COPY.DAT") + kQuit);
   ASSERT_TRUE(Export({.name = "COPY", .output = "copy.tif", .sidecarFile = Path("A.GEO")}));
   EXPECT_EQ(warnings.str(), "");
   EXPECT_EQ(ReadRaster(session.dir() / "copy.tif").geoTransform, kUtmGrid);

@@ -46,7 +46,7 @@ TEST(Stats, SameLinesAsTheHistogramScreen) {
     const ProgramRun run = Bandscope(session, "stats IMG");
     ASSERT_EQ(run.status, 0) << run.err;
 
-    session.Run(kToMenu + LoadImageKeys("IMG") + kHistogram);
+    session.Run(kPastTitle + LoadImageKeys("IMG") + kHistogram);
     ASSERT_TRUE(TheAppState().statisticsValid);
     EXPECT_EQ(Line(run.out, 0), TrimRight(HeadlessSession::TextRow(0)));
     EXPECT_EQ(Line(run.out, 1), HeadlessSession::TextRow(1).substr(0, 74));

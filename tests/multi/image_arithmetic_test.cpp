@@ -39,7 +39,7 @@ class ImageArithmeticTest : public ::testing::Test {
   // CUR as the first summand, SECOND the next, `box` keys, the displayed image, the
   // rectangle.
   int RunArithmetic(const std::string& box, const std::string& marking) {
-    return session.Run(std::string(kStart) + LoadFromMainMenu("CUR") + kToMultiMenu +
+    return session.Run(std::string(kPastTitle) + LoadImageKeys("CUR") + kToMultiMenu +
                        ChooseItem(4) + "ySECOND<Enter>" + box + "<Enter><Space>" + marking);
   }
   HeadlessSession session;
@@ -90,7 +90,7 @@ TEST_F(ImageArithmeticTest, BoxMovesBothWaysAndWraps) {
 }
 
 TEST_F(ImageArithmeticTest, BoxShowsItsChoicesInItsPalette) {
-  EXPECT_EQ(session.Run(std::string(kStart) + LoadFromMainMenu("CUR") + kToMultiMenu +
+  EXPECT_EQ(session.Run(std::string(kPastTitle) + LoadImageKeys("CUR") + kToMultiMenu +
                         ChooseItem(4) + "ySECOND<Enter><Right>"),
             3);
   EXPECT_EQ(Cells(19, 20, 9), "Addition.");
@@ -126,12 +126,12 @@ TEST_F(ImageArithmeticTest, ShortSecondFileStillShowsTheRectangle) {
 
 TEST_F(ImageArithmeticTest, LoadedFirstSummandIsDisplayedBeforeMarking) {
   session.WriteImage("FIRST", kFullLines, kFullLength, 0, [](int, int) { return 200; });
-  EXPECT_EQ(session.Run(std::string(kStart) + kToMultiMenu + ChooseItem(4) +
+  EXPECT_EQ(session.Run(std::string(kPastTitle) + kToMultiMenu + ChooseItem(4) +
                         "FIRST<Enter>SECOND<Enter><Enter>"),
             3);
   EXPECT_EQ(TheMachine().video.Mode(), 16) << "the image shown, waiting for a key";
   EXPECT_EQ(HeadlessSession::Pixel(1, 64 + 10, 32 + 10), 200 / 16);
-  EXPECT_EQ(session.Run(std::string(kStart) + kToMultiMenu + ChooseItem(4) +
+  EXPECT_EQ(session.Run(std::string(kPastTitle) + kToMultiMenu + ChooseItem(4) +
                         "FIRST<Enter>SECOND<Enter><Enter><Space>" +
                         MarkRectangle(kFullImageStartRect, kRect)),
             3);

@@ -27,8 +27,8 @@ class MaskingTest : public ::testing::Test {
   // in the main menu.
   int RunMasking(int rightPresses, const std::string& second = "SECOND",
                  const std::string& after = "") {
-    return session.Run(std::string(kStart) + kToMultiMenu + ChooseItem(1) + "MASK<Enter>" +
-                       second + "<Enter>" + Repeat("Right", rightPresses) + "<Enter>" + after);
+    return session.Run(std::string(kPastTitle) + kToMultiMenu + ChooseItem(1) + "MASK<Enter>" +
+                       second + "<Enter>" + Press("Right", rightPresses) + "<Enter>" + after);
   }
 
   HeadlessSession session;
@@ -84,7 +84,7 @@ TEST_F(MaskingTest, HistogramAfterMaskingLeavesOut255) {
 }
 
 TEST_F(MaskingTest, EscOnTheRangeScreenLeavesTheMaskImage) {
-  EXPECT_EQ(session.Run(std::string(kStart) + kToMultiMenu + ChooseItem(1) +
+  EXPECT_EQ(session.Run(std::string(kPastTitle) + kToMultiMenu + ChooseItem(1) +
                         "MASK<Enter>SECOND<Enter><Right*5><Esc>"),
             3);
   EXPECT_EQ(Cells(2, 23, 32), " M U L T I - I M A G E  M E N U ");
@@ -135,7 +135,7 @@ class RatioTest : public ::testing::Test {
     session.WriteImage("DEN", kSmall, kSmall, 0, Denominator);
   }
   int RunRatio(const std::string& marking) {
-    return session.Run(std::string(kStart) + kToMultiMenu + ChooseItem(2) +
+    return session.Run(std::string(kPastTitle) + kToMultiMenu + ChooseItem(2) +
                        "NUM<Enter>DEN<Enter>" + marking);
   }
   HeadlessSession session;

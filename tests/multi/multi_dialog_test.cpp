@@ -22,10 +22,10 @@ class MultiDialogTest : public ::testing::Test {
 
   // The multi-image menu with CUR loaded from the main menu, then `keys`.
   int RunWithImage(const std::string& keys) {
-    return session.Run(std::string(kStart) + LoadFromMainMenu("CUR") + kToMultiMenu + keys);
+    return session.Run(std::string(kPastTitle) + LoadImageKeys("CUR") + kToMultiMenu + keys);
   }
   int RunWithoutImage(const std::string& keys) {
-    return session.Run(std::string(kStart) + kToMultiMenu + keys);
+    return session.Run(std::string(kPastTitle) + kToMultiMenu + keys);
   }
 
   HeadlessSession session;
@@ -239,9 +239,9 @@ TEST_F(MultiDialogTest, EscapeAtEachStepErasesTheWindowAndKeepsTheMenuKeys) {
       {"arithmetic box", true, 4, "ySECOND<Enter><Esc>", 0x1F},
   };
   for (const EscapeStep& c : cases) {
-    const std::string keys = std::string(kToMultiMenu) + Repeat("Down", c.item - 1) +
+    const std::string keys = std::string(kToMultiMenu) + Press("Down", c.item - 1) +
                              "<Enter>" + c.keys;
-    const std::string start = std::string(kStart) + (c.imageLoaded ? LoadFromMainMenu("CUR") : "");
+    const std::string start = std::string(kPastTitle) + (c.imageLoaded ? LoadImageKeys("CUR") : "");
     EXPECT_EQ(session.Run(start + keys), 3) << c.step;
     ExpectWindowErased(c.background);
     EXPECT_EQ(TheMachine().video.Palette()[6], 20) << c.step << ": the standard palette";

@@ -61,7 +61,7 @@ class ScattergramTest : public ::testing::Test {
   }
   // CUR loaded from the main menu, "Scattergram." chosen, then `keys`.
   int Run(const std::string& keys) {
-    return session.Run(std::string(kStart) + LoadFromMainMenu("CUR") + kToMultiMenu +
+    return session.Run(std::string(kPastTitle) + LoadImageKeys("CUR") + kToMultiMenu +
                        ChooseItem(3) + keys);
   }
   HeadlessSession session;
@@ -145,7 +145,7 @@ TEST(ScattergramRectangleTest, TenByTenRectanglePairsAHundredPixels) {
   session.WriteImage("BIGX", kFullLines, kFullLength, 0, [](int, int p) { return p % 256; });
   session.WriteImage("BIGY", kFullLines, kFullLength, 0, [](int l, int) { return l; });
   const AreaRect rect = {100, 50, 109, 59};
-  EXPECT_EQ(session.Run(std::string(kStart) + LoadFromMainMenu("BIGX") + kToMultiMenu +
+  EXPECT_EQ(session.Run(std::string(kPastTitle) + LoadImageKeys("BIGX") + kToMultiMenu +
                         ChooseItem(3) + "yxBIGY<Enter><Space>" +
                         MarkRectangle(kFullImageStartRect, rect)),
             3);

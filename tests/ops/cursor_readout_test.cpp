@@ -41,7 +41,7 @@ TEST(CursorReadout, MarkerOnBrightGroundHasBlackArmsAndAYellowCentre) {
   HeadlessSession session;
   session.WriteImage("BIG", 256, 512, 0, CursorGrey);
   // 150 pixels right puts the cursor on image pixel 321, inside the bright band.
-  EXPECT_EQ(session.Run(LoadAndDisplay("BIG") + std::string(kCursorItem) + Move(150, 0)), 3);
+  EXPECT_EQ(session.Run(LoadAndDisplay("BIG") + std::string(kCursorItem) + MoveCorner(150, 0)), 3);
   const int x = kStartX + 150;
   EXPECT_EQ(TextAt(23, 18, 3), "321");
   EXPECT_EQ(TextAt(23, 45, 3), "250");
@@ -59,7 +59,7 @@ TEST(CursorReadout, EscLeavesPageOneAsDisplayImageLeftIt) {
   session.WriteImage("BIG", 256, 512, 0, CursorGrey);
   ASSERT_EQ(session.Run(LoadAndDisplay("BIG")), 3);
   const GraphicsPage before = TheMachine().video.Graphics(1);
-  ASSERT_EQ(session.Run(LoadAndDisplay("BIG") + std::string(kCursorItem) + Move(150, 7) +
+  ASSERT_EQ(session.Run(LoadAndDisplay("BIG") + std::string(kCursorItem) + MoveCorner(150, 7) +
                         "<Enter><Up*30><Esc>"),
             3);
   EXPECT_FALSE(TheMachine().video.IsGraphics()) << "back in the main menu";

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "support/headless_session.h"
+#include "support/menu_keys.h"
 
 namespace bandscope::testing {
 
@@ -24,26 +25,6 @@ inline constexpr std::string_view kZoomItem = "<Down*6><Enter><Down><Enter>";
 inline constexpr std::string_view kSmoothItem = "<Down*6><Enter><Right><Enter>";
 inline constexpr std::string_view kGradientsItem = "<Down*6><Enter><Right><Down><Enter>";
 
-inline std::string Press(std::string_view name, int times) {
-  if (times <= 0) return "";
-  return "<" + std::string(name) + "*" + std::to_string(times) + ">";
-}
-
-// Moves by (dx, dy) pixels in steps of 20 (Caps Lock) and 1; with secondCorner the
-// keys are pressed with Scroll Lock on. The toggles end as they started (off).
-inline std::string Move(int dx, int dy, bool secondCorner = false) {
-  std::string keys;
-  const auto axis = [&keys](int delta, std::string_view negative, std::string_view positive) {
-    const std::string_view name = delta < 0 ? negative : positive;
-    const int size = std::abs(delta);
-    if (size >= 20) keys += "<CapsLock>" + Press(name, size / 20) + "<CapsLock>";
-    keys += Press(name, size % 20);
-  };
-  axis(dx, "Left", "Right");
-  axis(dy, "Up", "Down");
-  if (secondCorner && !keys.empty()) keys = "<ScrollLock>" + keys + "<ScrollLock>";
-  return keys;
-}
 
 // The slot of pixel x on screen row y (rows counted from 1, as the operations do).
 inline int ScreenPixel(int page, int x, int y) { return HeadlessSession::Pixel(page, x, y - 1); }

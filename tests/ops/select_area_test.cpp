@@ -69,8 +69,8 @@ TEST(SelectArea, EscInTheMarkerLoopKeepsTheOldCornersAndThePicture) {
   const GraphicsPage before = TheMachine().video.Graphics(1);
   // The second corner's L at (207, 131) crosses the first's at (204, 129); then the
   // first moves from under it.
-  ASSERT_EQ(session.Run(SubimageSelection() + Move(-30, 12) + Move(-163, -54, true) +
-                        Move(1, 1) + "<Esc>"),
+  ASSERT_EQ(session.Run(SubimageSelection() + MoveCorner(-30, 12) + MoveCorner(-163, -54, true) +
+                        MoveCorner(1, 1) + "<Esc>"),
             3);
   ExpectRect(TheAppState().areaRect, kStart.x1, kStart.y1, kStart.x2, kStart.y2);
   EXPECT_TRUE(TheMachine().video.Graphics(1) == before)
@@ -81,7 +81,7 @@ TEST(SelectArea, CornerOnTheTopRowDoesNotMoveUp) {
   HeadlessSession session;
   WriteBigImage(session);
   // y1 117 - 84 = 33, the top displayed row.
-  ASSERT_EQ(session.Run(SubimageSelection() + Move(0, -84) + "<Up><Space><Esc>"), 3);
+  ASSERT_EQ(session.Run(SubimageSelection() + MoveCorner(0, -84) + "<Up><Space><Esc>"), 3);
   EXPECT_EQ(TheAppState().areaRect.y1, 33);
   EXPECT_EQ(TheMachine().bell.Rings(), 1u);
 }
@@ -123,7 +123,7 @@ TEST(SelectArea, SpaceThenEnterAcceptsTheRectangle) {
   HeadlessSession session;
   WriteBigImage(session);
   // Corners (100, 50) - (299, 149).
-  ASSERT_EQ(session.Run(SubimageSelection() + Move(-134, -67) + Move(-71, -36, true) +
+  ASSERT_EQ(session.Run(SubimageSelection() + MoveCorner(-134, -67) + MoveCorner(-71, -36, true) +
                         "<Space><Enter>"),
             3);
   const DisplayArea& area = TheAppState().displayArea;
@@ -149,7 +149,7 @@ TEST_P(RectangleSize, NeedsSevenBySeven) {
   WriteBigImage(session);
   // Second corner at (234 + dx2, 117 + dy2).
   const std::string keys = SubimageSelection() +
-                           Move(kStart.x1 + c.dx2 - kStart.x2, kStart.y1 + c.dy2 - kStart.y2, true) +
+                           MoveCorner(kStart.x1 + c.dx2 - kStart.x2, kStart.y1 + c.dy2 - kStart.y2, true) +
                            "<Space><Enter>";
   ASSERT_EQ(session.Run(keys), 3);
   // A refused rectangle beeps, and so does the Enter that follows in the marker loop.
@@ -177,7 +177,7 @@ TEST(SelectArea, EscWhileTheOutlineIsShownWritesTheMovedCorners) {
   WriteBigImage(session);
   ASSERT_EQ(session.Run(LoadAndDisplay("BIG")), 3);
   const GraphicsPage before = TheMachine().video.Graphics(1);
-  ASSERT_EQ(session.Run(SubimageSelection() + Move(-4, 3) + "<Space><Esc>"), 3);
+  ASSERT_EQ(session.Run(SubimageSelection() + MoveCorner(-4, 3) + "<Space><Esc>"), 3);
   ExpectRect(TheAppState().areaRect, kStart.x1 - 4, kStart.y1 + 3, kStart.x2, kStart.y2);
   EXPECT_EQ(TheAppState().displayArea.lastPixel, 512);
   EXPECT_TRUE(TheMachine().video.Graphics(1) == before);
@@ -221,11 +221,11 @@ INSTANTIATE_TEST_SUITE_P(
         // 137 x 69: 18 groups.
         FigureCase{"Start", "", "  4", "  4"},
         // 80 x 100: second corner at (313, 216).
-        FigureCase{"EightyByHundred", Move(-57, 31, true), "  7", "  3"},
+        FigureCase{"EightyByHundred", MoveCorner(-57, 31, true), "  7", "  3"},
         // then 6 rows high: first corner down to 211.
-        FigureCase{"SixRowsHigh", Move(-57, 31, true) + Move(0, 94), "  7", "  0"},
-        FigureCase{"SixColumnsWide", Move(-131, 0, true), "  0", "  4"},
-        FigureCase{"SevenColumnsWide", Move(-130, 0, true), " 76", "  4"}),
+        FigureCase{"SixRowsHigh", MoveCorner(-57, 31, true) + MoveCorner(0, 94), "  7", "  0"},
+        FigureCase{"SixColumnsWide", MoveCorner(-131, 0, true), "  0", "  4"},
+        FigureCase{"SevenColumnsWide", MoveCorner(-130, 0, true), " 76", "  4"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(SelectArea, LeavingZoomSelectionClearsTheFigureBoxes) {
@@ -233,7 +233,7 @@ TEST(SelectArea, LeavingZoomSelectionClearsTheFigureBoxes) {
   WriteBigImage(session);
   ASSERT_EQ(session.Run(LoadAndDisplay("BIG")), 3);
   const GraphicsPage before = TheMachine().video.Graphics(1);
-  ASSERT_EQ(session.Run(ZoomSelection() + Move(5, 5) + "<Esc>"), 3);
+  ASSERT_EQ(session.Run(ZoomSelection() + MoveCorner(5, 5) + "<Esc>"), 3);
   EXPECT_TRUE(TheMachine().video.Graphics(1) == before);
 }
 

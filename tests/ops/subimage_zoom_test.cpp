@@ -17,7 +17,7 @@ TEST(Subimage, NarrowsTheDisplayedPartToTheRectangle) {
   WriteBigImage(session);
   // Corners (100, 50) - (299, 149).
   const std::string select = LoadAndDisplay("BIG") + std::string(kSubimageItem) +
-                             Move(-134, -67) + Move(-71, -36, true) + "<Space><Enter>";
+                             MoveCorner(-134, -67) + MoveCorner(-71, -36, true) + "<Space><Enter>";
   ASSERT_EQ(session.Run(select), 3);
   const AppState& state = TheAppState();
   EXPECT_EQ(state.displayArea, (DisplayArea{18, 117, 37, 236, 100, 49, 64, 32}));
@@ -69,19 +69,19 @@ INSTANTIATE_TEST_SUITE_P(
     Limits, ZoomLimits,
     ::testing::Values(
         // 100 x 69: 13 groups, 76 div 13 = 5: factors 1, 2, 4; 300 div 69 = 4.
-        LimitCase{"Width100StartsAt4", Move(-37, 0, true), "", "4", "  4"},
-        LimitCase{"Width100WrapsTo1", Move(-37, 0, true), "<Right>", "1", "  4"},
-        LimitCase{"Width100Then2", Move(-37, 0, true), "<Right*2>", "2", "  4"},
-        LimitCase{"Width100Down", Move(-37, 0, true), "<Left>", "2", "  4"},
-        LimitCase{"Width100DownWraps", Move(-37, 0, true), "<Left*3>", "4", "  4"},
+        LimitCase{"Width100StartsAt4", MoveCorner(-37, 0, true), "", "4", "  4"},
+        LimitCase{"Width100WrapsTo1", MoveCorner(-37, 0, true), "<Right>", "1", "  4"},
+        LimitCase{"Width100Then2", MoveCorner(-37, 0, true), "<Right*2>", "2", "  4"},
+        LimitCase{"Width100Down", MoveCorner(-37, 0, true), "<Left>", "2", "  4"},
+        LimitCase{"Width100DownWraps", MoveCorner(-37, 0, true), "<Left*3>", "4", "  4"},
         // 64 wide: 8 groups allow factor 8.
-        LimitCase{"Width64", Move(-73, 0, true), "", "8", "  4"},
+        LimitCase{"Width64", MoveCorner(-73, 0, true), "", "8", "  4"},
         // The whole 512-pixel line: only factor 1.
-        LimitCase{"Width512", Move(-170, 0) + Move(205, 0, true), "<Right>", "1", "  4"},
+        LimitCase{"Width512", MoveCorner(-170, 0) + MoveCorner(205, 0, true), "<Right>", "1", "  4"},
         // 40 lines: 300 div 40 = 7; Caps Lock Right from 7 wraps to 1.
-        LimitCase{"Height40", Move(0, -29, true), "", "4", "  7"},
-        LimitCase{"Height40Wraps", Move(0, -29, true), "<CapsLock><Right>", "4", "  1"},
-        LimitCase{"Height40Down", Move(0, -29, true), "<CapsLock><Left>", "4", "  6"}),
+        LimitCase{"Height40", MoveCorner(0, -29, true), "", "4", "  7"},
+        LimitCase{"Height40Wraps", MoveCorner(0, -29, true), "<CapsLock><Right>", "4", "  1"},
+        LimitCase{"Height40Down", MoveCorner(0, -29, true), "<CapsLock><Left>", "4", "  6"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Zoom, EscInTheDialogChangesNothing) {
@@ -99,8 +99,8 @@ TEST(Zoom, EscInTheDialogChangesNothing) {
 TEST(Zoom, WholeLineAtFactorOne) {
   HeadlessSession session;
   WriteBigImage(session);
-  ASSERT_EQ(session.Run(LoadAndDisplay("BIG") + std::string(kZoomItem) + Move(-170, 0) +
-                        Move(205, 0, true) + "<Space><Enter><Enter>"),
+  ASSERT_EQ(session.Run(LoadAndDisplay("BIG") + std::string(kZoomItem) + MoveCorner(-170, 0) +
+                        MoveCorner(205, 0, true) + "<Space><Enter><Enter>"),
             3);
   // 512 pixels from byte column 8, 69 lines of 4 rows from row (310 - 276) div 2 = 17:
   // row 100 shows line 20 of the rectangle, image line 85 + 20.
@@ -125,7 +125,7 @@ std::string FillSetup(HeadlessSession& session) {
   // the 13 x 8 rectangle (317, 155) - (329, 162) at factors 2 and 37.
   return "x<Enter>SMALL<Enter><Down><Enter>FILL<Enter><Down><Enter>TINT<Enter>"
          "<Down><Enter>x" +
-         std::string(kZoomItem) + Move(2, 0, true) + "<Space><Enter><Left*2><Enter>";
+         std::string(kZoomItem) + MoveCorner(2, 0, true) + "<Space><Enter><Left*2><Enter>";
 }
 
 TEST(Zoom, PadsTheLastGroupWithGreyZero) {

@@ -15,8 +15,8 @@ constexpr PaletteRegisters kGraphPalette = {0,  1,  2,  3,  4,  5,  20, 7, 56,
 
 // First corner at (100, 50), the second moved by (dx, dy) from its start (370, 185).
 std::string Transect(int dx2, int dy2) {
-  return LoadAndDisplay("BIG") + std::string(kTransectItem) + Move(-134, -67) +
-         Move(dx2, dy2, true);
+  return LoadAndDisplay("BIG") + std::string(kTransectItem) + MoveCorner(-134, -67) +
+         MoveCorner(dx2, dy2, true);
 }
 // (100, 50) - (200, 50): 100 points; point k (1-based) shows grey 69 + k.
 std::string Horizontal() { return Transect(-170, -135); }

@@ -31,7 +31,7 @@ std::vector<int> AllSlots() {
 // Prints an image `width` pixels wide and kLines high; returns the printer stream.
 std::string PrintImage(HeadlessSession& session, int width, const std::string& extraKeys = "") {
   session.WriteImage("IMG", kLines, width, 0, Ramp);
-  EXPECT_EQ(session.Run(LoadImageKeys("IMG") + extraKeys + std::string(kPrintKeys)), 3);
+  EXPECT_EQ(session.Run(kPastTitle + LoadImageKeys("IMG") + extraKeys + std::string(kPrintKeys)), 3);
   return session.ReadFile("LPT1.PRN");
 }
 
@@ -92,7 +92,7 @@ TEST(PrintImage, WidthAMultipleOfAHundredEndsWithAnEmptyPass) {
 TEST(PrintImage, BlackAndNearlyWhiteCells) {
   HeadlessSession session;
   session.WriteImage("IMG", 1, 2, 0, [](int, int p) { return p == 0 ? 0 : 255; });
-  ASSERT_EQ(session.Run(LoadImageKeys("IMG") + std::string(kPrintKeys)), 3);
+  ASSERT_EQ(session.Run(kPastTitle + LoadImageKeys("IMG") + std::string(kPrintKeys)), 3);
   const std::string stream = session.ReadFile("LPT1.PRN");
   EXPECT_EQ(stream.substr(0, 17), kRowRecordStart + std::string("\x08\x00", 2) +
                                       std::string("\x0F\x0F\x0F\x0F\x00\x00\x04\x00", 8));
@@ -129,7 +129,7 @@ TEST(PrintImage, SubimagePrintsOnlyItsLinesAndPixels) {
   WriteBigImage(session);
   // The subimage of lines 18..117 and pixels 37..236 of the 512 x 256 image.
   const std::string keys = LoadAndDisplay("BIG") + std::string(kSubimageItem) +
-                           Move(-134, -67) + Move(-71, -36, true) + "<Space><Enter>x" +
+                           MoveCorner(-134, -67) + MoveCorner(-71, -36, true) + "<Space><Enter>x" +
                            std::string(kPrintKeys);
   ASSERT_EQ(session.Run(keys), 3);
   ASSERT_EQ(TheAppState().displayArea, (DisplayArea{18, 117, 37, 236, 100, 49, 64, 32}));

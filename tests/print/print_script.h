@@ -11,13 +11,10 @@
 
 #include "print/print_image.h"
 #include "support/headless_session.h"
+#include "support/menu_keys.h"
 
 namespace bandscope::testing {
 
-// Past the title screen, load NAME; the menu is left on item 1.
-inline std::string LoadImageKeys(std::string_view name) {
-  return "<Space><Enter>" + std::string(name) + "<Enter>";
-}
 inline std::string LoadLutKeys(std::string_view name) {
   return "<Down><Enter>" + std::string(name) + "<Enter><Up>";
 }

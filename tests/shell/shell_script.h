@@ -6,11 +6,10 @@
 
 #include "machine/machine.h"
 #include "support/headless_session.h"
+#include "support/menu_keys.h"
 
 namespace bandscope::testing {
 
-// Any key leaves the title screen for the main menu.
-inline constexpr const char* kPastTitle = " ";
 
 // Keys from item 1 of a freshly drawn main menu to item n.
 inline std::string ToItem(int n) {
@@ -22,10 +21,6 @@ inline std::string ToItem(int n) {
 
 inline std::string ChooseItem(int n) { return ToItem(n) + "<Enter>"; }
 
-// Loads NAME from the main menu (item 1 highlighted, the menu stays open).
-inline std::string LoadImageKeys(const std::string& name) {
-  return "<Enter>" + name + "<Enter>";
-}
 
 // A small image SCENE in the session directory: 16 lines of 16 pixels.
 inline void WriteSmallImage(const HeadlessSession& session, const std::string& name = "SCENE") {
