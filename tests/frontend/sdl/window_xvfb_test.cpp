@@ -171,9 +171,9 @@ class ProgramInWindow : public WindowOnXvfb {
     return name;
   }
 
-  // Waits until the window title is `title`.
+  // Waits until the window title is `title`; generous, as a loaded machine is slow.
   bool WaitForTitle(const std::string& id, const std::string& title) const {
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 400; ++i) {
       if (WindowName(id) == title) return true;
       std::this_thread::sleep_for(50ms);
     }
