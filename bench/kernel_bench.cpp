@@ -26,7 +26,7 @@ namespace {
 constexpr int kTopRow = 32;  // where the program places a 512 x 256 image
 constexpr int kLeftByte = 8;
 constexpr int kBytesPerPixelRow = 80;
-constexpr int kOddColumn = 67;       // a pixel-exact start that is not byte aligned
+constexpr int kOddColumn = 67;  // a pixel-exact start that is not byte aligned
 constexpr int kMaskThreshold = 99;
 constexpr RatioParams kRatio{240, -116};  // the ratio of the default rectangle
 
@@ -151,8 +151,8 @@ void Smoothing(benchmark::State& state) {
   cv::Mat result(kBenchLines, kBenchPixels, CV_8UC1);
   for (auto _ : state) {
     FilterImage<3>(RedBand(), result, [](const auto& window, int line, WordRow& out) {
-      SmoothRow(kBenchPixels - 2, window[(line + 1) % 3], window[(line + 2) % 3],
-                window[line % 3], out);
+      SmoothRow(kBenchPixels - 2, window[(line + 1) % 3], window[(line + 2) % 3], window[line % 3],
+                out);
     });
     benchmark::ClobberMemory();
   }
@@ -290,24 +290,28 @@ const std::vector<Pair>& Pairs() {
   static const std::vector<Pair> pairs = {
       {{"display", "DrawPixelRow (LUT display, 256 rows)", "cv::LUT"}, DisplayRows, OpenCvLut},
       {{"display_at", "DrawPixelRowAt (x = 67, 256 rows)", "cv::LUT"}, DisplayRowsAt, OpenCvLut},
-      {{"histogram", "AccumulateHistogram (256 rows)", "cv::calcHist"}, Histogram,
-       OpenCvHistogram},
-      {{"equalization", "BuildEqualizationLut + DrawPixelRow", "cv::equalizeHist"}, Equalization,
+      {{"histogram", "AccumulateHistogram (256 rows)", "cv::calcHist"}, Histogram, OpenCvHistogram},
+      {{"equalization", "BuildEqualizationLut + DrawPixelRow", "cv::equalizeHist"},
+       Equalization,
        OpenCvEqualization},
-      {{"smoothing", "SmoothRow (with BytesToWords, WordsToBytes)", "cv::blur 3 x 3"}, Smoothing,
+      {{"smoothing", "SmoothRow (with BytesToWords, WordsToBytes)", "cv::blur 3 x 3"},
+       Smoothing,
        OpenCvSmoothing},
       {{"gradients", "RobertsRow (with BytesToWords, WordsToBytes)",
         "2 cv::absdiff + cv::add (16U) + cv::extractChannel"},
-       Gradients, OpenCvGradients},
-      {{"addition", "CombineRows addition", "cv::add"}, Combine<kArithmeticAddition>,
+       Gradients,
+       OpenCvGradients},
+      {{"addition", "CombineRows addition", "cv::add"},
+       Combine<kArithmeticAddition>,
        OpenCvCombine<kArithmeticAddition>},
       {{"average", "CombineRows average", "cv::addWeighted 0.5, 0.5"},
-       Combine<kArithmeticAverage>, OpenCvCombine<kArithmeticAverage>},
+       Combine<kArithmeticAverage>,
+       OpenCvCombine<kArithmeticAverage>},
       {{"subtraction", "CombineRows subtraction", "cv::subtract"},
-       Combine<kArithmeticSubtraction>, OpenCvCombine<kArithmeticSubtraction>},
+       Combine<kArithmeticSubtraction>,
+       OpenCvCombine<kArithmeticSubtraction>},
       {{"masking", "MaskRow", "cv::threshold + Mat::setTo"}, Masking, OpenCvMasking},
-      {{"ratio", "RatioRow (with the line copies)", "cv::divide with scale"}, Ratio,
-       OpenCvRatio},
+      {{"ratio", "RatioRow (with the line copies)", "cv::divide with scale"}, Ratio, OpenCvRatio},
   };
   return pairs;
 }

@@ -14,8 +14,8 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     const std::string& name = run.run_name.function_name;
     const std::size_t slash = name.find('/');
     if (slash == std::string::npos) continue;
-    const double micros = run.GetAdjustedCPUTime() *
-                          (1e6 / benchmark::GetTimeUnitMultiplier(run.time_unit));
+    const double micros =
+        run.GetAdjustedCPUTime() * (1e6 / benchmark::GetTimeUnitMultiplier(run.time_unit));
     Times& times = times_[name.substr(0, slash)];
     (name.substr(slash + 1) == "opencv" ? times.opencv : times.bandscope) = micros;
   }
@@ -39,8 +39,8 @@ void RatioReporter::PrintTable(std::ostream& out) const {
     if (found == times_.end()) continue;
     const Times& t = found->second;
     const double ratio = t.opencv > 0 ? t.bandscope / t.opencv : 0.0;
-    out << "| " << title.kernel << " | " << Fixed(t.bandscope, 1) << " | " << title.opencv
-        << " | " << Fixed(t.opencv, 1) << " | " << Fixed(ratio, 2) << " |\n";
+    out << "| " << title.kernel << " | " << Fixed(t.bandscope, 1) << " | " << title.opencv << " | "
+        << Fixed(t.opencv, 1) << " | " << Fixed(ratio, 2) << " |\n";
   }
 }
 

@@ -12,9 +12,9 @@
 namespace bandscope::bench {
 
 struct TaskTitle {
-  std::string task;      // the benchmark's name before the slash
-  std::string kernel;    // what bandscope runs
-  std::string opencv;    // what OpenCV runs
+  std::string task;    // the benchmark's name before the slash
+  std::string kernel;  // what bandscope runs
+  std::string opencv;  // what OpenCV runs
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {

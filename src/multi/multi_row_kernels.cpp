@@ -8,8 +8,9 @@
 
 namespace bandscope {
 
-__attribute__((target_clones("avx2", "default"))) void MaskRow(
-    int count, int threshold, std::span<std::uint8_t> a, std::span<const std::uint8_t> m) {
+__attribute__((target_clones("avx2", "default"))) void MaskRow(int count, int threshold,
+                                                               std::span<std::uint8_t> a,
+                                                               std::span<const std::uint8_t> m) {
   const auto t = static_cast<std::uint8_t>(threshold & 0xFF);
   std::uint8_t* __restrict out = a.data();
   const std::uint8_t* __restrict mask = m.data();
@@ -58,8 +59,8 @@ __attribute__((target("avx2"))) __m256i LowQuotients(const std::uint8_t* a, cons
   const __m256 divisor = EightFloats(b);
   __m256i quotient = _mm256_cvttps_epi32(_mm256_div_ps(numerator, divisor));
   if (kCheck) {
-    const __m256 over = _mm256_cmp_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(quotient), divisor),
-                                      numerator, _CMP_GT_OQ);
+    const __m256 over =
+        _mm256_cmp_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(quotient), divisor), numerator, _CMP_GT_OQ);
     quotient = _mm256_add_epi32(quotient, _mm256_castps_si256(over));  // over is -1
   }
   return _mm256_and_si256(quotient, _mm256_set1_epi32(0xFF));
@@ -80,9 +81,9 @@ __attribute__((target("avx2"))) int RatioVectors(int count, __m256 scale, std::u
     const __m256i words23 =
         _mm256_packus_epi32(LowQuotients<kCheck>(a + i + 16, b + i + 16, scale),
                             LowQuotients<kCheck>(a + i + 24, b + i + 24, scale));
-    const __m256i stretched = _mm256_add_epi8(
-        _mm256_permutevar8x32_epi32(_mm256_packus_epi16(words01, words23), order),
-        _mm256_set1_epi8(static_cast<char>(offset)));
+    const __m256i stretched =
+        _mm256_add_epi8(_mm256_permutevar8x32_epi32(_mm256_packus_epi16(words01, words23), order),
+                        _mm256_set1_epi8(static_cast<char>(offset)));
     const __m256i numerators = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
     const __m256i unbounded =
         _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i)), zero);
@@ -122,8 +123,8 @@ namespace {
 // The saturating forms use only byte minimum, addition and subtraction, which the
 // vectorizer turns into one instruction each.
 template <typename Op>
-void CombineWith(int offset, int count, std::span<const std::uint8_t> a,
-                 std::span<std::uint8_t> b, Op op) {
+void CombineWith(int offset, int count, std::span<const std::uint8_t> a, std::span<std::uint8_t> b,
+                 Op op) {
   const std::uint8_t* __restrict p = a.data();
   std::uint8_t* __restrict q = b.data() + offset;
 #pragma GCC unroll 4
@@ -132,8 +133,9 @@ void CombineWith(int offset, int count, std::span<const std::uint8_t> a,
 
 }  // namespace
 
-__attribute__((target_clones("avx2", "default"))) void CombineRows(
-    int op, int offset, int count, std::span<const std::uint8_t> a, std::span<std::uint8_t> b) {
+__attribute__((target_clones("avx2", "default"))) void CombineRows(int op, int offset, int count,
+                                                                   std::span<const std::uint8_t> a,
+                                                                   std::span<std::uint8_t> b) {
   switch (op) {
     case kArithmeticAverage:
       CombineWith(offset, count, a, b, [](std::uint8_t p, std::uint8_t q) {

@@ -23,9 +23,11 @@ std::uint16_t Difference(std::int16_t p, std::int16_t q) {
 
 // The three column sums of a block are each made once and serve three means, the
 // economy of a running set of three sums, but in a form the vectorizer can widen.
-__attribute__((target_clones("avx2", "default"))) void SmoothRow(
-    int count, std::span<const std::int16_t> row1, std::span<const std::int16_t> row2,
-    std::span<const std::int16_t> row3, std::span<std::int16_t> out) {
+__attribute__((target_clones("avx2", "default"))) void SmoothRow(int count,
+                                                                 std::span<const std::int16_t> row1,
+                                                                 std::span<const std::int16_t> row2,
+                                                                 std::span<const std::int16_t> row3,
+                                                                 std::span<std::int16_t> out) {
   const std::int16_t* __restrict a = row1.data();
   const std::int16_t* __restrict b = row2.data();
   const std::int16_t* __restrict c = row3.data();
@@ -46,15 +48,17 @@ __attribute__((target_clones("avx2", "default"))) void SmoothRow(
   }
 }
 
-__attribute__((target_clones("avx2", "default"))) void RobertsRow(
-    int count, std::span<const std::int16_t> a, std::span<const std::int16_t> b,
-    std::span<std::int16_t> out) {
+__attribute__((target_clones("avx2", "default"))) void RobertsRow(int count,
+                                                                  std::span<const std::int16_t> a,
+                                                                  std::span<const std::int16_t> b,
+                                                                  std::span<std::int16_t> out) {
   const std::int16_t* __restrict p = a.data();
   const std::int16_t* __restrict q = b.data();
   std::int16_t* __restrict result = out.data();
   for (int i = 0; i < count; ++i) {
     // Only the low byte is kept, so the sum may wrap in 16 bits.
-    const auto sum = static_cast<std::uint16_t>(Difference(p[i], q[i + 1]) + Difference(q[i], p[i + 1]));
+    const auto sum =
+        static_cast<std::uint16_t>(Difference(p[i], q[i + 1]) + Difference(q[i], p[i + 1]));
     result[i] = static_cast<std::int16_t>(sum & kLowByte);
   }
 }

@@ -4,9 +4,10 @@
 // the contract draws less instead of writing past the page; nothing else is checked.
 #include "screen/graphics_services.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cstring>
-#include <immintrin.h>
 
 #include "machine/machine.h"
 
@@ -95,8 +96,7 @@ __attribute__((target("avx2"))) void LookUpSlots(std::uint8_t* __restrict out,
     __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
     __m256i slot = _mm256_setzero_si256();
     for (int h = 0; h < kRows; ++h) {
-      slot = _mm256_or_si256(slot,
-                             _mm256_shuffle_epi8(rows[h], _mm256_adds_epu8(index, outside)));
+      slot = _mm256_or_si256(slot, _mm256_shuffle_epi8(rows[h], _mm256_adds_epu8(index, outside)));
       index = _mm256_sub_epi8(index, rowStep);
     }
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), slot);

@@ -1,9 +1,10 @@
 // The two filter kernels against their rules as plain 16-bit loops, on grey levels and
 // on the whole 16-bit range (where the sums wrap), for rows of every awkward length.
+#include "ops/filter_kernels.h"
+
 #include <gtest/gtest.h>
 
 #include "kernel_data.h"
-#include "ops/filter_kernels.h"
 #include "screen/row_kernels.h"
 
 namespace bandscope {

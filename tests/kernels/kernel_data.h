@@ -10,7 +10,7 @@ namespace bandscope::testing {
 
 // Row lengths around the widths the kernels work in (8-pixel words, 32-byte vectors,
 // 256-column blocks), the full image line and a few beyond.
-inline const std::vector<int> kAwkwardCounts = {0,  1,  7,  8,  9,   31,  32,  33,  63,
+inline const std::vector<int> kAwkwardCounts = {0,  1,  7,   8,   9,   31,  32,  33,  63,
                                                 64, 95, 255, 256, 257, 510, 511, 512, 1000};
 
 template <typename T>

@@ -43,16 +43,17 @@ TEST(RatioRowKernel, EveryPairOfBytesForScalesAcrossSixteenBits) {
   // Scales below 256 take the unchecked quotients, the others the checked ones; the
   // upper bits of k and offset must be ignored.
   const std::vector<RatioParams> cases = {
-      {0, 0},        {1, 0},       {2, 7},         {3, -1},      {7, 100},    {240, -116},
-      {255, 255},    {256, 0},     {257, -300},    {1000, 12345}, {4095, 1},  {32767, -32768},
-      {32768, 40000}, {65535, 65535}, {65536 + 5, 65536 * 3 + 9}, {-1, -116}, {-240, 0}};
+      {0, 0},      {1, 0},          {2, 7},         {3, -1},        {7, 100},
+      {240, -116}, {255, 255},      {256, 0},       {257, -300},    {1000, 12345},
+      {4095, 1},   {32767, -32768}, {32768, 40000}, {65535, 65535}, {65536 + 5, 65536 * 3 + 9},
+      {-1, -116},  {-240, 0}};
   for (const RatioParams params : cases) {
     std::vector<std::uint8_t> a = pairs.p;
     RatioRow(static_cast<int>(a.size()), params, a, pairs.q);
     for (std::size_t i = 0; i < a.size(); ++i) {
       ASSERT_EQ(a[i], ReferenceRatio(pairs.p[i], pairs.q[i], params))
-          << "a " << int{pairs.p[i]} << " b " << int{pairs.q[i]} << " k " << params.k
-          << " offset " << params.offset;
+          << "a " << int{pairs.p[i]} << " b " << int{pairs.q[i]} << " k " << params.k << " offset "
+          << params.offset;
     }
   }
 }
@@ -62,7 +63,8 @@ TEST(RatioRowKernel, RandomScalesOnRowsOfEveryLengthLeaveTheRestAlone) {
   for (const int count : kAwkwardCounts) {
     const RatioParams params{static_cast<std::int32_t>(generator() & 0xFFFF),
                              static_cast<std::int32_t>(generator())};
-    const std::vector<std::uint8_t> numerators = RandomBytes(static_cast<std::size_t>(count) + 5, 1);
+    const std::vector<std::uint8_t> numerators =
+        RandomBytes(static_cast<std::size_t>(count) + 5, 1);
     std::vector<std::uint8_t> b = RandomBytes(numerators.size(), 2);
     std::fill_n(b.begin(), std::min<std::size_t>(3, b.size()), std::uint8_t{0});
     std::vector<std::uint8_t> a = numerators;
@@ -104,12 +106,9 @@ TEST(MaskRowKernel, RowsOfEveryLengthStopAtTheCount) {
 
 int ReferenceCombine(int op, int p, int q) {
   switch (op) {
-    case kArithmeticAverage:
-      return (p + q + 1) / 2;
-    case kArithmeticSubtraction:
-      return std::max(p - q, 0);
-    default:
-      return std::min(p + q, 255);
+    case kArithmeticAverage: return (p + q + 1) / 2;
+    case kArithmeticSubtraction: return std::max(p - q, 0);
+    default: return std::min(p + q, 255);
   }
 }
 
