@@ -53,6 +53,7 @@ CheckedRun RunChecked(KeyFeed& feed, SavedFileChecker& files, const RunCondition
   machine.printer.SetSink(conditions.printerPath);
   machine.printer.SetFailAfter(conditions.printerFailAfter);
   machine.disk.SetFreeBytesOverride(conditions.diskFree);
+  machine.disk.SetFaults(conditions.diskFaults);
   CheckingKeySource source(feed, files, run);
   machine.keyboard.SetSource(&source);
   try {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/disk.h"
 #include "machine/hardware_types.h"
 #include "machine/keyboard.h"
 #include "session_invariants.h"
@@ -27,6 +28,7 @@ struct RunConditions {
   std::filesystem::path printerPath;
   std::optional<std::uint64_t> printerFailAfter;
   std::optional<std::uint64_t> diskFree;
+  DiskFaults diskFaults;
 };
 
 struct CheckedRun {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "frontend/headless/key_script.h"
+#include "machine/cp437.h"
 
 namespace bandscope::soak {
 namespace {
@@ -211,8 +212,19 @@ std::string ScriptTextOf(KeyPress key) {
   for (const NamedText& named : kNamedTexts) {
     if (named.key == key) return std::string(named.text);
   }
+  static constexpr std::string_view kEditingNames[] = {"Home", "End", "PgUp", "PgDn", "Ins", "Del"};
+  for (std::size_t i = 0; i < kEditingKeys.size(); ++i) {
+    if (kEditingKeys[i] == key) return "<" + std::string(kEditingNames[i]) + ">";
+  }
+  if (key.charCode == 0 && key.keyCode >= keycode::kF1 && key.keyCode < keycode::kF1 + kFunctionKeyCount) {
+    return "<F" + std::to_string(key.keyCode - keycode::kF1 + 1) + ">";
+  }
   if (key.charCode == '<') return "<Lt>";
-  if (key.charCode > ' ' && key.charCode < 127) return std::string(1, static_cast<char>(key.charCode));
+  // Printable characters, and those of the code page's upper half, type themselves.
+  if (KeyPressForCharacter(key.charCode) == key && key.charCode >= ' ' && key.charCode != 127) {
+    return key.charCode < 128 ? std::string(1, static_cast<char>(key.charCode))
+                              : EncodeUtf8(Cp437ToUnicode(key.charCode));
+  }
   return "<# char " + std::to_string(key.charCode) + " key " + std::to_string(key.keyCode) + ">";
 }
 

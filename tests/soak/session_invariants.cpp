@@ -23,6 +23,15 @@ namespace fs = std::filesystem;
 
 constexpr int kRecordMultiple = 8;
 constexpr int kTextRowBytes = 80;
+// Marking the ratio range lends displayArea the scattergram square (256 x 256 from
+// column 191, row 31) for as long as the marking waits for keys.
+constexpr DisplayArea kRatioSquare{1, 256, 1, 256, 191, 31, 0, 0};
+
+bool IsRatioSquare(const DisplayArea& area) {
+  return area.firstLine == kRatioSquare.firstLine && area.lastLine == kRatioSquare.lastLine &&
+         area.firstPixel == kRatioSquare.firstPixel && area.lastPixel == kRatioSquare.lastPixel &&
+         area.areaLeft == kRatioSquare.areaLeft && area.areaTop == kRatioSquare.areaTop;
+}
 
 std::string Describe(const char* what, long value) {
   return std::string(what) + " = " + std::to_string(value);
@@ -106,6 +115,7 @@ std::vector<std::string> CheckStateInvariants(const AppState& state) {
     problems.push_back(Describe("imageSize.quadCount", size.quadCount));
   }
   const DisplayArea& area = state.displayArea;
+  if (IsRatioSquare(area)) return problems;
   if (area.firstLine < 1 || area.firstLine > area.lastLine || area.lastLine > size.lineCount) {
     problems.push_back("displayArea lines " + std::to_string(area.firstLine) + ".." +
                        std::to_string(area.lastLine) + " outside the image's " +

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <deque>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -18,7 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kRecentKeys = 80;
 constexpr auto kHangLimit = std::chrono::seconds(120);
 constexpr const char* kPrinterFile = "LPT1.PRN";
 
@@ -49,27 +49,24 @@ class PlannedKeys : public KeyFeed {
   }
 
   // Keys planned for the run that ended are not for the next one.
-  void NewRun() { queue_.clear(); }
-  long KeysLeft() const { return keysLeft_; }
-  std::string RecentKeys() const {
-    std::string text;
-    for (const std::string& key : recent_) text += key;
-    return text;
+  void NewRun() {
+    queue_.clear();
+    runScript_.clear();
   }
+  long KeysLeft() const { return keysLeft_; }
+  // The keys of the current run as a key script.
+  const std::string& RunScript() const { return runScript_; }
 
   std::atomic<long> progress{0};
 
  private:
-  void Remember(std::string key) {
-    recent_.push_back(std::move(key));
-    if (recent_.size() > kRecentKeys) recent_.pop_front();
-  }
+  void Remember(const std::string& key) { runScript_ += key; }
 
   KeyPlanner& planner_;
   SoakReport& report_;
   long keysLeft_;
   std::deque<KeyPress> queue_;
-  std::deque<std::string> recent_;
+  std::string runScript_;
 };
 
 // Ends the process when the program stops answering: a hang would otherwise stall the
@@ -123,9 +120,39 @@ class StreamSwap {
   std::streambuf* previous_;
 };
 
+// The headless options that set up the conditions of a run.
+std::string OptionsOf(const RunConditions& conditions) {
+  std::string options;
+  const auto add = [&](const char* name, const std::optional<std::uint64_t>& value) {
+    if (value) options += std::string(" ") + name + " " + std::to_string(*value);
+  };
+  add("--printer-fail-after", conditions.printerFailAfter);
+  add("--disk-free", conditions.diskFree);
+  add("--disk-fail-after", conditions.diskFaults.writeFailAfter);
+  add("--disk-full-after", conditions.diskFaults.fullAfter);
+  add("--read-fail-after", conditions.diskFaults.readFailAfter);
+  return options;
+}
+
 std::optional<std::uint64_t> MaybeFault(KeyPlanner& planner, int percent, std::uint64_t most) {
   if (planner.Between(1, 100) > static_cast<std::uint64_t>(percent)) return std::nullopt;
   return planner.Between(0, most);
+}
+
+// The folder as a run starts, so that a failing run can be replayed from it.
+void CopyFolder(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  fs::remove_all(to, ec);
+  fs::copy(from, to, fs::copy_options::recursive, ec);
+}
+
+void KeepFailure(const fs::path& runStart, const SoakReport& report, const fs::path& failureDir) {
+  CopyFolder(runStart, failureDir);
+  std::ofstream(failureDir / "replay.keys") << report.runScript;
+  std::ofstream(failureDir / "replay.sh")
+      << "#!/bin/sh\n# Replays the failing program start of the soak in this folder.\n"
+      << "cd \"$(dirname \"$0\")\" && exec \"${BANDSCOPE:-bandscope}\" --headless --keys replay.keys"
+      << report.runOptions << " \"$@\"\n";
 }
 
 }  // namespace
@@ -142,22 +169,33 @@ SoakReport RunSoak(const SoakSettings& settings) {
   fs::current_path(settings.dir);
   std::ostringstream programOutput;
   const StreamSwap quietOutput(std::cout, programOutput.rdbuf());
+  const fs::path runStart = fs::path(settings.dir).concat(".run-start");
   while (keys.KeysLeft() > 0 && report.problems.empty()) {
     std::error_code ec;
     fs::remove(settings.dir / kPrinterFile, ec);
-    // Now and then a printer that goes off line, or a disk with little room.
+    if (!settings.failureDir.empty()) CopyFolder(settings.dir, runStart);
+    // Now and then a printer that goes off line, a disk with little room, a write or
+    // a read that fails, a disk that fills.
     RunConditions conditions{settings.dir / kPrinterFile, MaybeFault(planner, 20, 6000),
-                             MaybeFault(planner, 25, 150000)};
+                             MaybeFault(planner, 25, 150000),
+                             DiskFaults{MaybeFault(planner, 15, 300000), MaybeFault(planner, 10, 600000),
+                                        MaybeFault(planner, 15, 400000)}};
     keys.NewRun();
     ++report.runs;
     CheckedRun run = RunChecked(keys, files, conditions);
     report.keys += run.keys;
+    report.runOptions = OptionsOf(conditions);
     for (std::string& problem : run.problems) report.problems.push_back(std::move(problem));
     programOutput.str("");
   }
   fs::current_path(previousDir);
+  report.runScript = keys.RunScript();
+  if (!report.problems.empty() && !settings.failureDir.empty()) {
+    KeepFailure(runStart, report, settings.failureDir);
+  }
+  std::error_code ec;
+  fs::remove_all(runStart, ec);
   report.savesChecked = files.SavesChecked();
-  report.recentKeys = keys.RecentKeys();
   return report;
 }
 
@@ -166,9 +204,14 @@ std::string DescribeFailure(const SoakSettings& settings, const SoakReport& repo
   text << "soak failed: starting value " << settings.start << ", at key " << report.keys << " of "
        << settings.keys << " (program start " << report.runs << ")\n";
   for (const std::string& problem : report.problems) text << "  " << problem << '\n';
-  text << "  last keys: " << report.recentKeys << '\n'
-       << "  replay: BANDSCOPE_SOAK_START=" << settings.start
+  text << "  the keys of that program start (headless options" << report.runOptions
+       << "):\n" << report.runScript << '\n'
+       << "  replay the whole soak: BANDSCOPE_SOAK_START=" << settings.start
        << " BANDSCOPE_SOAK_KEYS=" << settings.keys << " tests_soak --gtest_filter=Soak.Long\n";
+  if (!settings.failureDir.empty()) {
+    text << "  replay that program start: " << fs::absolute(settings.failureDir / "replay.sh").string()
+         << "\n";
+  }
   return text.str();
 }
 

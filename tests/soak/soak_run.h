@@ -1,6 +1,6 @@
 // The random-key soak: runs the whole program on the headless machine in a folder of
 // input files, with keys from a KeyPlanner, and checks the invariants at every key
-// wait. When the program quits it is started again (with a new disk and printer fault
+// wait. When the program quits it is started again (with new disk and printer faults
 // drawn from the same generator) until the keys are used up or a check fails.
 #pragma once
 
@@ -18,6 +18,9 @@ struct SoakSettings {
   std::filesystem::path dir;  // the session folder, holding the help file and the inputs
   std::vector<std::string> loadNames;
   std::vector<std::string> saveNames;
+  // Where a failure leaves the folder as it was when the failing program start began,
+  // with its keys (replay.keys) and the command that replays it (replay.sh).
+  std::filesystem::path failureDir;
 };
 
 struct SoakReport {
@@ -28,7 +31,9 @@ struct SoakReport {
   // other field, picture (the order of ScreenKind).
   std::array<long, 6> waitsByScreen{};
   std::vector<std::string> problems;  // empty when every check held
-  std::string recentKeys;             // the keys before the first problem, key-script text
+  // The last program start: its keys as a key script and its faults as headless options.
+  std::string runScript;
+  std::string runOptions;
 };
 
 SoakReport RunSoak(const SoakSettings& settings);

@@ -1,7 +1,8 @@
 // The random-key soak over the bundled samples and the hostile fixtures. A few short
 // runs belong to the suite; the long run takes its size from the environment:
 //   BANDSCOPE_SOAK_KEYS=1000000 [BANDSCOPE_SOAK_START=N] tests_soak --gtest_filter=Soak.Long
-// (scripts/soak.sh builds it with both sanitizers and runs it).
+// (scripts/soak.sh builds it with both sanitizers and runs it). A failure of the long
+// run leaves soak-failure/ in the current folder: the folder and keys that replay it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -77,7 +78,8 @@ TEST(Soak, Long) {
   testing::HeadlessSession session;
   FillSessionFolder(session.dir());
   const auto start = static_cast<std::uint64_t>(FromEnvironment("BANDSCOPE_SOAK_START", 1));
-  const SoakSettings settings = Settings(session.dir(), start, keys);
+  SoakSettings settings = Settings(session.dir(), start, keys);
+  settings.failureDir = fs::absolute("soak-failure");
   const auto began = std::chrono::steady_clock::now();
   const SoakReport report = RunSoak(settings);
   const auto seconds =
