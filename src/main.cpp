@@ -1,11 +1,15 @@
 // bandscope: in a window by default, headless with --headless; import, export and
-// stats as subcommands, and --help and --version.
+// stats as subcommands, and --help and --version, run by bandscope-interop.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
 #include "frontend/headless/headless_runner.h"
-#include "interop/command_line.h"
+#include "interop/subcommands.h"
 #ifdef BANDSCOPE_WITH_SDL
 #include "frontend/sdl/window_runner.h"
 #endif
@@ -19,12 +23,26 @@ bool HasArgument(int argc, char** argv, const char* name) {
   return false;
 }
 
+// Replaces this process by bandscope-interop with the same arguments: it stands beside
+// this program in a build, and in ../libexec/bandscope when installed.
+int RunInteropProgram(char** argv) {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  const std::filesystem::path dir = self.parent_path();
+  std::filesystem::path program = dir / bandscope::kInteropProgram;
+  if (!std::filesystem::exists(program, ec)) {
+    program = dir.parent_path() / "libexec" / "bandscope" / bandscope::kInteropProgram;
+  }
+  execv(program.c_str(), argv);
+  std::cerr << "bandscope: cannot run " << program.string() << ": " << std::strerror(errno)
+            << '\n';
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (bandscope::IsInteropCommand(argc, argv)) {
-    return bandscope::RunInteropCommand(argc, argv, std::cout, std::cerr);
-  }
+  if (bandscope::IsInteropCommand(argc, argv)) return RunInteropProgram(argv);
   std::string error;
   if (HasArgument(argc, argv, "--headless")) {
     const auto options = bandscope::ParseHeadlessArguments(argc, argv, error);

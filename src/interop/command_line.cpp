@@ -1,7 +1,6 @@
 #include "interop/command_line.h"
 
 #include <charconv>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -174,14 +173,6 @@ int Stats(Arguments& args, std::ostream& out, std::ostream& err) {
 }  // namespace
 
 std::string_view ProgramUsage() { return kUsage; }
-
-bool IsInteropCommand(int argc, char** argv) {
-  if (argc < 2) return false;
-  for (const char* name : {"import", "export", "stats", "--help", "-h", "--version"}) {
-    if (std::strcmp(argv[1], name) == 0) return true;
-  }
-  return false;
-}
 
 int RunInteropCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
   const std::string_view command = argc >= 2 ? argv[1] : "";

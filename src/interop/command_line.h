@@ -1,14 +1,13 @@
-// The command line beside the window and --headless: the subcommands import, export
-// and stats, and --help and --version.
+// The subcommands import, export and stats, and --help and --version (see
+// subcommands.h for why they are a program of their own).
 #pragma once
 
 #include <ostream>
 #include <string_view>
 
-namespace bandscope {
+#include "interop/subcommands.h"
 
-// True when argv[1] names a subcommand or is --help, -h or --version.
-bool IsInteropCommand(int argc, char** argv);
+namespace bandscope {
 
 // Runs it. Exit status 0 done, 1 failed (the reason on err), 2 bad command line.
 int RunInteropCommand(int argc, char** argv, std::ostream& out, std::ostream& err);
