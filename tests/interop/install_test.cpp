@@ -35,7 +35,7 @@ class InstallTest : public ::testing::Test {
 TEST_F(InstallTest, FilesInTheirConventionalPlaces) {
   ASSERT_EQ(installed_.status, 0) << installed_.out << installed_.err;
   for (const char* file :
-       {"bin/bandscope", "share/bandscope/HLPINF.TXT", "share/bandscope/samples/SCENE_R.HDR",
+       {"bin/bandscope", "libexec/bandscope/bandscope-interop", "share/bandscope/HLPINF.TXT", "share/bandscope/samples/SCENE_R.HDR",
         "share/bandscope/samples/SCENE_R.DAT", "share/bandscope/samples/NIRSLICE.STR",
         "share/man/man1/bandscope.1", "share/applications/bandscope.desktop",
         "share/icons/hicolor/scalable/apps/bandscope.svg", "share/doc/bandscope/interop.md"}) {
