@@ -122,7 +122,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   soak::SavedFileChecker files(Folder());
   files.Ignore(kPrinterFile);
   ScriptKeys feed(std::move(parsed.steps));
-  const soak::CheckedRun run = soak::RunChecked(feed, files, {Folder() / kPrinterFile, {}, {}});
+  soak::RunConditions conditions;
+  conditions.printerPath = Folder() / kPrinterFile;
+  const soak::CheckedRun run = soak::RunChecked(feed, files, conditions);
   if (!run.problems.empty()) {
     for (const std::string& problem : run.problems) std::cerr << "session: " << problem << '\n';
     std::abort();

@@ -47,6 +47,10 @@ ReplacingFile FileFor(const std::string& name) {
 // The data file under the typed name, then its header: both written in full before
 // either replaces what was there.
 bool WriteImage(const std::string& name, AppState& state) {
+  // A data name that is also the header's (X.HDR) would have the header replace the
+  // data just written: refuse it rather than lose the image.
+  const auto dataPath = HostPath(name);
+  if (dataPath && dataPath == HostPath(NameWithExtension(name, "HDR"))) return false;
   const DisplayArea& area = state.displayArea;
   const int n = area.lastPixel - area.firstPixel + 1;
   const int m = area.lastLine - area.firstLine + 1;

@@ -232,6 +232,19 @@ TEST(HostileNames, SavingOverADirectoryIsAWriteErrorAndTheDirectoryStays) {
   }
 }
 
+// Found by the session fuzzer's file check: the header, written after the data under
+// the same name, used to replace the image just saved.
+TEST(HostileNames, AnImageSavedUnderItsHeadersNameIsRefused) {
+  for (const std::string typed : {"X.HDR", "x.hdr"}) {
+    HeadlessSession session;
+    CopyImage(session, "SIGNED");
+    session.WriteFile("X.HDR", "kept");
+    session.Run(kPastTitle + LoadImageKeys("SIGNED") + SaveImageKeys(typed));
+    EXPECT_EQ(DialogText(kImageRow), Padded(kWriteError)) << typed;
+    EXPECT_EQ(session.ReadFile("X.HDR"), "kept") << typed;
+  }
+}
+
 TEST(HostileNames, TwentySevenCharacterSaveNameGetsItsHeader) {
   HeadlessSession session;
   CopyImage(session, "SIGNED");

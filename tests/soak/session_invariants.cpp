@@ -158,20 +158,25 @@ std::vector<std::string> SavedFileChecker::CheckChanges(const AppState& state) {
   std::vector<std::string> problems;
   if (changed.empty()) return problems;
 
-  std::vector<std::string> unexplained;
-  std::vector<std::string> headers;
+  // Every changed file is a save: the LUT, the palette (under any name, a header's
+  // too), or a header with the data file that holds the shown part.
+  std::vector<std::string> saved;
   for (const std::string& name : changed) {
     if (IsTemporary(name)) {
       problems.push_back("a save left its temporary file " + name);
-    } else if (HasExtension(name, "HDR")) {
-      headers.push_back(name);
     } else {
-      unexplained.push_back(name);
+      saved.push_back(name);
     }
   }
+  const auto isTable = [&](const std::string& name) {
+    const auto bytes = ReadWhole(dir_ / name);
+    return bytes && (SameBytes(*bytes, state.lut) || SameBytes(*bytes, state.palette));
+  };
   const ShownPart part = ShownPartOf(state);
-  for (const std::string& name : headers) {
-    ++savesChecked_;
+  std::vector<std::string> explained;
+  for (const std::string& name : saved) {
+    if (!HasExtension(name, "HDR") || isTable(name)) continue;
+    explained.push_back(name);
     std::array<std::int32_t, 4> fields{};
     const auto text = ReadWhole(dir_ / name).value_or("");
     const std::string line = text.substr(0, text.find('\n'));
@@ -184,20 +189,22 @@ std::vector<std::string> SavedFileChecker::CheckChanges(const AppState& state) {
                          "\"");
       continue;
     }
-    const auto data = std::find_if(unexplained.begin(), unexplained.end(), [&](const std::string& d) {
-      const auto bytes = ReadWhole(dir_ / d);
+    const auto data = std::find_if(saved.begin(), saved.end(), [&](const std::string& d) {
+      const auto bytes = d == name ? std::nullopt : ReadWhole(dir_ / d);
       return bytes && HoldsShownPart(*bytes, state, part);
     });
-    if (data == unexplained.end()) {
+    if (data == saved.end()) {
       problems.push_back("saved header " + name + " has no data file holding the shown part");
     } else {
-      unexplained.erase(data);
+      explained.push_back(*data);
     }
   }
-  for (const std::string& name : unexplained) {
+  for (const std::string& name : saved) {
     ++savesChecked_;
+    if (std::find(explained.begin(), explained.end(), name) != explained.end() || isTable(name)) {
+      continue;
+    }
     const auto bytes = ReadWhole(dir_ / name);
-    if (bytes && (SameBytes(*bytes, state.lut) || SameBytes(*bytes, state.palette))) continue;
     problems.push_back("saved file " + name + " (" + std::to_string(bytes ? bytes->size() : 0) +
                        " bytes) holds neither the shown image, the LUT nor the palette");
   }

@@ -30,7 +30,7 @@ class SavedFileChecker {
   // Looks at the files changed since the last call; returns their problems.
   std::vector<std::string> CheckChanges(const AppState& state);
 
-  // Files found saved and checked so far.
+  // Saved files checked so far (an image save is two: data and header).
   long SavesChecked() const { return savesChecked_; }
 
  private:

@@ -65,7 +65,10 @@ TEST(SavedFiles, AGoodSaveOfEachKindPasses) {
   EXPECT_TRUE(files.CheckChanges(state).empty());
   session.WriteFile("WARM.PAL", std::string(state.palette.begin(), state.palette.end()));
   EXPECT_TRUE(files.CheckChanges(state).empty());
-  EXPECT_EQ(files.SavesChecked(), 3);  // the image (header and data), the LUT, the palette
+  // A table saved under a header's name is a table.
+  session.WriteFile("ODD.HDR", std::string(state.lut.begin(), state.lut.end()));
+  EXPECT_TRUE(files.CheckChanges(state).empty());
+  EXPECT_EQ(files.SavesChecked(), 5);
 }
 
 TEST(SavedFiles, FaultySavesAreCaught) {
