@@ -152,7 +152,9 @@ void KeyPlanner::Plan(ScreenKind kind, std::deque<KeyPress>& keys, LockToggles& 
     case ScreenKind::kLoadName:
     case ScreenKind::kSaveName: {
       const auto& names = kind == ScreenKind::kLoadName ? loadNames_ : saveNames_;
-      switch (Pick({80, 8, 12})) {
+      // Random characters only where nothing is written: the saves keep to their names,
+      // so that the folder stays small.
+      switch (Pick({80, 8, kind == ScreenKind::kLoadName ? 12 : 0})) {
         case 0:
           Type(names[Between(0, names.size() - 1)], keys);
           keys.push_back(kEnter);

@@ -49,7 +49,8 @@ SoakSettings Settings(const fs::path& dir, std::uint64_t start, long keys) {
   settings.saveNames = {
       "OUT1.DAT", "OUT2.DAT", "OUTLUT.STR", "OUTPAL.PAL", "OUT3", "FOLDER", "DIRIMAGE.DAT",
       "NODIR/OUT.DAT", "B:OUT1.DAT", "C:OUT2.DAT", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0", "COAST.DAT",
-      "LUTHIGH.STR",
+      "LUTHIGH.STR", "OUT4.HDR", "  LEADING.DAT", "OUT 5.DAT", "..", "", "C:", "OUT\x01.DAT",
+      "\xe9t\xe9.PAL",
   };
   return settings;
 }
