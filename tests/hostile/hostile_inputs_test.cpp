@@ -232,8 +232,8 @@ TEST(HostileNames, SavingOverADirectoryIsAWriteErrorAndTheDirectoryStays) {
   }
 }
 
-// Found by the session fuzzer's file check: the header, written after the data under
-// the same name, used to replace the image just saved.
+// The header, written after the data under the same name, used to replace the image
+// just saved, and the user was not told.
 TEST(HostileNames, AnImageSavedUnderItsHeadersNameIsRefused) {
   for (const std::string typed : {"X.HDR", "x.hdr"}) {
     HeadlessSession session;
