@@ -5,7 +5,8 @@
 
 #include <array>
 #include <cstdint>
-#include <fstream>
+#include <istream>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -49,7 +50,7 @@ class SecondImageReader {
   bool ReadLine(int line, std::span<std::uint8_t> buffer);
 
  private:
-  std::ifstream file_;
+  std::unique_ptr<std::istream> file_;
   SecondImageHeader header_;
 };
 

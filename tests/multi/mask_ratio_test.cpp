@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "hostile/hostile_script.h"
 #include "machine/machine.h"
 #include "multi_session.h"
 
@@ -100,6 +101,34 @@ TEST_F(MaskingTest, ShortSecondFileLeavesTheRemainingMaskLines) {
   EXPECT_TRUE(TheAppState().maskActive);
   EXPECT_EQ(StoreRow(5, kSmall)[0], SecondValue(5, 0));  // mask 0: the second image
   for (int l = 10; l < kSmall; ++l) {
+    const std::vector<std::uint8_t> row = StoreRow(l, kSmall);
+    for (int p = 0; p < kSmall; ++p) ASSERT_EQ(row[p], MaskValue(l, p)) << l << ", " << p;
+  }
+}
+
+// A read that fails in the second image's data ends it there, as a short file would:
+// the lines before the fault are combined, the rest keep the current image's values.
+TEST_F(MaskingTest, ReadFaultInTheSecondImageActsAsItsEnd) {
+  const std::string script = std::string(kPastTitle) + kToMultiMenu + ChooseItem(1) +
+                             "MASK<Enter>SECOND<Enter>" + Press("Right", 99) + "<Enter>";
+  ASSERT_EQ(session.Run(script), 3);
+  std::vector<std::vector<std::uint8_t>> combined;
+  for (int l = 0; l < kSmall; ++l) combined.push_back(StoreRow(l, kSmall));
+
+  DiskFaults faults;
+  const auto bytesOf = [this](const char* name) {
+    return static_cast<std::uint64_t>(session.ReadFile(name).size());
+  };
+  // Past the first image and the second header, a little way into the second data.
+  faults.readFailAfter = bytesOf("MASK.HDR") + bytesOf("MASK.DAT") + bytesOf("SECOND.HDR") +
+                         kSmall + 3;
+  EXPECT_EQ(RunWithDiskFaults(session, script, faults), 3);
+  EXPECT_TRUE(TheAppState().maskActive);
+  int cut = 0;
+  while (cut < kSmall && StoreRow(cut, kSmall) == combined[static_cast<std::size_t>(cut)]) ++cut;
+  EXPECT_GE(cut, 1) << "the line read before the fault is combined";
+  EXPECT_LT(cut, kSmall) << "the fault ended the second image";
+  for (int l = cut; l < kSmall; ++l) {
     const std::vector<std::uint8_t> row = StoreRow(l, kSmall);
     for (int p = 0; p < kSmall; ++p) ASSERT_EQ(row[p], MaskValue(l, p)) << l << ", " << p;
   }
