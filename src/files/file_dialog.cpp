@@ -1,17 +1,12 @@
 #include "files/file_dialog.h"
 
 #include <array>
+#include <cctype>
 
 #include "screen/key_input.h"
 
 namespace bandscope {
 namespace {
-
-constexpr std::string_view kPleaseAnswer = "Please answer the question [y/n] !";
-
-bool IsAnswer(std::uint8_t key) {
-  return key == 'y' || key == 'Y' || key == 'n' || key == 'N' || key == key::kEsc;
-}
 
 std::uint8_t ReadOneKey(int row, int column) {
   std::array<std::uint8_t, 1> key{};
@@ -21,18 +16,24 @@ std::uint8_t ReadOneKey(int row, int column) {
 
 }  // namespace
 
-void WriteDialogText(int row, std::string_view text, PageAttr pageAttr) {
-  WriteString(kKeepCursor, text, row, kDialogColumn, kDialogTextLength, pageAttr);
+void WriteDialogText(int row, std::string_view text, PageAttr pageAttr, int mode) {
+  WriteString(mode, text, row, kDialogColumn, kDialogTextLength, pageAttr);
+}
+
+std::uint8_t ReadDialogAnswer(int row, int keyColumn, std::string_view letters,
+                              std::string_view repeat, int repeatMode) {
+  std::uint8_t key = ReadOneKey(row, keyColumn);
+  for (;;) {
+    const auto lower = static_cast<std::uint8_t>(std::tolower(key));
+    if (key == key::kEsc || lower == letters[0] || lower == letters[1]) return key;
+    WriteDialogText(row, repeat, kDialogAttr, repeatMode);
+    key = ReadOneKey(row, kPleaseAnswerKeyColumn);
+  }
 }
 
 std::uint8_t AskTryAgain(int row, std::string_view message, int keyColumn) {
   WriteDialogText(row, message);
-  std::uint8_t answer = ReadOneKey(row, keyColumn);
-  while (!IsAnswer(answer)) {
-    WriteDialogText(row, kPleaseAnswer);
-    answer = ReadOneKey(row, kPleaseAnswerKeyColumn);
-  }
-  return answer;
+  return ReadDialogAnswer(row, keyColumn, "yn", kPleaseAnswerYesNo);
 }
 
 bool IsYes(std::uint8_t answer) {

@@ -18,11 +18,19 @@ inline constexpr int kDialogTextLength = 45;
 inline constexpr PageAttr kDialogAttr = MakePageAttr(0, 0x2E);
 // The dialog colours, blinking: the banners shown while a file is read or written.
 inline constexpr PageAttr kBannerAttr = MakePageAttr(0, 0xAE);
-// Where the key of "Please answer the question [y/n] !" is read.
+// Where the key of the repeated "Please answer the question ..." is read.
 inline constexpr int kPleaseAnswerKeyColumn = 52;
+inline constexpr std::string_view kPleaseAnswerYesNo = "Please answer the question [y/n] !";
 
-// Writes text blank-filled to 45 characters at column 17 of row.
-void WriteDialogText(int row, std::string_view text, PageAttr pageAttr = kDialogAttr);
+// Writes text blank-filled to 45 characters at column 17 of row (WriteString mode).
+void WriteDialogText(int row, std::string_view text, PageAttr pageAttr = kDialogAttr,
+                     int mode = kKeepCursor);
+
+// Reads one key at (row, keyColumn) until it is one of the two letters (either case)
+// or Esc; after any other key writes repeat on row (with repeatMode) and reads the next
+// key at column 52. Returns the key as typed.
+std::uint8_t ReadDialogAnswer(int row, int keyColumn, std::string_view letters,
+                              std::string_view repeat, int repeatMode = kKeepCursor);
 
 // Shows message on row and reads one key at keyColumn until the answer is y, Y, n, N
 // or Esc, repeating with "Please answer the question [y/n] !" after any other key.

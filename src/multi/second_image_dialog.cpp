@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/file_dialog.h"
 #include "files/file_names.h"
 #include "files/header_format.h"
 #include "files/load_file.h"
@@ -23,8 +24,6 @@ constexpr int kTextColumn = 17;
 constexpr int kQuestionRow = 18;
 constexpr int kAnswerRow = 19;
 constexpr int kLineWidth = 46;     // prompt and question lines
-constexpr int kMessageWidth = 45;  // messages written over the answer row
-constexpr int kRepeatKeyColumn = 52;
 constexpr int kNotFoundKeyColumn = 52;
 constexpr int kIllegalKeyColumn = 60;
 constexpr int kComponentKeyColumn = 41;
@@ -33,7 +32,6 @@ constexpr int kLoadImageLowerScreen = -1;
 
 constexpr std::string_view kNotFound = "File not found - try again [y/n] ?";
 constexpr std::string_view kIllegalHeader = "Illegal data in header - try again [y/n] ?";
-constexpr std::string_view kAnswerYesNo = "Please answer the question [y/n] !";
 constexpr std::string_view kAnswerComponent = "Please answer the question [X/Y] !";
 constexpr std::string_view kWhichComponent = "Which component [X/Y] ?";
 
@@ -96,30 +94,18 @@ void EraseWindow() {
   SetCursorVisible(0);
 }
 
-std::uint8_t ReadKeyAt(int row, int column) {
-  std::array<std::uint8_t, 1> key{};
-  ReadField(column, row, column, kDialogText, key);
-  return key[0];
-}
-
-// Reads one answer at (row, keyColumn): the lower-case letter when it is one of the
-// two in `letters`, or Esc; any other key brings `repeat` and is asked again.
+// The answer as its lower-case letter, or Esc; the dialog's messages and repeats
+// leave the cursor after their text.
 std::uint8_t ReadAnswer(int row, int keyColumn, std::string_view letters,
                         std::string_view repeat) {
-  std::uint8_t key = ReadKeyAt(row, keyColumn);
-  for (;;) {
-    const auto lower = static_cast<std::uint8_t>(std::tolower(key));
-    if (key == kEscChar) return key;
-    if (lower == letters[0] || lower == letters[1]) return lower;
-    WriteLine(kAdvanceCursor, repeat, row, kMessageWidth);
-    key = ReadKeyAt(row, kRepeatKeyColumn);
-  }
+  return static_cast<std::uint8_t>(
+      std::tolower(ReadDialogAnswer(row, keyColumn, letters, repeat, kAdvanceCursor)));
 }
 
 // The retry rule: true for y or Y, false for n, N or Esc.
 bool AskRetry(std::string_view message, int keyColumn) {
-  WriteLine(kAdvanceCursor, message, kAnswerRow, kMessageWidth);
-  return ReadAnswer(kAnswerRow, keyColumn, "yn", kAnswerYesNo) == 'y';
+  WriteDialogText(kAnswerRow, message, kDialogText, kAdvanceCursor);
+  return ReadAnswer(kAnswerRow, keyColumn, "yn", kPleaseAnswerYesNo) == 'y';
 }
 
 enum class Start { kLoadFirst, kSecondFile, kSecondIsXAxis, kErase };
@@ -130,7 +116,7 @@ Start AskCurrentImage(int item) {
       item == kItemScattergram ? kScattergramQuestion : kArithmeticQuestion;
   WritePrompt(question.row18, question.row19);
   SetCursorVisible(1);
-  const std::uint8_t answer = ReadAnswer(kAnswerRow, question.keyColumn, "yn", kAnswerYesNo);
+  const std::uint8_t answer = ReadAnswer(kAnswerRow, question.keyColumn, "yn", kPleaseAnswerYesNo);
   if (answer == kEscChar) return Start::kErase;
   if (answer == 'n') return Start::kLoadFirst;
   if (item == kItemArithmetic) return Start::kSecondFile;
