@@ -44,8 +44,14 @@ bool HasExtension(const std::string& name, std::string_view extension) {
                     [](char a, char b) { return std::toupper(a) == std::toupper(b); });
 }
 
-// ReplacingFile writes NAME.tmp or NAME.tmpN beside its target.
-bool IsTemporary(const std::string& name) { return name.find(".tmp") != std::string::npos; }
+// ReplacingFile writes NAME.tmp or NAME.tmpN beside its target. A LUT or palette may
+// also be saved under such a name, or under one with ".tmp" inside ("A.tmp.HDR").
+bool HasTemporarySuffix(const std::string& name) {
+  const std::size_t dot = name.rfind(".tmp");
+  return dot != std::string::npos &&
+         std::all_of(name.begin() + static_cast<std::ptrdiff_t>(dot) + 4, name.end(),
+                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+}
 
 std::optional<std::string> ReadWhole(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -160,18 +166,18 @@ std::vector<std::string> SavedFileChecker::CheckChanges(const AppState& state) {
 
   // Every changed file is a save: the LUT, the palette (under any name, a header's
   // too), or a header with the data file that holds the shown part.
+  const auto isTable = [&](const std::string& name) {
+    const auto bytes = ReadWhole(dir_ / name);
+    return bytes && (SameBytes(*bytes, state.lut) || SameBytes(*bytes, state.palette));
+  };
   std::vector<std::string> saved;
   for (const std::string& name : changed) {
-    if (IsTemporary(name)) {
+    if (HasTemporarySuffix(name) && !isTable(name)) {
       problems.push_back("a save left its temporary file " + name);
     } else {
       saved.push_back(name);
     }
   }
-  const auto isTable = [&](const std::string& name) {
-    const auto bytes = ReadWhole(dir_ / name);
-    return bytes && (SameBytes(*bytes, state.lut) || SameBytes(*bytes, state.palette));
-  };
   const ShownPart part = ShownPartOf(state);
   std::vector<std::string> explained;
   for (const std::string& name : saved) {

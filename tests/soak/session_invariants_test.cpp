@@ -68,7 +68,11 @@ TEST(SavedFiles, AGoodSaveOfEachKindPasses) {
   // A table saved under a header's name is a table.
   session.WriteFile("ODD.HDR", std::string(state.lut.begin(), state.lut.end()));
   EXPECT_TRUE(files.CheckChanges(state).empty());
-  EXPECT_EQ(files.SavesChecked(), 5);
+  // Names a user may type for a table, though they look like a save's temporary file.
+  session.WriteFile("A.tmp.HDR", std::string(state.lut.begin(), state.lut.end()));
+  session.WriteFile("B.tmp", std::string(state.palette.begin(), state.palette.end()));
+  EXPECT_TRUE(files.CheckChanges(state).empty());
+  EXPECT_EQ(files.SavesChecked(), 7);
 }
 
 TEST(SavedFiles, FaultySavesAreCaught) {
@@ -97,8 +101,9 @@ TEST(SavedFiles, FaultySavesAreCaught) {
   testing::HeadlessSession session;
   SavedFileChecker files(session.dir());
   session.WriteFile("OUT.STR.tmp", "half");
+  session.WriteFile("OUT.HDR.tmp3", "    1    4");
   session.WriteFile("ODD.STR", std::string(256, '\x07'));
-  EXPECT_EQ(files.CheckChanges(ShownImage()).size(), 2u);  // the leftover and the odd LUT
+  EXPECT_EQ(files.CheckChanges(ShownImage()).size(), 3u);  // two leftovers and the odd LUT
 }
 
 TEST(SavedFiles, InputsAndIgnoredFilesAreNotSaves) {
