@@ -164,25 +164,31 @@ std::vector<std::string> SavedFileChecker::CheckChanges(const AppState& state) {
   std::vector<std::string> problems;
   if (changed.empty()) return problems;
 
-  // Every changed file is a save: the LUT, the palette (under any name, a header's
-  // too), or a header with the data file that holds the shown part.
-  const auto isTable = [&](const std::string& name) {
-    const auto bytes = ReadWhole(dir_ / name);
-    return bytes && (SameBytes(*bytes, state.lut) || SameBytes(*bytes, state.palette));
-  };
-  std::vector<std::string> saved;
+  // Every changed file is a save: the LUT or the palette, an image's data (under the
+  // typed name, whatever its extension) or the header beside it. A header must
+  // describe the shown part and come with data that holds it.
+  const ShownPart part = ShownPartOf(state);
+  std::vector<std::string> headers;
+  std::vector<std::string> data;
   for (const std::string& name : changed) {
-    if (HasTemporarySuffix(name) && !isTable(name)) {
+    ++savesChecked_;
+    const std::string bytes = ReadWhole(dir_ / name).value_or("");
+    if (SameBytes(bytes, state.lut) || SameBytes(bytes, state.palette)) continue;
+    if (HoldsShownPart(bytes, state, part)) {
+      data.push_back(name);
+    } else if (HasExtension(name, "HDR")) {
+      headers.push_back(name);
+    } else if (HasTemporarySuffix(name)) {
       problems.push_back("a save left its temporary file " + name);
     } else {
-      saved.push_back(name);
+      problems.push_back("saved file " + name + " (" + std::to_string(bytes.size()) +
+                         " bytes) holds neither the shown image, the LUT nor the palette");
     }
   }
-  const ShownPart part = ShownPartOf(state);
-  std::vector<std::string> explained;
-  for (const std::string& name : saved) {
-    if (!HasExtension(name, "HDR") || isTable(name)) continue;
-    explained.push_back(name);
+  if (!data.empty() && headers.empty()) {
+    problems.push_back("saved data " + data.front() + " has no header beside it");
+  }
+  for (const std::string& name : headers) {
     std::array<std::int32_t, 4> fields{};
     const auto text = ReadWhole(dir_ / name).value_or("");
     const std::string line = text.substr(0, text.find('\n'));
@@ -193,26 +199,9 @@ std::vector<std::string> SavedFileChecker::CheckChanges(const AppState& state) {
         read.padCount != part.header.padCount) {
       problems.push_back("saved header " + name + " does not describe the shown part: \"" + line +
                          "\"");
-      continue;
-    }
-    const auto data = std::find_if(saved.begin(), saved.end(), [&](const std::string& d) {
-      const auto bytes = d == name ? std::nullopt : ReadWhole(dir_ / d);
-      return bytes && HoldsShownPart(*bytes, state, part);
-    });
-    if (data == saved.end()) {
+    } else if (data.empty()) {
       problems.push_back("saved header " + name + " has no data file holding the shown part");
-    } else {
-      explained.push_back(*data);
     }
-  }
-  for (const std::string& name : saved) {
-    ++savesChecked_;
-    if (std::find(explained.begin(), explained.end(), name) != explained.end() || isTable(name)) {
-      continue;
-    }
-    const auto bytes = ReadWhole(dir_ / name);
-    problems.push_back("saved file " + name + " (" + std::to_string(bytes ? bytes->size() : 0) +
-                       " bytes) holds neither the shown image, the LUT nor the palette");
   }
   return problems;
 }

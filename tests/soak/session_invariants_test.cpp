@@ -6,6 +6,7 @@
 
 #include <array>
 #include <fstream>
+#include <utility>
 
 #include "files/header_format.h"
 #include "machine/machine.h"
@@ -68,11 +69,17 @@ TEST(SavedFiles, AGoodSaveOfEachKindPasses) {
   // A table saved under a header's name is a table.
   session.WriteFile("ODD.HDR", std::string(state.lut.begin(), state.lut.end()));
   EXPECT_TRUE(files.CheckChanges(state).empty());
-  // Names a user may type for a table, though they look like a save's temporary file.
+  // Names a user may type, though they look like a save's temporary file or a header:
+  // the data goes under the typed name, the header under its base name.
   session.WriteFile("A.tmp.HDR", std::string(state.lut.begin(), state.lut.end()));
   session.WriteFile("B.tmp", std::string(state.palette.begin(), state.palette.end()));
   EXPECT_TRUE(files.CheckChanges(state).empty());
-  EXPECT_EQ(files.SavesChecked(), 7);
+  for (const auto& [dataName, headerName] : {std::pair{"C.tmp.HDR", "C.HDR"}, {"D.tmp", "D.HDR"}}) {
+    session.WriteFile(dataName, SavedData());
+    session.WriteFile(headerName, FormatImageHeader(ImageHeader{1, 4, 16, 4}) + "\r\n");
+    EXPECT_TRUE(files.CheckChanges(state).empty()) << dataName;
+  }
+  EXPECT_EQ(files.SavesChecked(), 11);
 }
 
 TEST(SavedFiles, FaultySavesAreCaught) {
@@ -90,11 +97,12 @@ TEST(SavedFiles, FaultySavesAreCaught) {
       {"a header with the wrong fill", FormatImageHeader(ImageHeader{1, 4, 16, 0}), SavedData()},
       {"a header that does not read", "    1    4  16X    4", SavedData()},
       {"a header without data", goodHeader, ""},
+      {"data without a header", "", SavedData()},
   };
   for (const Case& c : cases) {
     testing::HeadlessSession session;
     SavedFileChecker files(session.dir());
-    session.WriteFile("OUT.HDR", c.header);
+    if (!c.header.empty()) session.WriteFile("OUT.HDR", c.header);
     if (!c.data.empty()) session.WriteFile("OUT.DAT", c.data);
     EXPECT_FALSE(files.CheckChanges(ShownImage()).empty()) << c.what;
   }
