@@ -5,6 +5,7 @@
 // folder). The invariants of the soak are checked at every key wait.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +26,9 @@ namespace fs = std::filesystem;
 using namespace bandscope;
 
 constexpr std::size_t kMaxKeys = 400;
+// Each <Key*N> may ask for 100000 keys, all made before they are counted: a few dozen
+// bound the memory a script can take without losing the short repeats menus need.
+constexpr std::size_t kMaxRepeats = 32;
 constexpr std::string_view kSeparator = "\n%%\n";
 constexpr const char* kInputNames[] = {"A.HDR", "A.DAT", "A.STR", "A.PAL", "B.HDR", "B.DAT"};
 constexpr const char* kHelpFileName = "HLPINF.TXT";
@@ -105,6 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Parts(std::string_view(reinterpret_cast<const char*>(data), size));
   const std::string_view script = parts.back();
   if (script.find_first_of("/\\") != std::string_view::npos) return -1;
+  if (static_cast<std::size_t>(std::count(script.begin(), script.end(), '*')) > kMaxRepeats) {
+    return -1;
+  }
   ParsedKeyScript parsed = ParseKeyScript(script);
   if (parsed.error) return -1;
   std::size_t keys = 0;
