@@ -44,8 +44,8 @@ bool HasExtension(const std::string& name, std::string_view extension) {
                     [](char a, char b) { return std::toupper(a) == std::toupper(b); });
 }
 
-// ReplacingFile writes NAME.tmp or NAME.tmpN beside its target. A LUT or palette may
-// also be saved under such a name, or under one with ".tmp" inside ("A.tmp.HDR").
+// ReplacingFile writes NAME.tmp or NAME.tmpN beside its target. The user may type such
+// a name too, so only a file holding no save is taken for a leftover.
 bool HasTemporarySuffix(const std::string& name) {
   const std::size_t dot = name.rfind(".tmp");
   return dot != std::string::npos &&
