@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <system_error>
+#include <utility>
 
 #include "files/header_format.h"
 #include "files/image_loading.h"
@@ -168,7 +169,7 @@ std::vector<std::string> SavedFileChecker::CheckChanges(const AppState& state) {
   // typed name, whatever its extension) or the header beside it. A header must
   // describe the shown part and come with data that holds it.
   const ShownPart part = ShownPartOf(state);
-  std::vector<std::string> headers;
+  std::vector<std::pair<std::string, std::string>> headers;  // name, first line
   std::vector<std::string> data;
   for (const std::string& name : changed) {
     ++savesChecked_;
@@ -177,7 +178,7 @@ std::vector<std::string> SavedFileChecker::CheckChanges(const AppState& state) {
     if (HoldsShownPart(bytes, state, part)) {
       data.push_back(name);
     } else if (HasExtension(name, "HDR")) {
-      headers.push_back(name);
+      headers.emplace_back(name, bytes.substr(0, bytes.find('\n')));
     } else if (HasTemporarySuffix(name)) {
       problems.push_back("a save left its temporary file " + name);
     } else {
@@ -188,10 +189,8 @@ std::vector<std::string> SavedFileChecker::CheckChanges(const AppState& state) {
   if (!data.empty() && headers.empty()) {
     problems.push_back("saved data " + data.front() + " has no header beside it");
   }
-  for (const std::string& name : headers) {
+  for (const auto& [name, line] : headers) {
     std::array<std::int32_t, 4> fields{};
-    const auto text = ReadWhole(dir_ / name).value_or("");
-    const std::string line = text.substr(0, text.find('\n'));
     ImageHeader read;
     if (ParseHeaderFields(line, fields)) read = ImageHeader{fields[0], fields[1], fields[2], fields[3]};
     if (!IsLegalImageHeader(read) || read.firstRecord != part.header.firstRecord ||
