@@ -1,5 +1,7 @@
 #include "files/file_names.h"
 
+#include "host/checked_read.h"
+
 #include <cctype>
 #include <system_error>
 
@@ -46,9 +48,8 @@ bool ReadableFileExists(std::string_view name) {
   const auto path = HostPath(name);
   if (!path) return false;
   const std::string_view onDrive = DriveOfName(name) == 0 ? name : name.substr(2);
-  std::error_code ec;
-  return FileExists(static_cast<int>(onDrive.size()), onDrive) &&
-         !std::filesystem::is_directory(*path, ec);
+  // A directory, a FIFO or a device cannot be read as a program file.
+  return FileExists(static_cast<int>(onDrive.size()), onDrive) && IsReadableRegularFile(*path);
 }
 
 }  // namespace bandscope

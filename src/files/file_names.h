@@ -26,8 +26,8 @@ int DriveOfName(std::string_view name);
 // drive that does not exist.
 std::optional<std::filesystem::path> HostPath(std::string_view name);
 
-// True when the name is on an existing drive and names an existing file that is not a
-// directory (a directory cannot be read as one).
+// True when the name is on an existing drive and names a regular file that can be
+// opened (a directory, a FIFO or a device cannot be read as a program file).
 bool ReadableFileExists(std::string_view name);
 
 }  // namespace bandscope

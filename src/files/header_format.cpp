@@ -5,6 +5,8 @@
 #include <istream>
 
 #include "files/file_names.h"
+#include "host/checked_read.h"
+#include "host/replace_group.h"
 #include "machine/machine.h"
 
 namespace bandscope {
@@ -51,9 +53,13 @@ bool ParseHeaderFields(std::string_view line, std::span<std::int32_t> fields) {
 HeaderLineResult ReadHeaderLine(std::string_view name, std::span<std::int32_t> fields) {
   const auto path = HostPath(name);
   if (!path) return HeaderLineResult::kNoLine;
+  FinishInterruptedReplace(*path, TheMachine().disk);
   const auto in = TheMachine().disk.OpenForReading(*path);
+  if (!in) return HeaderLineResult::kNoLine;
   std::string line;
-  if (!in || !std::getline(*in, line)) return HeaderLineResult::kNoLine;
+  const LineResult read = ReadBoundedLine(*in, kMaxHeaderLineChars, line);
+  if (read == LineResult::kNoLine) return HeaderLineResult::kNoLine;
+  if (read == LineResult::kTooLong) return HeaderLineResult::kTooLong;
   return ParseHeaderFields(line, fields) ? HeaderLineResult::kRead : HeaderLineResult::kNotIntegers;
 }
 

@@ -24,14 +24,20 @@ enum class HeaderLineResult {
   kRead,         // the fields hold the line's numbers
   kNotIntegers,  // a field holds something other than a signed integer
   kNoLine,       // the file is empty or cannot be read
+  kTooLong,      // the first line is longer than any header line can be
 };
+
+// Fields take the first 20 columns; a longer line carries text after them, and past
+// this length it is taken for something other than a header.
+inline constexpr std::size_t kMaxHeaderLineChars = 80;
 
 // Reads fields.size() fields of 5 columns from line; a trailing carriage return is
 // not part of the line. Fields are left unchanged unless the result is kRead.
 bool ParseHeaderFields(std::string_view line, std::span<std::int32_t> fields);
 
 // Reads the first line of the file `name` (a program file name, resolved on the disk)
-// as fields.size() fields: 3 fields is "(3I5)", the second image's header (firstRecord,
+// as fields.size() fields, after completing a save of that image that a crash left
+// unfinished (host/replace_group.h): 3 fields is "(3I5)", the second image's header (firstRecord,
 // lineCount, recordLength). fields change only when the result is kRead.
 HeaderLineResult ReadHeaderLine(std::string_view name, std::span<std::int32_t> fields);
 // The image header, "(4I5)"; header changes only when the result is kRead.

@@ -119,7 +119,7 @@ std::uint8_t LoadFile(AppState& state, int& mode, std::string_view prompt, std::
     const HeaderLineResult result = ReadImageHeader(name, header);
     if (result == HeaderLineResult::kNoLine) return kReadAnswer;
     if (result == HeaderLineResult::kNotIntegers) continue;
-    if (!IsLegalImageHeader(header)) {
+    if (result == HeaderLineResult::kTooLong || !IsLegalImageHeader(header)) {
       const std::uint8_t answer = AskTryAgain(row, kIllegalHeader, kIllegalHeaderKeyColumn);
       if (IsYes(answer)) continue;
       return answer;

@@ -7,6 +7,7 @@
 #include "files/file_io.h"
 #include "files/file_names.h"
 #include "files/header_format.h"
+#include "machine/machine.h"
 #include "screen/device_services.h"
 #include "screen/image_store.h"
 #include "screen/key_input.h"
@@ -40,17 +41,15 @@ std::string TrimTrailingBlanks(std::span<const std::uint8_t> field) {
   return name;
 }
 
-ReplacingFile FileFor(const std::string& name) {
-  return ReplacingFile(HostPath(name).value_or(std::filesystem::path{}));
-}
-
-// The data file under the typed name, then its header: both written in full before
-// either replaces what was there.
+// The data file under the typed name and its header, replaced as one: after a
+// failure or a crash at any moment the name loads as the old image or the new one.
 bool WriteImage(const std::string& name, AppState& state) {
+  const auto dataPath = HostPath(name);
+  const auto headerPath = HostPath(NameWithExtension(name, "HDR"));
+  if (!dataPath || !headerPath) return false;
   // A data name that is also the header's (X.HDR) would have the header replace the
   // data just written: refuse it rather than lose the image.
-  const auto dataPath = HostPath(name);
-  if (dataPath && dataPath == HostPath(NameWithExtension(name, "HDR"))) return false;
+  if (*dataPath == *headerPath) return false;
   const DisplayArea& area = state.displayArea;
   const int n = area.lastPixel - area.firstPixel + 1;
   const int m = area.lastLine - area.firstLine + 1;
@@ -58,7 +57,8 @@ bool WriteImage(const std::string& name, AppState& state) {
   // The fetches below write only bytes 0..n-1: what follows stays 0 as the fill.
   if (recordLength != n) ClearEightBytes(state.lineBuffer, n);
 
-  ReplacingFile data = FileFor(name);
+  ReplacingFileGroup image(*headerPath, TheMachine().disk);
+  ReplacingFile& data = image.Add(*dataPath);
   WriteDialogText(kImageDialogRow, kSavingBanner, kBannerAttr);
   const auto record =
       std::span<const std::uint8_t>(state.lineBuffer).first(static_cast<std::size_t>(recordLength));
@@ -66,15 +66,14 @@ bool WriteImage(const std::string& name, AppState& state) {
     FetchImageRow(state.lineBuffer, line - 1, state.imageSize.lineLength, area.firstPixel - 1, n);
     data.Write(record);
   }
-
-  ReplacingFile header = FileFor(NameWithExtension(name, "HDR"));
+  ReplacingFile& header = image.Add(*headerPath);
   header.Write(FormatImageHeader(ImageHeader{1, m, recordLength, recordLength - n}));
   header.Write(kHeaderLineEnd);
-  return data.ok() && header.ok() && data.Commit() && header.Commit();
+  return image.Commit();
 }
 
 bool WriteBytes(const std::string& name, std::span<const std::uint8_t> bytes) {
-  ReplacingFile file = FileFor(name);
+  ReplacingFile file = ReplacingProgramFile(name);
   file.Write(bytes);
   return file.Commit();
 }

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 
 #include "files/file_io.h"
 #include "files/file_names.h"
 #include "files/header_format.h"
 #include "files/image_loading.h"
+#include "interop/sidecar.h"
+#include "machine/machine.h"
 #include "screen/image_store.h"
 #include "shell/app_state.h"
 
@@ -17,7 +18,9 @@ namespace {
 constexpr std::string_view kHeaderLineEnd = "\r\n";
 
 std::string HeaderProblem(HeaderLineResult result) {
-  return result == HeaderLineResult::kNoLine ? "cannot be read" : "is not a (4I5) header line";
+  return result == HeaderLineResult::kNoLine    ? "cannot be read"
+         : result == HeaderLineResult::kTooLong ? "does not begin with a header line"
+                                                : "is not a (4I5) header line";
 }
 
 }  // namespace
@@ -37,15 +40,14 @@ std::optional<NativeImage> ReadNativeImage(std::string_view name, std::string& e
     return std::nullopt;
   }
   const auto dataPath = HostPath(dataName);
-  std::ifstream data;
-  if (dataPath) data.open(*dataPath, std::ios::binary);
+  const auto data = dataPath ? TheMachine().disk.OpenForReading(*dataPath) : nullptr;
   if (!data) {
-    error = "cannot open " + dataName;
+    error = "cannot open " + dataName + " (missing, or not a regular file)";
     return std::nullopt;
   }
   // The program's own load, through the ImageStore, so that the same bytes come out.
   std::array<std::uint8_t, kMaxLineLength> lineBuffer{};
-  const int read = ReadImageLines(data, header, lineBuffer);
+  const int read = ReadImageLines(*data, header, lineBuffer);
   if (read < header.lineCount) {
     error = dataName + " holds " + std::to_string(read) + " of the " +
             std::to_string(header.lineCount) + " lines its header gives";
@@ -61,29 +63,35 @@ std::optional<NativeImage> ReadNativeImage(std::string_view name, std::string& e
   return image;
 }
 
-bool WriteNativeImage(std::string_view name, const NativeImage& image, std::string& error) {
+bool WriteNativeImage(std::string_view name, const NativeImage& image,
+                      std::optional<std::string_view> sidecarText, std::string& error) {
   const std::string headerName = NameWithExtension(name, "HDR");
   const std::string dataName = NameWithExtension(name, "DAT");
+  const std::string sidecarName = NameWithExtension(name, kSidecarExtension);
   const auto dataPath = HostPath(dataName);
   const auto headerPath = HostPath(headerName);
-  if (!dataPath || !headerPath) {
+  const auto sidecarPath = HostPath(sidecarName);
+  if (!dataPath || !headerPath || !sidecarPath) {
     error = "no such drive in " + std::string(name);
     return false;
   }
   const int recordLength = SavedRecordLength(image.width);
   std::vector<std::uint8_t> record(static_cast<std::size_t>(recordLength), 0);
-  ReplacingFile data(*dataPath);
+  ReplacingFileGroup files(*headerPath);
+  ReplacingFile& data = files.Add(*dataPath);
   for (int line = 0; line < image.lines && data.ok(); ++line) {
     const auto row = image.Row(line);
     std::copy(row.begin(), row.end(), record.begin());
     data.Write(record);
   }
-  ReplacingFile headerFile(*headerPath);
+  ReplacingFile& headerFile = files.Add(*headerPath);
   headerFile.Write(
       FormatImageHeader(ImageHeader{1, image.lines, recordLength, recordLength - image.width}));
   headerFile.Write(kHeaderLineEnd);
-  if (!data.ok() || !headerFile.ok() || !data.Commit() || !headerFile.Commit()) {
-    error = "cannot write " + dataName + " and " + headerName;
+  if (sidecarText) files.Add(*sidecarPath).Write(*sidecarText);
+  if (!files.Commit()) {
+    error = "cannot write " + dataName + ", " + headerName +
+            (sidecarText ? " and " + sidecarName : std::string()) + ": " + files.error();
     return false;
   }
   return true;

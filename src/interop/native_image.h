@@ -30,8 +30,10 @@ struct NativeImage {
 // the program would refuse, or a data file shorter than its header says, is an error.
 std::optional<NativeImage> ReadNativeImage(std::string_view name, std::string& error);
 
-// Writes NAME.DAT and NAME.HDR as the program saves them: records padded with zero
-// fill to a multiple of 8 bytes, each file replacing the old one only when complete.
-bool WriteNativeImage(std::string_view name, const NativeImage& image, std::string& error);
+// Writes NAME.DAT and NAME.HDR as the program saves them (records padded with zero fill
+// to a multiple of 8 bytes), and NAME.GEO holding sidecarText when there is one: the
+// files replace the old ones together or not at all (host/replace_group.h).
+bool WriteNativeImage(std::string_view name, const NativeImage& image,
+                      std::optional<std::string_view> sidecarText, std::string& error);
 
 }  // namespace bandscope

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "files/file_io.h"
+#include "host/replace_group.h"
 #include "files/file_names.h"
 #include "interop/gdal_dataset.h"
 #include "interop/sidecar.h"
@@ -90,17 +91,24 @@ DatasetPtr MemoryDataset(const NativeImage& image, int bands, std::span<std::uin
   return dataset;
 }
 
-// Copies dataset into output through a temporary file beside it, renamed over the
-// output only once GDAL has written and closed it.
-bool WriteDataset(GDALDataset& dataset, OutputFormat format, const std::string& output,
-                  bool rgb, std::string& error) {
-  const fs::path target = HostPath(output).value_or(fs::path(output));
-  // Hidden and with its own ending, so that nothing takes it for the output.
-  std::string temporaryName = ".";
-  temporaryName += target.filename().string();
-  temporaryName += ".partial";
-  const fs::path temporary = target.parent_path() / temporaryName;
+// The bytes of a file GDAL wrote in memory, which is removed.
+std::string TakeMemoryFile(const std::string& memoryPath) {
+  vsi_l_offset length = 0;
+  GByte* data = VSIGetMemFileBuffer(memoryPath.c_str(), &length, FALSE);
+  std::string bytes = data == nullptr ? std::string()
+                                      : std::string(reinterpret_cast<const char*>(data),
+                                                    static_cast<std::size_t>(length));
+  VSIUnlink(memoryPath.c_str());
+  return bytes;
+}
+
+// The picture as GDAL encodes it, in memory (it is at most 512 x 256 pixels), so that
+// it reaches the disk only through the program's own safe replacement.
+bool EncodeDataset(GDALDataset& dataset, OutputFormat format, bool rgb, std::string& bytes,
+                   std::string& error) {
   const char* driverName = format == OutputFormat::kGeoTiff ? "GTiff" : "PNG";
+  const std::string memoryPath =
+      std::string("/vsimem/bandscope-export.") + (format == OutputFormat::kGeoTiff ? "tif" : "png");
   GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(driverName);
   CPLStringList createOptions;
   if (format == OutputFormat::kGeoTiff) {
@@ -109,32 +117,28 @@ bool WriteDataset(GDALDataset& dataset, OutputFormat format, const std::string& 
   }
   CPLErrorReset();
   DatasetPtr written(driver == nullptr ? nullptr
-                                       : driver->CreateCopy(temporary.c_str(), &dataset, FALSE,
+                                       : driver->CreateCopy(memoryPath.c_str(), &dataset, FALSE,
                                                             createOptions.List(), nullptr,
                                                             nullptr));
   bool ok = written != nullptr;
-  // Closing flushes the file; a failure there shows as GDAL's last error.
+  // Closing completes the file; a failure there shows as GDAL's last error.
   written.reset();
   ok = ok && CPLGetLastErrorType() != CE_Failure && CPLGetLastErrorType() != CE_Fatal;
-  std::error_code ec;
-  if (ok) fs::rename(temporary, target, ec);
-  if (!ok || ec) {
-    fs::remove(temporary, ec);
-    error = "cannot write " + output + ": " + GdalMessage(ok ? "rename failed" : "GDAL failed");
+  bytes = TakeMemoryFile(memoryPath);
+  VSIUnlink((memoryPath + ".aux.xml").c_str());
+  if (!ok || bytes.empty()) {
+    error = "cannot encode the picture: " + GdalMessage("GDAL failed");
     return false;
   }
   return true;
 }
 
-// A PNG keeps its pixel grid in a world file beside it (OUT.pgw).
-bool WriteWorldFile(const std::string& output, const Sidecar& sidecar, std::string& error) {
+// A PNG keeps its pixel grid in a world file beside it (OUT.pgw), as GDAL writes one.
+std::string WorldFileText(const Sidecar& sidecar) {
   std::array<double, 6> gt = *sidecar.geoTransform;
-  const fs::path target = HostPath(output).value_or(fs::path(output));
-  if (GDALWriteWorldFile(target.c_str(), "pgw", gt.data()) == FALSE) {
-    error = "cannot write the world file of " + output;
-    return false;
-  }
-  return true;
+  const std::string memoryPath = "/vsimem/bandscope-world.png";
+  GDALWriteWorldFile(memoryPath.c_str(), "pgw", gt.data());
+  return TakeMemoryFile("/vsimem/bandscope-world.pgw");
 }
 
 }  // namespace
@@ -184,9 +188,19 @@ bool ExportRaster(const ExportOptions& options, std::ostream& out, std::ostream&
   DatasetPtr dataset = MemoryDataset(*image, bands, pixels, error);
   if (!dataset) return false;
   if (sidecar) ApplySidecar(*dataset, *sidecar, !rgb);
-  if (!WriteDataset(*dataset, *format, options.output, rgb, error)) return false;
-  if (sidecar && sidecar->geoTransform && *format == OutputFormat::kPng &&
-      !WriteWorldFile(options.output, *sidecar, error)) {
+  std::string picture;
+  if (!EncodeDataset(*dataset, *format, rgb, picture, error)) return false;
+  // The picture and its world file replace the old ones together or not at all.
+  const fs::path target = HostPath(options.output).value_or(fs::path(options.output));
+  ReplacingFileGroup files(target);
+  files.Add(target).Write(picture);
+  if (sidecar && sidecar->geoTransform && *format == OutputFormat::kPng) {
+    fs::path worldFile = target;
+    worldFile.replace_extension(".pgw");
+    files.Add(worldFile).Write(WorldFileText(*sidecar));
+  }
+  if (!files.Commit()) {
+    error = "cannot write " + options.output + ": " + files.error();
     return false;
   }
   out << "wrote " << options.output << " (" << image->width << " x " << image->lines << ", "

@@ -170,9 +170,7 @@ bool ImportRaster(const ImportOptions& options, std::ostream& out, std::string& 
   sidecar.projection = ProjectionWkt(*dataset);
 
   const std::string sidecarName = NameWithExtension(options.name, kSidecarExtension);
-  if (!WriteNativeImage(options.name, image, error) || !WriteSidecar(sidecarName, sidecar, error)) {
-    return false;
-  }
+  if (!WriteNativeImage(options.name, image, SidecarJson(sidecar), error)) return false;
   out << "wrote " << NameWithExtension(options.name, "HDR") << ", "
       << NameWithExtension(options.name, "DAT") << " and " << sidecarName << " ("
       << SizeText(image.width, image.lines) << ")\n";

@@ -1,11 +1,9 @@
 #include "interop/sidecar.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
-#include "files/file_io.h"
 #include "files/file_names.h"
+#include "host/checked_read.h"
 
 namespace bandscope {
 namespace {
@@ -15,6 +13,9 @@ using json = nlohmann::ordered_json;
 
 constexpr std::string_view kFormatName = "bandscope sidecar";
 constexpr int kFormatVersion = 1;
+// A sidecar is a few hundred bytes and its projection a few kilobytes: a file far
+// larger is not one.
+constexpr std::size_t kMaxSidecarBytes = 1024 * 1024;
 
 }  // namespace
 
@@ -73,28 +74,15 @@ std::optional<Sidecar> ParseSidecar(const std::string& text, std::string& error)
   }
 }
 
-bool WriteSidecar(const std::string& path, const Sidecar& sidecar, std::string& error) {
-  const auto hostPath = HostPath(path);
-  ReplacingFile file(hostPath.value_or(std::filesystem::path{}));
-  file.Write(SidecarJson(sidecar));
-  if (!hostPath || !file.Commit()) {
-    error = "cannot write " + path;
-    return false;
-  }
-  return true;
-}
-
 std::optional<Sidecar> ReadSidecar(const std::string& path, std::string& error) {
   const auto hostPath = HostPath(path);
-  std::ifstream in;
-  if (hostPath) in.open(*hostPath, std::ios::binary);
-  if (!in) {
-    error = "cannot open " + path;
+  std::string text;
+  std::string why = "no such drive";
+  if (!hostPath || ReadWholeFile(*hostPath, kMaxSidecarBytes, text, &why) != ReadResult::kRead) {
+    error = "cannot read " + path + ": " + why;
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  auto sidecar = ParseSidecar(text.str(), error);
+  auto sidecar = ParseSidecar(text, error);
   if (!sidecar) error = path + ": " + error;
   return sidecar;
 }

@@ -41,7 +41,6 @@ std::string SidecarJson(const Sidecar& sidecar);
 // nullopt and error set for text that is not a sidecar.
 std::optional<Sidecar> ParseSidecar(const std::string& text, std::string& error);
 
-bool WriteSidecar(const std::string& path, const Sidecar& sidecar, std::string& error);
 std::optional<Sidecar> ReadSidecar(const std::string& path, std::string& error);
 
 }  // namespace bandscope

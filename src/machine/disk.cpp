@@ -2,6 +2,8 @@
 
 #include <sys/statvfs.h>
 
+#include <csignal>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -9,6 +11,8 @@
 #include <streambuf>
 #include <string>
 #include <system_error>
+
+#include "host/checked_read.h"
 
 namespace bandscope {
 namespace {
@@ -51,8 +55,7 @@ std::size_t WithinLimit(std::uint64_t done, std::uint64_t limit, std::size_t cou
 // A read-only stream buffer over a host file whose every transfer the disk admits.
 class DiskReadBuffer : public std::streambuf {
  public:
-  DiskReadBuffer(std::FILE* file, Disk& disk) : file_(file), disk_(disk) {}
-  ~DiskReadBuffer() override { std::fclose(file_); }
+  DiskReadBuffer(FilePtr file, Disk& disk) : file_(std::move(file)), disk_(disk) {}
   DiskReadBuffer(const DiskReadBuffer&) = delete;
   DiskReadBuffer& operator=(const DiskReadBuffer&) = delete;
 
@@ -60,7 +63,7 @@ class DiskReadBuffer : public std::streambuf {
   int_type underflow() override {
     if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
     if (failed_) return traits_type::eof();
-    const std::size_t got = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+    const std::size_t got = std::fread(buffer_.data(), 1, buffer_.size(), file_.get());
     const std::size_t admitted = disk_.AdmitRead(got);
     failed_ = admitted < got;
     if (admitted == 0) return traits_type::eof();
@@ -77,8 +80,8 @@ class DiskReadBuffer : public std::streambuf {
                        : direction == std::ios_base::cur ? SEEK_CUR
                                                          : SEEK_END;
     setg(buffer_.data(), buffer_.data(), buffer_.data());
-    if (fseeko(file_, static_cast<off_t>(offset), whence) != 0) return pos_type(off_type(-1));
-    return pos_type(static_cast<off_type>(ftello(file_)));
+    if (fseeko(file_.get(), static_cast<off_t>(offset), whence) != 0) return pos_type(off_type(-1));
+    return pos_type(static_cast<off_type>(ftello(file_.get())));
   }
 
   pos_type seekpos(pos_type position, std::ios_base::openmode which) override {
@@ -87,7 +90,7 @@ class DiskReadBuffer : public std::streambuf {
 
  private:
   static constexpr std::size_t kBufferBytes = 4096;
-  std::FILE* file_;
+  FilePtr file_;
   Disk& disk_;
   std::array<char, kBufferBytes> buffer_{};
   bool failed_ = false;
@@ -95,7 +98,7 @@ class DiskReadBuffer : public std::streambuf {
 
 class DiskInputStream : public std::istream {
  public:
-  DiskInputStream(std::FILE* file, Disk& disk) : std::istream(nullptr), buffer_(file, disk) {
+  DiskInputStream(FilePtr file, Disk& disk) : std::istream(nullptr), buffer_(std::move(file), disk) {
     rdbuf(&buffer_);
   }
 
@@ -109,6 +112,7 @@ void Disk::SetFaults(const DiskFaults& faults) {
   faults_ = faults;
   written_ = 0;
   read_ = 0;
+  steps_ = 0;
   writeFaultDone_ = false;
   readFaultDone_ = false;
 }
@@ -125,6 +129,12 @@ std::size_t Disk::AdmitWrite(std::size_t count) {
   return admitted;
 }
 
+bool Disk::Admit(FileStep) {
+  ++steps_;
+  if (faults_.crashAtStep && steps_ == *faults_.crashAtStep) std::raise(SIGKILL);
+  return !(faults_.failAtStep && steps_ == *faults_.failAtStep);
+}
+
 std::size_t Disk::AdmitRead(std::size_t count) {
   std::size_t admitted = count;
   if (faults_.readFailAfter && !readFaultDone_) {
@@ -136,11 +146,9 @@ std::size_t Disk::AdmitRead(std::size_t count) {
 }
 
 std::unique_ptr<std::istream> Disk::OpenForReading(const fs::path& path) {
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) return nullptr;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return nullptr;
-  return std::make_unique<DiskInputStream>(file, *this);
+  FilePtr file = OpenRegularFile(path);
+  if (!file) return nullptr;
+  return std::make_unique<DiskInputStream>(std::move(file), *this);
 }
 
 fs::path Disk::Resolve(std::string_view name) const {

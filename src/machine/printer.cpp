@@ -1,5 +1,8 @@
 #include "machine/printer.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <utility>
 
 namespace bandscope {
@@ -15,9 +18,26 @@ void Printer::SetSink(std::filesystem::path path) {
   sinkPath_ = std::move(path);
 }
 
+namespace {
+
+// Appends to the sink without following a link planted under its name, and without
+// waiting for a reader when the sink is a FIFO (no reader: the printer is off line).
+std::FILE* OpenSink(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                        0666);
+  if (fd < 0) return nullptr;
+  const int flags = ::fcntl(fd, F_GETFL);
+  std::FILE* file = flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ? nullptr
+                                                                                : ::fdopen(fd, "ab");
+  if (file == nullptr) ::close(fd);
+  return file;
+}
+
+}  // namespace
+
 bool Printer::Open() {
   if (sink_ == nullptr && !openFailed_) {
-    sink_ = std::fopen(sinkPath_.c_str(), "ab");
+    sink_ = OpenSink(sinkPath_);
     openFailed_ = sink_ == nullptr;
   }
   return sink_ != nullptr;

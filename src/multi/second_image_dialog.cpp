@@ -167,7 +167,7 @@ DialogResult ReadSecondImage(const AppState& state, int nameColumn, std::string_
       if (retryOrErase(kNotFound, kNotFoundKeyColumn)) continue;
       break;
     }
-    if (image.header.lineCount != state.imageSize.lineCount ||
+    if (read == HeaderLineResult::kTooLong || image.header.lineCount != state.imageSize.lineCount ||
         image.header.recordLength != state.imageSize.lineLength) {
       if (retryOrErase(kIllegalHeader, kIllegalKeyColumn)) continue;
       break;

@@ -10,6 +10,7 @@
 
 #include "files/files_script.h"
 #include "hostile_script.h"
+#include "host/replace_file.h"
 #include "machine/machine.h"
 #include "screen/image_store.h"
 
@@ -21,12 +22,16 @@ namespace fs = std::filesystem;
 // SCENE: 10 lines of 16 pixels, a 22-byte header and 160 bytes of data.
 constexpr std::uint64_t kHeaderBytes = 22;
 constexpr std::uint64_t kDataBytes = 160;
+// The record that makes OUT.DAT and OUT.HDR one replacement: its first line, then a
+// line for each file, ".OUT.DAT.XXXXXX.tmp<tab>OUT.DAT", and the same for OUT.HDR.
+constexpr std::uint64_t kRecordBytes = 32 + 28 + 28;
 
 bool ShowsWriteError(int row) { return Cells(row, kDialogColumn, static_cast<int>(kWriteError.size())) == kWriteError; }
 
 bool NoTemporaryFiles(const HeadlessSession& session) {
   for (const auto& entry : fs::directory_iterator(session.dir())) {
-    if (entry.path().filename().string().find(".tmp") != std::string::npos) return false;
+    const std::string name = entry.path().filename().string();
+    if (IsTemporaryName(name) || name.ends_with(".pending")) return false;
   }
   return true;
 }
@@ -47,7 +52,7 @@ struct SaveCase {
 };
 
 const SaveCase kSaves[] = {
-    {SaveImageKeys("OUT.DAT"), kImageRow, kDataBytes + kHeaderBytes},
+    {SaveImageKeys("OUT.DAT"), kImageRow, kDataBytes + kHeaderBytes + kRecordBytes},
     {SaveLutKeys("OUT.STR"), kLutRow, 256},
     {SavePaletteKeys("OUT.PAL"), kPaletteRow, 20},
 };
@@ -86,7 +91,8 @@ TEST(DiskFaults, ASaveThatFitsBeforeTheFaultIsWhole) {
     RunWithDiskFaults(session, kPastTitle + LoadImageKeys("SCENE") + save.keys, faults);
     EXPECT_FALSE(ShowsWriteError(save.row)) << save.keys;
     const std::uint64_t saved = save.row == kImageRow ? session.ReadFile("OUT.DAT").size() +
-                                                            session.ReadFile("OUT.HDR").size()
+                                                            session.ReadFile("OUT.HDR").size() +
+                                                            kRecordBytes
                                 : save.row == kLutRow ? session.ReadFile("OUT.STR").size()
                                                       : session.ReadFile("OUT.PAL").size();
     EXPECT_EQ(saved, save.bytes) << save.keys;
@@ -175,13 +181,13 @@ TEST(DiskFaults, AReadThatFailsInALutReplacesTheEntriesRead) {
 TEST(DiskFaults, CountsAreOverTheRunAndAFaultStrikesOnce) {
   ResetMachine();
   Disk& disk = TheMachine().disk;
-  disk.SetFaults(DiskFaults{10, std::nullopt, 10});
+  disk.SetFaults(DiskFaults{10, std::nullopt, 10, std::nullopt, std::nullopt});
   EXPECT_EQ(disk.AdmitWrite(6), 6u);
   EXPECT_EQ(disk.AdmitWrite(6), 4u);
   EXPECT_EQ(disk.AdmitWrite(6), 6u);
   EXPECT_EQ(disk.AdmitRead(12), 10u);
   EXPECT_EQ(disk.AdmitRead(12), 12u);
-  disk.SetFaults(DiskFaults{std::nullopt, 10, std::nullopt});
+  disk.SetFaults(DiskFaults{std::nullopt, 10, std::nullopt, std::nullopt, std::nullopt});
   EXPECT_EQ(disk.AdmitWrite(6), 6u);
   EXPECT_EQ(disk.AdmitWrite(6), 4u);
   EXPECT_EQ(disk.AdmitWrite(6), 0u);

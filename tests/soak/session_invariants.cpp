@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "files/header_format.h"
+#include "host/replace_file.h"
 #include "files/image_loading.h"
 #include "screen/image_store.h"
 
@@ -45,13 +46,11 @@ bool HasExtension(const std::string& name, std::string_view extension) {
                     [](char a, char b) { return std::toupper(a) == std::toupper(b); });
 }
 
-// ReplacingFile writes NAME.tmp or NAME.tmpN beside its target. The user may type such
-// a name too, so only a file holding no save is taken for a leftover.
-bool HasTemporarySuffix(const std::string& name) {
-  const std::size_t dot = name.rfind(".tmp");
-  return dot != std::string::npos &&
-         std::all_of(name.begin() + static_cast<std::ptrdiff_t>(dot) + 4, name.end(),
-                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+// What a replacement leaves only when it was cut short: a temporary beside its target
+// or the record of a group of files (host/replace_group.h). No name the soak types
+// looks like either.
+bool IsReplacementLeftover(const std::string& name) {
+  return IsTemporaryName(name) || (name.starts_with('.') && name.ends_with(".pending"));
 }
 
 std::optional<std::string> ReadWhole(const fs::path& path) {
@@ -173,14 +172,16 @@ std::vector<std::string> SavedFileChecker::CheckChanges(const AppState& state) {
   std::vector<std::string> data;
   for (const std::string& name : changed) {
     ++savesChecked_;
+    if (IsReplacementLeftover(name)) {
+      problems.push_back("a save left its temporary file " + name);
+      continue;
+    }
     const std::string bytes = ReadWhole(dir_ / name).value_or("");
     if (SameBytes(bytes, state.lut) || SameBytes(bytes, state.palette)) continue;
     if (HoldsShownPart(bytes, state, part)) {
       data.push_back(name);
     } else if (HasExtension(name, "HDR")) {
       headers.emplace_back(name, bytes.substr(0, bytes.find('\n')));
-    } else if (HasTemporarySuffix(name)) {
-      problems.push_back("a save left its temporary file " + name);
     } else {
       problems.push_back("saved file " + name + " (" + std::to_string(bytes.size()) +
                          " bytes) holds neither the shown image, the LUT nor the palette");

@@ -108,8 +108,10 @@ TEST(SavedFiles, FaultySavesAreCaught) {
   }
   testing::HeadlessSession session;
   SavedFileChecker files(session.dir());
-  session.WriteFile("OUT.STR.tmp", "half");
-  session.WriteFile("OUT.HDR.tmp3", "    1    4");
+  // A temporary is a leftover even when it holds a whole LUT.
+  const AppState& shown = ShownImage();
+  session.WriteFile(".OUT.STR.Ab12Cd.tmp", std::string(shown.lut.begin(), shown.lut.end()));
+  session.WriteFile(".OUT.HDR.pending", "bandscope pending replacement 1\n");
   session.WriteFile("ODD.STR", std::string(256, '\x07'));
   EXPECT_EQ(files.CheckChanges(ShownImage()).size(), 3u);  // two leftovers and the odd LUT
 }

@@ -131,6 +131,7 @@ std::string OptionsOf(const RunConditions& conditions) {
   add("--disk-fail-after", conditions.diskFaults.writeFailAfter);
   add("--disk-full-after", conditions.diskFaults.fullAfter);
   add("--read-fail-after", conditions.diskFaults.readFailAfter);
+  add("--disk-fail-at-step", conditions.diskFaults.failAtStep);
   return options;
 }
 
@@ -175,11 +176,12 @@ SoakReport RunSoak(const SoakSettings& settings) {
     fs::remove(settings.dir / kPrinterFile, ec);
     if (!settings.failureDir.empty()) CopyFolder(settings.dir, runStart);
     // Now and then a printer that goes off line, a disk with little room, a write or
-    // a read that fails, a disk that fills.
+    // a read that fails, a disk that fills, a sync, close or rename that fails.
     RunConditions conditions{settings.dir / kPrinterFile, MaybeFault(planner, 20, 6000),
                              MaybeFault(planner, 25, 150000),
                              DiskFaults{MaybeFault(planner, 15, 300000), MaybeFault(planner, 10, 600000),
-                                        MaybeFault(planner, 15, 400000)}};
+                                        MaybeFault(planner, 15, 400000),
+                                        MaybeFault(planner, 15, 200), std::nullopt}};
     keys.NewRun();
     ++report.runs;
     CheckedRun run = RunChecked(keys, files, conditions);

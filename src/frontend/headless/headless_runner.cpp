@@ -84,12 +84,14 @@ std::optional<HeadlessOptions> ParseHeadlessArguments(int argc, char** argv,
     const bool takesValue = arg == "--keys" || arg == "--shots" || arg == "--printer" ||
                             arg == "--printer-fail-after" || arg == "--disk-free" ||
                             arg == "--disk-fail-after" || arg == "--disk-full-after" ||
-                            arg == "--read-fail-after";
+                            arg == "--read-fail-after" || arg == "--disk-fail-at-step" ||
+                            arg == "--disk-crash-at-step";
     if (!takesValue) {
       error = "unknown argument \"" + std::string(arg) +
               "\" (headless runs take --keys FILE, --shots DIR, --printer PATH, "
               "--printer-fail-after N, --disk-free BYTES, --disk-fail-after N, "
-              "--disk-full-after N and --read-fail-after N)";
+              "--disk-full-after N, --read-fail-after N, --disk-fail-at-step N and "
+              "--disk-crash-at-step N)";
       return std::nullopt;
     }
     if (i + 1 >= argc) {
@@ -106,8 +108,7 @@ std::optional<HeadlessOptions> ParseHeadlessArguments(int argc, char** argv,
       if (target) {
         error = std::string(arg) + " is given twice";
       } else if (!(target = ParseCount(value))) {
-        error = std::string(arg) + " takes a whole number of bytes, not \"" + std::string(value) +
-                "\"";
+        error = std::string(arg) + " takes a whole number, not \"" + std::string(value) + "\"";
       }
       return error.empty();
     };
@@ -129,6 +130,10 @@ std::optional<HeadlessOptions> ParseHeadlessArguments(int argc, char** argv,
       ok = count(options.diskFaults.fullAfter);
     } else if (arg == "--read-fail-after") {
       ok = count(options.diskFaults.readFailAfter);
+    } else if (arg == "--disk-fail-at-step") {
+      ok = count(options.diskFaults.failAtStep);
+    } else if (arg == "--disk-crash-at-step") {
+      ok = count(options.diskFaults.crashAtStep);
     } else {
       ok = count(options.diskFree);
     }

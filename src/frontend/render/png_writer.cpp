@@ -5,7 +5,7 @@
 #include <csetjmp>
 #include <vector>
 
-#include "frontend/render/file_replace.h"
+#include "host/replace_file.h"
 
 namespace bandscope {
 namespace {
@@ -20,8 +20,14 @@ void OnPngError(png_structp png, png_const_charp message) {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
+void AppendToBytes(png_structp png, png_bytep data, png_size_t length) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+void FlushNothing(png_structp) {}
+
 // Only plain values live across the jump target, so unwinding through it is safe.
-bool WriteRows(std::FILE* file, int width, int height, int channels,
+bool EncodeRows(std::string& bytes, int width, int height, int channels,
                png_bytep* rows, std::string& error) {
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, OnPngError, OnPngWarning);
@@ -35,7 +41,7 @@ bool WriteRows(std::FILE* file, int width, int height, int channels,
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, &bytes, AppendToBytes, FlushNothing);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                channels == 3 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -62,12 +68,10 @@ bool WritePng(const std::filesystem::path& path, int width, int height, int chan
   for (std::size_t y = 0; y < rows.size(); ++y) {
     rows[y] = const_cast<png_bytep>(pixels.data() + y * stride);
   }
-  return ReplaceFile(
-      path,
-      [&](std::FILE* file, std::string& writeError) {
-        return WriteRows(file, width, height, channels, rows.data(), writeError);
-      },
-      error);
+  // Encoded in memory (a screen is a few kilobytes), then written in one replacement.
+  std::string bytes;
+  return EncodeRows(bytes, width, height, channels, rows.data(), error) &&
+         ReplaceFileWithBytes(path, bytes, error);
 }
 
 }  // namespace bandscope

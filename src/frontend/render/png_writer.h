@@ -8,8 +8,8 @@
 
 namespace bandscope {
 
-// channels 3 (RGB) or 1 (grey). The file is written beside its target and renamed
-// over it when complete. Returns false and sets error on failure.
+// channels 3 (RGB) or 1 (grey). The file replaces its target safely (host/replace_file.h).
+// Returns false and sets error on failure.
 bool WritePng(const std::filesystem::path& path, int width, int height, int channels,
               std::span<const std::uint8_t> pixels, std::string& error);
 

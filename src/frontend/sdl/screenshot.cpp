@@ -21,7 +21,8 @@ std::optional<std::string> SaveScreenshot(const Video& video, const std::filesys
     std::array<char, 32> name{};
     std::snprintf(name.data(), name.size(), "bandscope-%04d.png", number);
     const std::filesystem::path path = dir / name.data();
-    if (std::filesystem::exists(path, ec)) continue;
+    // Any entry of that name, a dangling link included, keeps its number.
+    if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) continue;
     std::vector<std::uint8_t> rgb(kScreenRgbBytes);
     RenderScreen(video, BlinkPhase{}, rgb);
     if (!WritePng(path, kGraphicsWidth, kGraphicsHeight, 3, rgb, error)) return std::nullopt;
