@@ -25,10 +25,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace bandscope;
 
+// Keys a script may play, repeats counted by their counts: enough to reach any screen,
+// few enough that one input runs in a moment.
 constexpr std::size_t kMaxKeys = 400;
-// Each <Key*N> may ask for 100000 keys, all made before they are counted: a few dozen
-// bound the memory a script can take without losing the short repeats menus need.
-constexpr std::size_t kMaxRepeats = 32;
 constexpr std::string_view kSeparator = "\n%%\n";
 constexpr const char* kInputNames[] = {"A.HDR", "A.DAT", "A.STR", "A.PAL", "B.HDR", "B.DAT"};
 constexpr const char* kHelpFileName = "HLPINF.TXT";
@@ -51,25 +50,28 @@ std::vector<std::string_view> Parts(std::string_view input) {
   return parts;
 }
 
-// The script's keys and toggles, in order.
+// The script's keys and toggles, in order, a repeated key one press at a time.
 class ScriptKeys : public soak::KeyFeed {
  public:
   explicit ScriptKeys(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {}
   std::optional<KeyPress> Next(LockToggles& toggles) override {
     for (; next_ < steps_.size(); ++next_) {
       const ScriptStep& step = steps_[next_];
-      if (const auto* toggle = std::get_if<LockToggle>(&step)) {
+      if (const auto* toggle = std::get_if<LockToggle>(&step.action)) {
         bool& lock = *toggle == LockToggle::kCaps  ? toggles.caps
                      : *toggle == LockToggle::kNum ? toggles.num
                                                    : toggles.scroll;
-        lock = !lock;
-      } else if (const auto* keypad = std::get_if<KeypadKey>(&step)) {
-        ++next_;
-        return KeypadKeyPress(*keypad, toggles.num);
-      } else if (const auto* key = std::get_if<KeyPress>(&step)) {
-        ++next_;
-        return *key;
+        if (step.count % 2 != 0) lock = !lock;
+        continue;
       }
+      const auto* keypad = std::get_if<KeypadKey>(&step.action);
+      const KeyPress press =
+          keypad != nullptr ? KeypadKeyPress(*keypad, toggles.num) : std::get<KeyPress>(step.action);
+      if (++pressed_ >= step.count) {
+        ++next_;
+        pressed_ = 0;
+      }
+      return press;
     }
     return std::nullopt;
   }
@@ -77,7 +79,19 @@ class ScriptKeys : public soak::KeyFeed {
  private:
   std::vector<ScriptStep> steps_;
   std::size_t next_ = 0;
+  int pressed_ = 0;
 };
+
+// The keys the script plays, or nothing when it takes a snapshot or plays too many.
+std::optional<std::size_t> KeyCount(const std::vector<ScriptStep>& steps) {
+  std::size_t keys = 0;
+  for (const ScriptStep& step : steps) {
+    if (std::holds_alternative<ShotRequest>(step.action)) return std::nullopt;
+    if (!std::holds_alternative<LockToggle>(step.action)) keys += static_cast<std::size_t>(step.count);
+    if (keys > kMaxKeys) return std::nullopt;
+  }
+  return keys;
+}
 
 void ClearFolder() {
   for (const auto& entry : fs::directory_iterator(Folder())) {
@@ -109,17 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Parts(std::string_view(reinterpret_cast<const char*>(data), size));
   const std::string_view script = parts.back();
   if (script.find_first_of("/\\") != std::string_view::npos) return -1;
-  if (static_cast<std::size_t>(std::count(script.begin(), script.end(), '*')) > kMaxRepeats) {
-    return -1;
-  }
   ParsedKeyScript parsed = ParseKeyScript(script);
-  if (parsed.error) return -1;
-  std::size_t keys = 0;
-  for (const ScriptStep& step : parsed.steps) {
-    if (std::holds_alternative<ShotRequest>(step)) return -1;
-    if (!std::holds_alternative<LockToggle>(step)) ++keys;
-  }
-  if (keys > kMaxKeys) return -1;
+  if (parsed.error || !KeyCount(parsed.steps)) return -1;
 
   ClearFolder();
   for (std::size_t i = 0; i + 1 < parts.size(); ++i) {

@@ -1,9 +1,18 @@
 // bandscope-interop: the import, export and stats subcommands, which bandscope hands
 // over to this program (it is the one that links GDAL).
 #include <iostream>
+#include <new>
+#include <string>
 
 #include "interop/command_line.h"
 
 int main(int argc, char** argv) {
-  return bandscope::RunInteropCommand(argc, argv, std::cout, std::cerr);
+  try {
+    return bandscope::RunInteropCommand(argc, argv, std::cout, std::cerr);
+  } catch (const std::bad_alloc&) {
+    // A file can declare sizes beyond any memory: say so rather than abort.
+    const std::string command = argc >= 2 ? argv[1] : "the command";
+    std::cerr << "bandscope: out of memory: " << command << " stopped\n";
+    return 1;
+  }
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <string>
 
 #include "frontend/headless/headless_runner.h"
@@ -34,15 +35,12 @@ int RunInteropProgram(char** argv) {
     program = dir.parent_path() / "libexec" / "bandscope" / bandscope::kInteropProgram;
   }
   execv(program.c_str(), argv);
-  std::cerr << "bandscope: cannot run " << program.string() << ": " << std::strerror(errno)
-            << '\n';
+  std::cerr << "bandscope: cannot run " << program.string() << ": " << std::strerror(errno) << '\n';
   return 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (bandscope::IsInteropCommand(argc, argv)) return RunInteropProgram(argv);
+// The window or the headless run, as the arguments say.
+int RunProgram(int argc, char** argv) {
   std::string error;
   if (HasArgument(argc, argv, "--headless")) {
     const auto options = bandscope::ParseHeadlessArguments(argc, argv, error);
@@ -63,4 +61,19 @@ int main(int argc, char** argv) {
   std::cerr << "bandscope: built without the window front-end; use --headless\n";
   return 2;
 #endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (bandscope::IsInteropCommand(argc, argv)) return RunInteropProgram(argv);
+  try {
+    return RunProgram(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // A key script or a file may ask for more than the machine has: say so rather than abort.
+    std::cerr << "bandscope: out of memory: "
+              << (HasArgument(argc, argv, "--headless") ? "the headless run" : "the window")
+              << " stopped\n";
+    return 1;
+  }
 }

@@ -76,9 +76,10 @@ bool FinishInterruptedReplace(const fs::path& key, FileStepGate& gate) {
     if (Exists(temporary) && !RenameFile(temporary, folder / rename.target, gate)) return false;
   }
   SyncFolder(folder, gate);
-  // Every target is new now; a record that cannot be removed names only temporaries
-  // that are gone, so it does no harm.
-  if (gate.Admit(FileStep::kRemove)) ::unlink(record.c_str());
+  // Every target is new now. A removal that fails is tried once more; a record left
+  // even then names only temporaries that are gone, and the next reader removes it.
+  const auto remove = [&] { return gate.Admit(FileStep::kRemove) && ::unlink(record.c_str()) == 0; };
+  if (!remove()) remove();
   SyncFolder(folder, gate);
   return true;
 }

@@ -9,9 +9,11 @@ namespace {
 
 constexpr double kMaxGrey = 255.0;
 
-std::uint8_t ClampedGrey(double value) {
-  if (std::isnan(value)) return 0;
-  return static_cast<std::uint8_t>(std::clamp(std::round(value), 0.0, kMaxGrey));
+// grey may be infinite (a value far outside the range); NaN, from a range that is not
+// finite, must still not reach the cast.
+std::uint8_t ClampedGrey(double grey) {
+  if (std::isnan(grey)) return 0;
+  return static_cast<std::uint8_t>(std::clamp(std::round(grey), 0.0, kMaxGrey));
 }
 
 // The 0-based rank of the smallest value whose cumulative count reaches fraction.
@@ -27,7 +29,7 @@ std::optional<ValueRange> CumulativeCountRange(std::span<const double> values, d
   std::vector<double> valid;
   valid.reserve(values.size());
   std::copy_if(values.begin(), values.end(), std::back_inserter(valid),
-               [](double v) { return !std::isnan(v); });
+               [](double v) { return std::isfinite(v); });
   if (valid.empty()) return std::nullopt;
   const auto nth = [&](std::size_t rank) {
     std::nth_element(valid.begin(), valid.begin() + static_cast<std::ptrdiff_t>(rank), valid.end());
@@ -42,20 +44,27 @@ void StretchToBytes(std::span<const double> values, ValueRange range, std::span<
   const std::size_t count = std::min(values.size(), out.size());
   if (range.high == range.low) {
     for (std::size_t i = 0; i < count; ++i) {
-      out[i] = std::isnan(values[i]) || values[i] <= range.low ? 0 : 255;
+      out[i] = !std::isfinite(values[i]) || values[i] <= range.low ? 0 : 255;
     }
     return;
   }
+  // A range wider than the largest double is worked at half scale, exactly, so that
+  // its width stays a number.
+  const double scale = std::isfinite(range.high - range.low) ? 1.0 : 0.5;
+  const double low = range.low * scale;
+  const double span = range.high * scale - low;
   // Multiplied before dividing, so that a value halfway between rounds up exactly.
-  const double span = range.high - range.low;
   for (std::size_t i = 0; i < count; ++i) {
-    out[i] = ClampedGrey((values[i] - range.low) * kMaxGrey / span);
+    const double v = values[i];
+    out[i] = std::isfinite(v) ? ClampedGrey((v * scale - low) * kMaxGrey / span) : 0;
   }
 }
 
 void RoundToBytes(std::span<const double> values, std::span<std::uint8_t> out) {
   const std::size_t count = std::min(values.size(), out.size());
-  for (std::size_t i = 0; i < count; ++i) out[i] = ClampedGrey(values[i]);
+  for (std::size_t i = 0; i < count; ++i) {
+    out[i] = std::isfinite(values[i]) ? ClampedGrey(values[i]) : 0;
+  }
 }
 
 }  // namespace bandscope

@@ -1,6 +1,7 @@
 #include "interop/command_line.h"
 
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,7 +33,8 @@ constexpr std::string_view kUsage =
     "bandscope works in the current directory; its help file HLPINF.TXT is taken from\n"
     "there or from the installed share/bandscope. See man bandscope.\n";
 
-// The arguments after the subcommand: options with their values, then operands.
+// The arguments after the subcommand: options with their values, then operands. A
+// value that is refused leaves the reason in Problem().
 class Arguments {
  public:
   Arguments(int argc, char** argv) : args_(argv + 2, argv + argc) {}
@@ -40,22 +42,34 @@ class Arguments {
   bool Done() const { return next_ >= args_.size(); }
   std::string_view Peek() const { return args_[next_]; }
   std::string Take() { return args_[next_++]; }
-  bool TakeInt(int& value) {
-    if (Done()) return false;
-    const std::string text = Take();
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size();
+  bool TakeInt(int& value) { return TakeNumber(value, "a whole number"); }
+  // Only finite values: an infinite or NaN bound would make every grey level 0.
+  bool TakeFiniteDouble(double& value) {
+    return TakeNumber(value, "a number") &&
+           (std::isfinite(value) || Reject("\"" + args_[next_ - 1] + "\" is not a finite number"));
   }
-  bool TakeDouble(double& value) {
-    if (Done()) return false;
-    const std::string text = Take();
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size();
+  bool Reject(std::string problem) {
+    problem_ = std::move(problem);
+    return false;
   }
+  const std::string& Problem() const { return problem_; }
 
  private:
+  template <typename Number>
+  bool TakeNumber(Number& value, std::string_view kind) {
+    if (Done()) return Reject("a value is missing");
+    const std::string text = Take();
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec == std::errc::result_out_of_range) return Reject("\"" + text + "\" is out of range");
+    if (ec != std::errc() || end != text.data() + text.size()) {
+      return Reject("\"" + text + "\" is not " + std::string(kind));
+    }
+    return true;
+  }
+
   std::vector<std::string> args_;
   std::size_t next_ = 0;
+  std::string problem_;
 };
 
 struct Parsed {
@@ -79,6 +93,7 @@ Parsed Parse(Arguments& args, std::size_t operandCount, TakeOption takeOption) {
       }
       if (!takeOption(option, args)) {
         parsed.error = "bad option or value: " + option;
+        if (!args.Problem().empty()) parsed.error += ": " + args.Problem();
         return parsed;
       }
     } else {
@@ -123,8 +138,8 @@ int Import(Arguments& args, std::ostream& out, std::ostream& err) {
     }
     if (option == "--range") {
       options.range.emplace();
-      return a.TakeDouble(options.range->low) && a.TakeDouble(options.range->high) &&
-             options.range->low < options.range->high;
+      return a.TakeFiniteDouble(options.range->low) && a.TakeFiniteDouble(options.range->high) &&
+             (options.range->low < options.range->high || a.Reject("MIN must be below MAX"));
     }
     return false;
   });
@@ -172,7 +187,9 @@ int Stats(Arguments& args, std::ostream& out, std::ostream& err) {
 
 }  // namespace
 
-std::string_view ProgramUsage() { return kUsage; }
+std::string_view ProgramUsage() {
+  return kUsage;
+}
 
 int RunInteropCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
   const std::string_view command = argc >= 2 ? argv[1] : "";

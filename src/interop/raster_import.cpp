@@ -1,6 +1,8 @@
 #include "interop/raster_import.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -21,13 +23,28 @@ std::string WindowText(const PixelWindow& w) {
   return std::to_string(w.x) + "," + std::to_string(w.y) + " " + SizeText(w.width, w.height);
 }
 
+// Nonempty when reducing the window reads strips larger than kMaxStripBytes.
+std::string StripTooLarge(const PixelWindow& w, int blockSize) {
+  const std::int64_t bytes = StripBytes(w.width, w.height, blockSize);
+  if (bytes <= kMaxStripBytes) return {};
+  constexpr std::int64_t kMebibyte = std::int64_t{1} << 20;
+  const int rows = std::min(blockSize, w.height);
+  return SizeText(w.width, w.height) + " is too large to reduce: each strip of " +
+         std::to_string(rows) + (rows == 1 ? " line" : " lines") + " of " +
+         std::to_string(w.width) + " values takes " +
+         std::to_string((bytes + kMebibyte - 1) / kMebibyte) + " MiB, more than the " +
+         std::to_string(kMaxStripMebibytes) +
+         " MiB import reads at a time; cut a smaller window with --window X Y W H";
+}
+
 bool WindowInside(const PixelWindow& w, int width, int height) {
   return w.width >= 1 && w.height >= 1 && w.x >= 0 && w.y >= 0 && w.x <= width - w.width &&
          w.y <= height - w.height;
 }
 
 // The window's values reduced in blocks of blockSize, no-data values as NaN, read a
-// strip of blockSize lines at a time so that a large raster never sits in memory.
+// strip of up to blockSize lines at a time so that a large raster never sits in memory
+// (the caller has checked the strip against kMaxStripBytes).
 bool ReadReduced(GDALRasterBand& band, const PixelWindow& w, int blockSize,
                  std::vector<double>& values, std::string& error) {
   int hasNoData = 0;
@@ -35,7 +52,9 @@ bool ReadReduced(GDALRasterBand& band, const PixelWindow& w, int blockSize,
   const int outWidth = ReducedLength(w.width, blockSize);
   const int outLines = ReducedLength(w.height, blockSize);
   values.assign(static_cast<std::size_t>(outWidth) * static_cast<std::size_t>(outLines), 0.0);
-  std::vector<double> strip(static_cast<std::size_t>(w.width) * static_cast<std::size_t>(blockSize));
+  const int stripRows = std::min(blockSize, w.height);
+  std::vector<double> strip(static_cast<std::size_t>(w.width) *
+                            static_cast<std::size_t>(stripRows));
   for (int line = 0; line < outLines; ++line) {
     const int firstRow = line * blockSize;
     const int rows = std::min(blockSize, w.height - firstRow);
@@ -44,21 +63,23 @@ bool ReadReduced(GDALRasterBand& band, const PixelWindow& w, int blockSize,
       error = "cannot read the raster: " + GdalMessage("read failed");
       return false;
     }
-    const auto used = std::span(strip).first(static_cast<std::size_t>(w.width) * static_cast<std::size_t>(rows));
+    const auto used =
+        std::span(strip).first(static_cast<std::size_t>(w.width) * static_cast<std::size_t>(rows));
     if (hasNoData != 0) {
       for (double& v : used) {
         if (v == noData) v = std::numeric_limits<double>::quiet_NaN();
       }
     }
     AverageBlockStrip(used, w.width, rows, blockSize,
-                      std::span(values).subspan(static_cast<std::size_t>(line) * static_cast<std::size_t>(outWidth),
-                                                static_cast<std::size_t>(outWidth)));
+                      std::span(values).subspan(
+                          static_cast<std::size_t>(line) * static_cast<std::size_t>(outWidth),
+                          static_cast<std::size_t>(outWidth)));
   }
   return true;
 }
 
-std::optional<std::array<double, 6>> ImportedGeoTransform(GDALDataset& dataset, const PixelWindow& w,
-                                                          int blockSize) {
+std::optional<std::array<double, 6>> ImportedGeoTransform(GDALDataset& dataset,
+                                                          const PixelWindow& w, int blockSize) {
   std::array<double, 6> gt{};
   if (dataset.GetGeoTransform(gt.data()) != CE_None) return std::nullopt;
   gt[0] += w.x * gt[1] + w.y * gt[2];
@@ -89,6 +110,11 @@ bool ScaleValues(const ImportOptions& options, GDALDataType type, std::span<cons
   }
   ValueRange range{};
   if (options.range) {
+    // A range that is not finite would make every grey 0 and the sidecar unreadable.
+    if (!std::isfinite(options.range->low) || !std::isfinite(options.range->high)) {
+      error = "--range needs finite values";
+      return false;
+    }
     range = *options.range;
     sidecar.scaling = ScalingMode::kRange;
     out << "linear stretch of the given range ";
@@ -142,6 +168,8 @@ bool ImportRaster(const ImportOptions& options, std::ostream& out, std::string& 
       return false;
     }
     blockSize = FitBlockSize(window.width, window.height);
+    error = StripTooLarge(window, blockSize);
+    if (!error.empty()) return false;
     out << "reduced by averaging blocks of " << SizeText(blockSize, blockSize) << " to "
         << SizeText(ReducedLength(window.width, blockSize), ReducedLength(window.height, blockSize))
         << "\n";

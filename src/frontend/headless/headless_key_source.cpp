@@ -29,6 +29,14 @@ void Flip(LockToggle toggle) {
   }
 }
 
+// A keypad key reports what Num Lock makes of it at the moment it is delivered.
+KeyPress PressOf(const ScriptAction& key) {
+  if (const auto* keypad = std::get_if<KeypadKey>(&key)) {
+    return KeypadKeyPress(*keypad, TheMachine().keyboard.Toggles().num);
+  }
+  return std::get<KeyPress>(key);
+}
+
 }  // namespace
 
 HeadlessKeySource::HeadlessKeySource(std::vector<ScriptStep> steps,
@@ -38,10 +46,12 @@ HeadlessKeySource::HeadlessKeySource(std::vector<ScriptStep> steps,
 void HeadlessKeySource::PlayUntilKey() {
   for (; next_ < steps_.size(); ++next_) {
     const ScriptStep& step = steps_[next_];
-    if (const auto* shot = std::get_if<ShotRequest>(&step)) {
+    // The same snapshot again at the same wait writes the same files, and a lock
+    // flipped twice is back where it was: only a key needs each of its repeats.
+    if (const auto* shot = std::get_if<ShotRequest>(&step.action)) {
       TakeSnapshot(*shot);
-    } else if (const auto* toggle = std::get_if<LockToggle>(&step)) {
-      Flip(*toggle);
+    } else if (const auto* toggle = std::get_if<LockToggle>(&step.action)) {
+      if (step.count % 2 != 0) Flip(*toggle);
     } else {
       return;
     }
@@ -51,11 +61,13 @@ void HeadlessKeySource::PlayUntilKey() {
 KeyPress HeadlessKeySource::NextKey() {
   PlayUntilKey();
   if (next_ == steps_.size()) throw SessionEnded{kScriptRanOut};
-  const ScriptStep& step = steps_[next_++];
-  if (const auto* keypad = std::get_if<KeypadKey>(&step)) {
-    return KeypadKeyPress(*keypad, TheMachine().keyboard.Toggles().num);
+  const ScriptStep& step = steps_[next_];
+  const KeyPress press = PressOf(step.action);
+  if (++pressed_ >= step.count) {
+    ++next_;
+    pressed_ = 0;
   }
-  return std::get<KeyPress>(step);
+  return press;
 }
 
 // A snapshot that cannot be written is reported and the run goes on: the keys still

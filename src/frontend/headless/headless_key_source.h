@@ -1,6 +1,7 @@
 // Plays a parsed key script back to the keyboard. Snapshots and toggles take effect
 // when the program next waits for a key, in script order, so a snapshot shows
-// everything the keys before it caused.
+// everything the keys before it caused. A repeated key is pressed one press at a time,
+// never laid out in memory.
 #pragma once
 
 #include <cstddef>
@@ -28,7 +29,8 @@ class HeadlessKeySource : public KeySource {
 
   std::vector<ScriptStep> steps_;
   std::filesystem::path shotsDir_;
-  std::size_t next_ = 0;
+  std::size_t next_ = 0;  // the step being played
+  int pressed_ = 0;       // presses of that step already delivered
 };
 
 }  // namespace bandscope

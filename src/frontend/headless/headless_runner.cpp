@@ -1,15 +1,15 @@
 #include "frontend/headless/headless_runner.h"
 
 #include <charconv>
-#include <fstream>
+#include <cstddef>
 #include <iostream>
-#include <iterator>
-#include <sstream>
+#include <new>
 #include <string_view>
 #include <system_error>
 
 #include "frontend/headless/headless_key_source.h"
 #include "frontend/headless/key_script.h"
+#include "host/checked_read.h"
 #include "machine/font.h"
 #include "machine/machine.h"
 #include "shell/program.h"
@@ -19,12 +19,32 @@ namespace {
 
 constexpr int kCannotStart = 1;
 constexpr int kBadInput = 2;
+// Out of memory is the host failing the run, as a missing font is.
+constexpr int kOutOfMemory = kCannotStart;
+constexpr const char* kMaxKeyScriptSize = "16 MiB";  // kMaxKeyScriptBytes in words
 
 std::optional<std::uint64_t> ParseCount(std::string_view text) {
   std::uint64_t value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
   return value;
+}
+
+std::string ScriptName(const HeadlessOptions& options) {
+  return options.keysPath == "-" ? "standard input" : options.keysPath;
+}
+
+// Runs body; an allocation that the script drives beyond what the system gives ends
+// the run with a message instead of an abort.
+template <typename Body>
+int OutOfMemoryEndsTheRun(const HeadlessOptions& options, Body body) {
+  try {
+    return body();
+  } catch (const std::bad_alloc&) {
+    std::cerr << "bandscope: out of memory reading or running the key script "
+              << ScriptName(options) << '\n';
+    return kOutOfMemory;
+  }
 }
 
 // Hands the key source to the machine for the length of a run.
@@ -65,6 +85,9 @@ int RunScript(const HeadlessOptions& options, std::vector<ScriptStep> steps) {
     if (status == 0) source.PlayUntilKey();
   } catch (const SessionEnded& ended) {
     status = ended.exitStatus;
+  } catch (const std::bad_alloc&) {
+    machine.printer.Flush();  // what was printed before stays printed
+    throw;
   }
   machine.printer.Flush();
   return status;
@@ -147,28 +170,40 @@ std::optional<HeadlessOptions> ParseHeadlessArguments(int argc, char** argv,
 }
 
 int RunHeadless(const HeadlessOptions& options, const std::string& scriptText) {
-  ParsedKeyScript script = ParseKeyScript(scriptText);
-  if (script.error) {
-    const std::string where = options.keysPath == "-" ? "standard input" : options.keysPath;
-    std::cerr << "bandscope: " << where << ": " << script.error->Describe() << '\n';
-    return kBadInput;
-  }
-  return RunScript(options, std::move(script.steps));
+  return OutOfMemoryEndsTheRun(options, [&] {
+    ParsedKeyScript script = ParseKeyScript(scriptText);
+    if (script.error) {
+      std::cerr << "bandscope: " << ScriptName(options) << ": " << script.error->Describe()
+                << '\n';
+      return kBadInput;
+    }
+    return RunScript(options, std::move(script.steps));
+  });
 }
 
 int RunHeadlessFromOptions(const HeadlessOptions& options) {
-  std::ostringstream text;
-  if (options.keysPath == "-") {
-    text << std::cin.rdbuf();
-  } else {
-    std::ifstream file(options.keysPath, std::ios::binary);
-    if (!file) {
-      std::cerr << "bandscope: cannot read the key script " << options.keysPath << '\n';
-      return kBadInput;
+  return OutOfMemoryEndsTheRun(options, [&] {
+    std::string text;
+    std::string why;
+    const ReadResult read = options.keysPath == "-"
+                                ? ReadWholeStream(std::cin, kMaxKeyScriptBytes, text)
+                                : ReadWholeFile(options.keysPath, kMaxKeyScriptBytes, text, &why);
+    switch (read) {
+      case ReadResult::kRead:
+        return RunHeadless(options, text);
+      case ReadResult::kTooLarge:
+        std::cerr << "bandscope: the key script " << ScriptName(options) << " is larger than "
+                  << kMaxKeyScriptSize << " (" << kMaxKeyScriptBytes
+                  << " bytes), the most a key script may hold\n";
+        return kBadInput;
+      case ReadResult::kCannotOpen:
+      case ReadResult::kReadError:
+        break;
     }
-    text << file.rdbuf();
-  }
-  return RunHeadless(options, text.str());
+    std::cerr << "bandscope: cannot read the key script " << ScriptName(options) << ": "
+              << (why.empty() ? "read failed" : why) << '\n';
+    return kBadInput;
+  });
 }
 
 }  // namespace bandscope

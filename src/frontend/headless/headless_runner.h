@@ -2,6 +2,7 @@
 // snapshots the script asks for. Its command line is a published contract.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -10,6 +11,11 @@
 #include "machine/disk.h"
 
 namespace bandscope {
+
+// The largest key script read: far beyond any script written by hand or kept from a
+// soak, and a bound on what a runaway generator on standard input can make the
+// program hold.
+inline constexpr std::size_t kMaxKeyScriptBytes = std::size_t{16} << 20;
 
 struct HeadlessOptions {
   std::string keysPath;  // "-" for standard input
@@ -26,10 +32,13 @@ std::optional<HeadlessOptions> ParseHeadlessArguments(int argc, char** argv,
                                                       std::string& error);
 
 // Runs the program on the script text; returns the exit status of the contract:
-// 0 normal end, 1 could not start, 2 script does not parse, 3 script ran out.
+// 0 normal end, 1 could not start or ran out of memory, 2 script does not parse,
+// 3 script ran out.
 int RunHeadless(const HeadlessOptions& options, const std::string& scriptText);
 
-// Reads the script named by options.keysPath and runs it.
+// Reads the script named by options.keysPath and runs it: a regular file (a FIFO or a
+// device is refused at once, never waited on) or standard input, of at most
+// kMaxKeyScriptBytes; one that cannot be read or is larger gives status 2.
 int RunHeadlessFromOptions(const HeadlessOptions& options);
 
 }  // namespace bandscope

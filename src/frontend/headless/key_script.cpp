@@ -93,9 +93,6 @@ constexpr NamedToggle kNamedToggles[] = {
 // Key codes of the keypad keys 0..9, laid out as on the keyboard.
 constexpr std::array<std::uint8_t, 10> kKeypadKeyCodes = {82, 79, 80, 81, 75, 76, 77, 71, 72, 73};
 
-// Long enough for any real script, short enough that a typo cannot exhaust memory.
-constexpr long kMaxRepeat = 100000;
-
 constexpr std::string_view kShotWord = "shot";
 constexpr char32_t kByteOrderMark = 0xFEFF;
 
@@ -117,7 +114,7 @@ std::optional<int> NumberAfter(std::string_view text, std::string_view prefix) {
   return number;
 }
 
-std::optional<ScriptStep> NamedStep(std::string_view lowerName) {
+std::optional<ScriptAction> NamedStep(std::string_view lowerName) {
   for (const NamedKey& key : kNamedKeys) {
     if (key.name == lowerName) return key.press;
   }
@@ -179,7 +176,7 @@ class Parser {
     } else {
       return Error("this character has no code-page-437 equivalent");
     }
-    steps.emplace_back(std::in_place_type<KeyPress>, KeyPressForCharacter(code));
+    steps.emplace_back(KeyPressForCharacter(code));
     SkipTo(pos_ + decoded.length);
     return std::nullopt;
   }
@@ -206,10 +203,11 @@ class Parser {
     }
     const std::size_t star = lower.find('*');
     const std::string_view name = std::string_view(lower).substr(0, star);
-    long repeat = 1;
+    int repeat = 1;
     if (star != std::string::npos) {
       const char* first = lower.data() + star + 1;
       const char* last = lower.data() + lower.size();
+      // A count too large for an int is out of range here, the same error as 100001.
       const auto [end, ec] = std::from_chars(first, last, repeat);
       if (ec != std::errc{} || end != last || first == last || repeat < 1 ||
           repeat > kMaxRepeat) {
@@ -217,9 +215,9 @@ class Parser {
                      "> must be a number from 1 to " + std::to_string(kMaxRepeat));
       }
     }
-    const auto step = NamedStep(name);
-    if (!step) return Error("unknown key name <" + std::string(inside) + ">");
-    steps.insert(steps.end(), static_cast<std::size_t>(repeat), *step);
+    const auto action = NamedStep(name);
+    if (!action) return Error("unknown key name <" + std::string(inside) + ">");
+    steps.emplace_back(*action, repeat);
     return std::nullopt;
   }
 

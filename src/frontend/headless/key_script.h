@@ -1,13 +1,16 @@
 // The key-script language of the headless front-end: plain characters are key
 // presses, <Name> and <Name*N> named keys, <CapsLock> and its kin flip a lock toggle,
 // <Shot NAME> asks for a snapshot and <# ...> is a comment. Parsing turns the text into
-// steps; the key source (headless_key_source.h) plays them back.
+// steps, a repeat staying one step with its count; the key source
+// (headless_key_source.h) plays them back one press at a time.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -30,7 +33,24 @@ struct ShotRequest {
   friend bool operator==(const ShotRequest&, const ShotRequest&) = default;
 };
 
-using ScriptStep = std::variant<KeyPress, KeypadKey, LockToggle, ShotRequest>;
+using ScriptAction = std::variant<KeyPress, KeypadKey, LockToggle, ShotRequest>;
+
+// An action done count times in a row (<Down*5> is one step of count 5), so that a
+// parsed script takes memory in proportion to its text, whatever its repeat counts.
+struct ScriptStep {
+  template <typename Action>
+    requires std::is_constructible_v<ScriptAction, Action>
+  ScriptStep(Action stepAction, int stepCount = 1)  // implicit: a plain action is one step
+      : action(std::move(stepAction)), count(stepCount) {}
+
+  ScriptAction action;
+  int count = 1;  // 1 .. kMaxRepeat
+
+  friend bool operator==(const ScriptStep&, const ScriptStep&) = default;
+};
+
+// The largest N of <Name*N>: long enough for any real script.
+inline constexpr int kMaxRepeat = 100000;
 
 struct KeyScriptError {
   int line = 0;    // 1-based
