@@ -1,6 +1,7 @@
 // The key-script parser: any text as a script. A script either parses or names a
-// line and column that lie inside the text; a parsed script's snapshot names are
-// made of the characters the language allows.
+// line and column that lie inside the text; a parsed script has no more steps than
+// the text has bytes, each repeat count in range, and its snapshot names are made of
+// the characters the language allows.
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -44,11 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(error.Describe().starts_with("line "));
     return 0;
   }
+  Require(script.steps.size() <= size);
   for (const ScriptStep& step : script.steps) {
-    if (const auto* shot = std::get_if<ShotRequest>(&step)) {
+    Require(step.count >= 1 && step.count <= kMaxRepeat);
+    if (const auto* shot = std::get_if<ShotRequest>(&step.action)) {
+      Require(step.count == 1);
       Require(!shot->name.empty());
       Require(std::all_of(shot->name.begin(), shot->name.end(), IsShotNameCharacter));
-    } else if (const auto* keypad = std::get_if<KeypadKey>(&step)) {
+    } else if (const auto* keypad = std::get_if<KeypadKey>(&step.action)) {
       Require(keypad->digit >= 0 && keypad->digit <= 9);
     }
   }

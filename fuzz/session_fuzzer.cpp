@@ -5,15 +5,16 @@
 // folder). The invariants of the soak are checked at every key wait.
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "checked_run.h"
@@ -65,8 +66,8 @@ class ScriptKeys : public soak::KeyFeed {
         continue;
       }
       const auto* keypad = std::get_if<KeypadKey>(&step.action);
-      const KeyPress press =
-          keypad != nullptr ? KeypadKeyPress(*keypad, toggles.num) : std::get<KeyPress>(step.action);
+      const KeyPress press = keypad != nullptr ? KeypadKeyPress(*keypad, toggles.num)
+                                               : std::get<KeyPress>(step.action);
       if (++pressed_ >= step.count) {
         ++next_;
         pressed_ = 0;
@@ -82,15 +83,17 @@ class ScriptKeys : public soak::KeyFeed {
   int pressed_ = 0;
 };
 
-// The keys the script plays, or nothing when it takes a snapshot or plays too many.
-std::optional<std::size_t> KeyCount(const std::vector<ScriptStep>& steps) {
+// True when the script takes no snapshot and plays at most kMaxKeys keys.
+bool IsPlayable(const std::vector<ScriptStep>& steps) {
   std::size_t keys = 0;
   for (const ScriptStep& step : steps) {
-    if (std::holds_alternative<ShotRequest>(step.action)) return std::nullopt;
-    if (!std::holds_alternative<LockToggle>(step.action)) keys += static_cast<std::size_t>(step.count);
-    if (keys > kMaxKeys) return std::nullopt;
+    if (std::holds_alternative<ShotRequest>(step.action)) return false;
+    if (!std::holds_alternative<LockToggle>(step.action)) {
+      keys += static_cast<std::size_t>(step.count);
+    }
+    if (keys > kMaxKeys) return false;
   }
-  return keys;
+  return true;
 }
 
 void ClearFolder() {
@@ -124,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view script = parts.back();
   if (script.find_first_of("/\\") != std::string_view::npos) return -1;
   ParsedKeyScript parsed = ParseKeyScript(script);
-  if (parsed.error || !KeyCount(parsed.steps)) return -1;
+  if (parsed.error || !IsPlayable(parsed.steps)) return -1;
 
   ClearFolder();
   for (std::size_t i = 0; i + 1 < parts.size(); ++i) {

@@ -1,10 +1,13 @@
 // Whole runs of the program on the headless front-end: the snapshot files, the toggles
 // and keypad as the script delivers them, and the exit statuses of the command line.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "machine/cp437.h"
 #include "machine/machine.h"
 #include "shell/app_state.h"
+#include "shell/menu_screen.h"
 #include "support/headless_session.h"
 #include "support/png_reader.h"
 
@@ -160,9 +164,9 @@ TEST(HeadlessSnapshot, AShotAfterTheQuittingKeyShowsTheEndScreen) {
 
 TEST(HeadlessKeys, KeypadKeysFollowNumLockWhenDelivered) {
   ResetMachine();
-  HeadlessKeySource source({KeypadKey{8}, LockToggle::kNum, KeypadKey{8}, KeypadKey{0},
-                            LockToggle::kNum, KeypadKey{2}},
-                           ".");
+  HeadlessKeySource source(
+      {KeypadKey{8}, LockToggle::kNum, KeypadKey{8}, KeypadKey{0}, LockToggle::kNum, KeypadKey{2}},
+      ".");
   EXPECT_EQ(source.NextKey(), (KeyPress{0, keycode::kUp}));
   EXPECT_EQ(source.NextKey(), (KeyPress{'8', keycode::kUp}));
   EXPECT_EQ(source.NextKey(), (KeyPress{'0', keycode::kIns}));
@@ -174,6 +178,58 @@ TEST(HeadlessKeys, KeypadKeysFollowNumLockWhenDelivered) {
   } catch (const SessionEnded& ended) {
     EXPECT_EQ(ended.exitStatus, kScriptRanOut);
   }
+}
+
+// The presses a source plays until the script runs out, each with the toggles it
+// was delivered under.
+struct Delivered {
+  KeyPress key;
+  bool caps = false;
+  bool num = false;
+
+  friend bool operator==(const Delivered&, const Delivered&) = default;
+};
+
+void PrintTo(const Delivered& d, std::ostream* os) {
+  *os << "(" << int{d.key.charCode} << "," << int{d.key.keyCode} << (d.caps ? " caps" : "")
+      << (d.num ? " num" : "") << ")";
+}
+
+std::vector<Delivered> PlayAll(const std::string& script) {
+  ResetMachine();
+  const ParsedKeyScript parsed = ParseKeyScript(script);
+  EXPECT_FALSE(parsed.error) << parsed.error->Describe();
+  HeadlessKeySource source(parsed.steps, ".");
+  std::vector<Delivered> delivered;
+  try {
+    for (;;) {
+      const KeyPress key = source.NextKey();
+      const LockToggles& toggles = TheMachine().keyboard.Toggles();
+      delivered.push_back({key, toggles.caps, toggles.num});
+    }
+  } catch (const SessionEnded& ended) {
+    EXPECT_EQ(ended.exitStatus, kScriptRanOut);
+  }
+  return delivered;
+}
+
+TEST(HeadlessKeys, RepeatsPlayPressByPressAsIfSpelledOut) {
+  struct Case {
+    std::string repeated;
+    std::string spelledOut;
+  };
+  const Case cases[] = {
+      {"<Down*3>x", "<Down><Down><Down>x"},
+      {"a<Esc*2>b<Esc*1>", "a<Esc><Esc>b<Esc>"},
+      {"<KP8*2><NumLock><kp8*3><NumLock*2><KP2>", "<KP8><KP8><NumLock><KP8><KP8><KP8><KP2>"},
+      {"<CapsLock*3>q<CapsLock*2>w<CapsLock*1>e", "<CapsLock>qw<CapsLock>e"},
+      {"<Lt*2><NumLock*4><Lt>", "<Lt><Lt><Lt>"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PlayAll(c.repeated), PlayAll(c.spelledOut)) << c.repeated;
+  }
+  const std::vector<Delivered> downs = PlayAll("<Down*3>");
+  EXPECT_EQ(downs, std::vector<Delivered>(3, Delivered{KeyPress{0, keycode::kDown}}));
 }
 
 TEST(HeadlessRun, AScriptThatDoesNotParseDoesNotStartTheProgram) {
@@ -189,8 +245,7 @@ TEST(HeadlessRun, PrinterAndDiskSettingsReachTheMachine) {
   session.diskFree = 8192;
   ASSERT_EQ(session.Run(""), kScriptRanOut);
   const DiskInfo info = TheMachine().disk.FreeSpace(0);
-  EXPECT_EQ(std::uint64_t{info.sectorsPerCluster} * info.bytesPerSector * info.freeClusters,
-            8192u);
+  EXPECT_EQ(std::uint64_t{info.sectorsPerCluster} * info.bytesPerSector * info.freeClusters, 8192u);
   Printer& printer = TheMachine().printer;
   EXPECT_EQ(printer.Send('a').value, PrinterStatus::kReady);
   EXPECT_EQ(printer.Send('b').value, PrinterStatus::kReady);
@@ -206,12 +261,15 @@ struct ProgramRun {
   std::string err;
 };
 
+// Standard input comes from the file input of the session directory. A run that hangs
+// is stopped and reported as status 124, so a hang fails the test instead of stalling
+// the suite.
 ProgramRun RunProgram(const HeadlessSession& session, const std::string& arguments,
-                      const std::string& script) {
+                      const std::string& script, const std::string& input = "/dev/null") {
   session.WriteFile("keys.txt", script);
-  const std::string command = "cd '" + session.dir().string() + "' && '" BANDSCOPE_BINARY
-                              "' --headless " +
-                              arguments + " > out.txt 2> err.txt < /dev/null";
+  const std::string command = "cd '" + session.dir().string() +
+                              "' && timeout 100 '" BANDSCOPE_BINARY "' --headless " + arguments +
+                              " > out.txt 2> err.txt < '" + input + "'";
   const int raw = std::system(command.c_str());
   ProgramRun run;
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -236,19 +294,78 @@ TEST(HeadlessProgram, ExitStatusesOfTheCommandLine) {
   EXPECT_EQ(badScript.status, kBadScript);
   EXPECT_NE(badScript.err.find("line 1, column 2"), std::string::npos) << badScript.err;
 
-  for (const char* arguments : {"", "--keys", "--keys keys.txt --bogus",
-                                "--keys keys.txt --disk-free lots",
-                                "--keys keys.txt --keys keys.txt", "--keys missing.txt"}) {
+  for (const char* arguments :
+       {"", "--keys", "--keys keys.txt --bogus", "--keys keys.txt --disk-free lots",
+        "--keys keys.txt --keys keys.txt", "--keys missing.txt"}) {
     const ProgramRun bad = RunProgram(session, arguments, "");
     EXPECT_EQ(bad.status, kBadScript) << arguments;
     EXPECT_FALSE(bad.err.empty()) << arguments;
   }
 }
 
+TEST(HeadlessProgram, PlaysMillionsOfRepeatedKeysFromAFewLines) {
+  HeadlessSession session;
+  constexpr int kLines = 10;
+  std::string script = " ";
+  for (int line = 0; line < kLines; ++line) script += "<Down*100000>\n";
+  script += "<Down*99999><Shot end>\n";
+  const ProgramRun run = RunProgram(session, "--keys keys.txt", script);
+  ASSERT_EQ(run.status, kScriptRanOut) << run.err;
+  // Every press moved the main menu's highlight one item down, round its items.
+  const int presses = kLines * 100000 + 99999;
+  const json end = json::parse(session.ReadFile("end.json"));
+  EXPECT_EQ(end["state"]["selection"], 1 + presses % kMenuItemCount);
+}
+
+TEST(HeadlessProgram, RefusesAKeyScriptThatIsNotARegularFile) {
+  HeadlessSession session;
+  ASSERT_EQ(::mkfifo((session.dir() / "keys.fifo").c_str(), 0600), 0);
+  // Nothing ever writes to the FIFO: waiting on it would hang the run.
+  for (const char* keys : {"keys.fifo", "/dev/zero", "."}) {
+    const ProgramRun run = RunProgram(session, std::string("--keys ") + keys, "");
+    EXPECT_EQ(run.status, kBadScript) << keys << ": " << run.err;
+    EXPECT_NE(run.err.find(std::string("cannot read the key script ") + keys), std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out, "") << keys;
+  }
+}
+
+// A comment as long as the script: it parses into nothing, so the run ends at the
+// title screen's first key wait.
+std::string CommentScriptOfBytes(std::size_t size) {
+  return "<#" + std::string(size - 3, 'x') + ">";
+}
+
+TEST(HeadlessProgram, ReadsKeyScriptsUpToTheirLimitAndRefusesLarger) {
+  struct Case {
+    const char* arguments;
+    const char* input;
+  };
+  HeadlessSession session;
+  for (const Case c : {Case{"--keys keys.txt", "/dev/null"}, Case{"--keys -", "keys.txt"}}) {
+    const ProgramRun atLimit =
+        RunProgram(session, c.arguments, CommentScriptOfBytes(kMaxKeyScriptBytes), c.input);
+    EXPECT_EQ(atLimit.status, kScriptRanOut) << c.arguments << ": " << atLimit.err;
+
+    const ProgramRun over =
+        RunProgram(session, c.arguments, CommentScriptOfBytes(kMaxKeyScriptBytes + 1), c.input);
+    EXPECT_EQ(over.status, kBadScript) << c.arguments;
+    EXPECT_NE(over.err.find("is larger than 16 MiB"), std::string::npos) << over.err;
+    EXPECT_EQ(over.out, "") << c.arguments;
+  }
+}
+
+TEST(HeadlessProgram, ReadsTheKeyScriptFromStandardInput) {
+  HeadlessSession session;
+  session.WriteFile("typed.txt", " <Esc>");
+  const ProgramRun run = RunProgram(session, "--keys -", "", "typed.txt");
+  EXPECT_EQ(run.status, kNormalEnd) << run.err;
+  EXPECT_EQ(run.out, "Stop - Program terminated.\n");
+}
+
 TEST(HeadlessArguments, ParsesEveryOption) {
-  const char* argv[] = {"bandscope",  "--headless",           "--keys", "-",
-                        "--printer",  "out.prn",              "--printer-fail-after",
-                        "12",         "--disk-free",          "4096"};
+  const char* argv[] = {"bandscope", "--headless",           "--keys", "-",           "--printer",
+                        "out.prn",   "--printer-fail-after", "12",     "--disk-free", "4096"};
   std::string error;
   const auto options =
       ParseHeadlessArguments(static_cast<int>(std::size(argv)), const_cast<char**>(argv), error);

@@ -2,6 +2,7 @@
 // loaded end to end with the outcome the user should see: a message, a quiet return
 // to the name prompt or the menu, or a load that reads what it can.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <filesystem>
@@ -70,6 +71,7 @@ TEST(HostileHeaders, RefusedWithTheirMessageAndNothingLoaded) {
       {"NEGATIVE", kIllegal},
       {"ZERO", kIllegal},
       {"BIGPAD", kIllegal},
+      {"LONGLINE", kIllegal},
       // A good header whose data file is missing: the load has nothing to read.
       {"NODATA", kNotFound},
   };
@@ -185,24 +187,37 @@ TEST(HostileTables, ShortLutReplacesOnlyItsLeadingEntries) {
   for (int g = 0; g < kLutSize; ++g) EXPECT_EQ(lut[g], g < 10 ? 15 : g / 16) << g;
 }
 
-TEST(HostileNames, DirectoriesAreNotFilesToLoad) {
+// A directory or a FIFO named like a program file is not a file to read: opening a
+// FIFO would wait for a writer forever.
+TEST(HostileNames, DirectoriesAndFifosAreNotFilesToLoad) {
   struct Case {
-    const char* directory;
+    const char* special;
     std::string keys;
     int row;
   };
   const Case cases[] = {
-      {"FOLDER.HDR", LoadImageKeys("FOLDER"), kImageRow},
-      {"FOLDER.STR", LoadLutKeys("FOLDER"), kLutRow},
-      {"FOLDER.PAL", LoadPaletteKeys("FOLDER"), kPaletteRow},
+      {"SPECIAL.HDR", LoadImageKeys("SPECIAL"), kImageRow},
+      {"SPECIAL.STR", LoadLutKeys("SPECIAL"), kLutRow},
+      {"SPECIAL.PAL", LoadPaletteKeys("SPECIAL"), kPaletteRow},
+      // A good header whose data file is special: asked like a missing one.
+      {"SCENE.DAT", LoadImageKeys("SCENE"), kImageRow},
   };
   for (const Case& c : cases) {
-    HeadlessSession session;
-    fs::create_directory(session.dir() / c.directory);
-    session.Run(kPastTitle + c.keys);
-    EXPECT_EQ(DialogText(c.row), Padded(kNotFound)) << c.directory;
-    EXPECT_FALSE(TheAppState().imageLoaded) << c.directory;
-    EXPECT_EQ(TheAppState().lut, InitialLut()) << c.directory;
+    for (const bool fifo : {false, true}) {
+      HeadlessSession session;
+      session.WriteFile("SCENE.HDR", HeadlessSession::Header(1, 10, 16, 0));
+      const fs::path path = session.dir() / c.special;
+      if (fifo) {
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+      } else {
+        fs::create_directory(path);
+      }
+      const std::string what = std::string(c.special) + (fifo ? " as a FIFO" : " as a directory");
+      EXPECT_EQ(session.Run(kPastTitle + c.keys), 3) << what;
+      EXPECT_EQ(DialogText(c.row), Padded(kNotFound)) << what;
+      EXPECT_FALSE(TheAppState().imageLoaded) << what;
+      EXPECT_EQ(TheAppState().lut, InitialLut()) << what;
+    }
   }
 }
 
