@@ -48,9 +48,9 @@ void StretchToBytes(std::span<const double> values, ValueRange range, std::span<
     }
     return;
   }
-  // A range so wide that (v - low) * 255 would overflow is worked at 1/256 scale, exact
-  // for a power of two, so that every value inside it stays a number.
-  const double scale = std::isfinite((range.high - range.low) * kMaxGrey) ? 1.0 : 0x1p-8;
+  // A range so wide that (v - low) * 255 would overflow is worked at 1/512 scale: exact
+  // for a power of two, and its width (at most twice the largest double) times 255 fits.
+  const double scale = std::isfinite((range.high - range.low) * kMaxGrey) ? 1.0 : 0x1p-9;
   const double low = range.low * scale;
   const double span = range.high * scale - low;
   // Multiplied before dividing, so that a value halfway between rounds up exactly.

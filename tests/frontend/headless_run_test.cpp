@@ -164,9 +164,9 @@ TEST(HeadlessSnapshot, AShotAfterTheQuittingKeyShowsTheEndScreen) {
 
 TEST(HeadlessKeys, KeypadKeysFollowNumLockWhenDelivered) {
   ResetMachine();
-  HeadlessKeySource source(
-      {KeypadKey{8}, LockToggle::kNum, KeypadKey{8}, KeypadKey{0}, LockToggle::kNum, KeypadKey{2}},
-      ".");
+  HeadlessKeySource source({KeypadKey{8}, LockToggle::kNum, KeypadKey{8}, KeypadKey{0},
+                            LockToggle::kNum, KeypadKey{2}},
+                           ".");
   EXPECT_EQ(source.NextKey(), (KeyPress{0, keycode::kUp}));
   EXPECT_EQ(source.NextKey(), (KeyPress{'8', keycode::kUp}));
   EXPECT_EQ(source.NextKey(), (KeyPress{'0', keycode::kIns}));
@@ -245,7 +245,8 @@ TEST(HeadlessRun, PrinterAndDiskSettingsReachTheMachine) {
   session.diskFree = 8192;
   ASSERT_EQ(session.Run(""), kScriptRanOut);
   const DiskInfo info = TheMachine().disk.FreeSpace(0);
-  EXPECT_EQ(std::uint64_t{info.sectorsPerCluster} * info.bytesPerSector * info.freeClusters, 8192u);
+  EXPECT_EQ(std::uint64_t{info.sectorsPerCluster} * info.bytesPerSector * info.freeClusters,
+            8192u);
   Printer& printer = TheMachine().printer;
   EXPECT_EQ(printer.Send('a').value, PrinterStatus::kReady);
   EXPECT_EQ(printer.Send('b').value, PrinterStatus::kReady);
@@ -294,9 +295,9 @@ TEST(HeadlessProgram, ExitStatusesOfTheCommandLine) {
   EXPECT_EQ(badScript.status, kBadScript);
   EXPECT_NE(badScript.err.find("line 1, column 2"), std::string::npos) << badScript.err;
 
-  for (const char* arguments :
-       {"", "--keys", "--keys keys.txt --bogus", "--keys keys.txt --disk-free lots",
-        "--keys keys.txt --keys keys.txt", "--keys missing.txt"}) {
+  for (const char* arguments : {"", "--keys", "--keys keys.txt --bogus",
+                                "--keys keys.txt --disk-free lots",
+                                "--keys keys.txt --keys keys.txt", "--keys missing.txt"}) {
     const ProgramRun bad = RunProgram(session, arguments, "");
     EXPECT_EQ(bad.status, kBadScript) << arguments;
     EXPECT_FALSE(bad.err.empty()) << arguments;
@@ -364,8 +365,9 @@ TEST(HeadlessProgram, ReadsTheKeyScriptFromStandardInput) {
 }
 
 TEST(HeadlessArguments, ParsesEveryOption) {
-  const char* argv[] = {"bandscope", "--headless",           "--keys", "-",           "--printer",
-                        "out.prn",   "--printer-fail-after", "12",     "--disk-free", "4096"};
+  const char* argv[] = {"bandscope",  "--headless",           "--keys", "-",
+                        "--printer",  "out.prn",              "--printer-fail-after",
+                        "12",         "--disk-free",          "4096"};
   std::string error;
   const auto options =
       ParseHeadlessArguments(static_cast<int>(std::size(argv)), const_cast<char**>(argv), error);

@@ -3,6 +3,7 @@
 // closing record still goes out, nothing more is printed and the program goes on.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "print/print_script.h"
@@ -55,6 +56,21 @@ TEST(PrinterFaults, TheStripEndsWithItsClosingRecordWhereverTheFaultFalls) {
     EXPECT_EQ(faulty.Run(kPastTitle + LoadImageKeys("IMG") + std::string(kPrintKeys) + "<Space><Shot menu>"), 3);
     EXPECT_NE(faulty.ReadFile("menu.txt").find("Print image."), std::string::npos) << after;
   }
+}
+
+// A link planted as the printer file is not followed: the printer is off line, the
+// file the link points to stays as it was, and the program goes on.
+TEST(PrinterFaults, APrinterFileThatIsALinkIsNotWrittenThrough) {
+  HeadlessSession session;
+  HeadlessSession elsewhere;
+  elsewhere.WriteFile("victim", "precious");
+  std::filesystem::create_symlink(elsewhere.dir() / "victim", session.dir() / "LPT1.PRN");
+  session.WriteImage("IMG", kLines, kWidth, 0, Level);
+  EXPECT_EQ(session.Run(kPastTitle + LoadImageKeys("IMG") + std::string(kPrintKeys) +
+                        "<Space><Shot menu>"),
+            3);
+  EXPECT_EQ(elsewhere.ReadFile("victim"), "precious");
+  EXPECT_NE(session.ReadFile("menu.txt").find("Print image."), std::string::npos);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "files/files_script.h"
@@ -145,7 +146,56 @@ TEST_F(InteropTest, FitAveragesBlocksAndScalesTheGrid) {
   const Sidecar sidecar = SidecarOf("BIG");
   EXPECT_EQ(sidecar.blockSize, 3);
   ASSERT_TRUE(sidecar.geoTransform);
-  EXPECT_EQ(*sidecar.geoTransform, (std::array<double, 6>{500000.0, 90.0, 0.0, 4200000.0, 0.0, -90.0}));
+  EXPECT_EQ(*sidecar.geoTransform,
+            (std::array<double, 6>{500000.0, 90.0, 0.0, 4200000.0, 0.0, -90.0}));
+}
+
+TEST_F(InteropTest, InfinitiesAreNoDataLikeNaN) {
+  // Floats whose every seventh pixel is +inf or -inf, against the same raster with NaN
+  // there: the stretch, the averaged blocks and the greys must be the same.
+  const auto finite = [](int x, int y) { return (x * 7 + y * 3) % 100 + 0.25; };
+  const auto hole = [](int x, int y) { return (x + y * 3) % 7 == 0; };
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    int width, height;
+    bool fit;
+  } cases[] = {{200, 50, false}, {700, 100, true}};
+  for (const auto& c : cases) {
+    const RasterSpec layout{c.width, c.height, GDT_Float32};
+    WriteRaster(session.dir() / "inf.tif", layout, [&](int, int x, int y) {
+      return hole(x, y) ? (x % 2 == 0 ? inf : -inf) : finite(x, y);
+    });
+    WriteRaster(session.dir() / "nan.tif", layout, [&](int, int x, int y) {
+      return hole(x, y) ? std::numeric_limits<double>::quiet_NaN() : finite(x, y);
+    });
+    ASSERT_TRUE(Import({.source = "inf.tif", .name = "INF", .fit = c.fit})) << error;
+    EXPECT_EQ(output.str().find("inf"), output.str().find("inf.tif")) << output.str();
+    ASSERT_TRUE(Import({.source = "nan.tif", .name = "NAN", .fit = c.fit})) << error;
+    const Sidecar withInf = SidecarOf("INF");
+    const Sidecar withNaN = SidecarOf("NAN");
+    EXPECT_TRUE(std::isfinite(withInf.low) && std::isfinite(withInf.high)) << c.width;
+    EXPECT_EQ(withInf.low, withNaN.low) << c.width;
+    EXPECT_EQ(withInf.high, withNaN.high) << c.width;
+    EXPECT_EQ(session.ReadFile("INF.DAT"), session.ReadFile("NAN.DAT")) << c.width;
+    if (!c.fit) {
+      std::vector<double> values;
+      for (int y = 0; y < c.height; ++y) {
+        for (int x = 0; x < c.width; ++x) {
+          if (!hole(x, y)) values.push_back(static_cast<float>(finite(x, y)));
+        }
+      }
+      const ValueRange expected = *CumulativeCountRange(values);
+      EXPECT_EQ(withInf.low, expected.low);
+      EXPECT_EQ(withInf.high, expected.high);
+      EXPECT_EQ(session.ReadFile("INF.DAT")[7], 0);  // pixel (7, 0) was +inf
+    }
+
+    // The sidecar is one that export accepts, its scale the stretch's.
+    ASSERT_TRUE(Export({.name = "INF", .output = "inf-out.tif"})) << error;
+    const RasterContents out = ReadRaster(session.dir() / "inf-out.tif");
+    EXPECT_DOUBLE_EQ(out.offset, withInf.low) << c.width;
+    EXPECT_DOUBLE_EQ(out.scale, (withInf.high - withInf.low) / 255.0) << c.width;
+  }
 }
 
 TEST_F(InteropTest, WindowMovesTheGridAndExportsAsPngWithAWorldFile) {
@@ -219,6 +269,9 @@ TEST_F(InteropTest, ASidecarOfAnotherSizeIsNotUsed) {
 TEST_F(InteropTest, ErrorsWriteNothing) {
   WriteRaster(session.dir() / "one.tif", {40, 30, GDT_Int16}, BytePattern);
   session.WriteFile("text.tif", "not a raster");
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  WriteRaster(session.dir() / "infinite.tif", {8, 4, GDT_Float32},
+              [&](int, int x, int) { return x % 2 == 0 ? kInf : -kInf; });
   const struct {
     ImportOptions options;
     const char* message;
@@ -229,9 +282,16 @@ TEST_F(InteropTest, ErrorsWriteNothing) {
       {{.source = "one.tif", .name = "X", .band = 0}, "there is no band 0"},
       {{.source = "one.tif", .name = "X", .window = PixelWindow{30, 0, 11, 5}},
        "the window 30,0 11 x 5 does not lie inside the 40 x 30 raster"},
-      {{.source = "one.tif", .name = "X", .window = PixelWindow{-1, 0, 5, 5}}, "does not lie inside"},
-      {{.source = "one.tif", .name = "X", .window = PixelWindow{0, 0, 0, 5}}, "does not lie inside"},
+      {{.source = "one.tif", .name = "X", .window = PixelWindow{-1, 0, 5, 5}},
+       "does not lie inside"},
+      {{.source = "one.tif", .name = "X", .window = PixelWindow{0, 0, 0, 5}},
+       "does not lie inside"},
       {{.source = "one.tif", .name = "X", .noScale = true}, "--no-scale needs a band of bytes"},
+      {{.source = "infinite.tif", .name = "X"}, "the raster holds no data to stretch"},
+      {{.source = "one.tif", .name = "X", .range = ValueRange{0, kInf}},
+       "--range needs finite values"},
+      {{.source = "one.tif", .name = "X", .range = ValueRange{std::nan(""), 5}},
+       "--range needs finite values"},
   };
   for (const auto& c : cases) {
     EXPECT_FALSE(Import(c.options)) << c.message;

@@ -17,9 +17,15 @@ constexpr int kScriptRanOut = 3;
 void Flip(LockToggle toggle) {
   LockToggles& toggles = TheMachine().keyboard.Toggles();
   switch (toggle) {
-    case LockToggle::kCaps: toggles.caps = !toggles.caps; break;
-    case LockToggle::kNum: toggles.num = !toggles.num; break;
-    case LockToggle::kScroll: toggles.scroll = !toggles.scroll; break;
+    case LockToggle::kCaps:
+      toggles.caps = !toggles.caps;
+      break;
+    case LockToggle::kNum:
+      toggles.num = !toggles.num;
+      break;
+    case LockToggle::kScroll:
+      toggles.scroll = !toggles.scroll;
+      break;
   }
 }
 
@@ -33,9 +39,9 @@ KeyPress PressOf(const ScriptAction& key) {
 
 }  // namespace
 
-HeadlessKeySource::HeadlessKeySource(std::vector<ScriptStep> steps, std::filesystem::path shotsDir)
-    : steps_(std::move(steps)), shotsDir_(std::move(shotsDir)) {
-}
+HeadlessKeySource::HeadlessKeySource(std::vector<ScriptStep> steps,
+                                     std::filesystem::path shotsDir)
+    : steps_(std::move(steps)), shotsDir_(std::move(shotsDir)) {}
 
 void HeadlessKeySource::PlayUntilKey() {
   for (; next_ < steps_.size(); ++next_) {

@@ -95,7 +95,8 @@ int RunScript(const HeadlessOptions& options, std::vector<ScriptStep> steps) {
 
 }  // namespace
 
-std::optional<HeadlessOptions> ParseHeadlessArguments(int argc, char** argv, std::string& error) {
+std::optional<HeadlessOptions> ParseHeadlessArguments(int argc, char** argv,
+                                                      std::string& error) {
   HeadlessOptions options;
   bool haveKeys = false;
   bool haveShots = false;
@@ -172,7 +173,8 @@ int RunHeadless(const HeadlessOptions& options, const std::string& scriptText) {
   return OutOfMemoryEndsTheRun(options, [&] {
     ParsedKeyScript script = ParseKeyScript(scriptText);
     if (script.error) {
-      std::cerr << "bandscope: " << ScriptName(options) << ": " << script.error->Describe() << '\n';
+      std::cerr << "bandscope: " << ScriptName(options) << ": " << script.error->Describe()
+                << '\n';
       return kBadInput;
     }
     return RunScript(options, std::move(script.steps));
@@ -187,14 +189,16 @@ int RunHeadlessFromOptions(const HeadlessOptions& options) {
                                 ? ReadWholeStream(std::cin, kMaxKeyScriptBytes, text)
                                 : ReadWholeFile(options.keysPath, kMaxKeyScriptBytes, text, &why);
     switch (read) {
-      case ReadResult::kRead: return RunHeadless(options, text);
+      case ReadResult::kRead:
+        return RunHeadless(options, text);
       case ReadResult::kTooLarge:
         std::cerr << "bandscope: the key script " << ScriptName(options) << " is larger than "
                   << kMaxKeyScriptSize << " (" << kMaxKeyScriptBytes
                   << " bytes), the most a key script may hold\n";
         return kBadInput;
       case ReadResult::kCannotOpen:
-      case ReadResult::kReadError: break;
+      case ReadResult::kReadError:
+        break;
     }
     std::cerr << "bandscope: cannot read the key script " << ScriptName(options) << ": "
               << (why.empty() ? "read failed" : why) << '\n';

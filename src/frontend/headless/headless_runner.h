@@ -28,7 +28,8 @@ struct HeadlessOptions {
 
 // Parses the arguments after the program name (which include --headless). Returns
 // nothing and sets error for a bad command line.
-std::optional<HeadlessOptions> ParseHeadlessArguments(int argc, char** argv, std::string& error);
+std::optional<HeadlessOptions> ParseHeadlessArguments(int argc, char** argv,
+                                                      std::string& error);
 
 // Runs the program on the script text; returns the exit status of the contract:
 // 0 normal end, 1 could not start or ran out of memory, 2 script does not parse,

@@ -18,16 +18,16 @@ struct KeyCap {
 };
 
 constexpr KeyCap kUsKeyCaps[] = {
-    {2, '1', '!'},  {3, '2', '@'},   {4, '3', '#'},  {5, '4', '$'},  {6, '5', '%'},
-    {7, '6', '^'},  {8, '7', '&'},   {9, '8', '*'},  {10, '9', '('}, {11, '0', ')'},
-    {12, '-', '_'}, {13, '=', '+'},  {16, 'q', 'Q'}, {17, 'w', 'W'}, {18, 'e', 'E'},
-    {19, 'r', 'R'}, {20, 't', 'T'},  {21, 'y', 'Y'}, {22, 'u', 'U'}, {23, 'i', 'I'},
-    {24, 'o', 'O'}, {25, 'p', 'P'},  {26, '[', '{'}, {27, ']', '}'}, {30, 'a', 'A'},
-    {31, 's', 'S'}, {32, 'd', 'D'},  {33, 'f', 'F'}, {34, 'g', 'G'}, {35, 'h', 'H'},
-    {36, 'j', 'J'}, {37, 'k', 'K'},  {38, 'l', 'L'}, {39, ';', ':'}, {40, '\'', '"'},
-    {41, '`', '~'}, {43, '\\', '|'}, {44, 'z', 'Z'}, {45, 'x', 'X'}, {46, 'c', 'C'},
-    {47, 'v', 'V'}, {48, 'b', 'B'},  {49, 'n', 'N'}, {50, 'm', 'M'}, {51, ',', '<'},
-    {52, '.', '>'}, {53, '/', '?'},  {57, ' ', ' '},
+    {2, '1', '!'},   {3, '2', '@'},   {4, '3', '#'},   {5, '4', '$'},   {6, '5', '%'},
+    {7, '6', '^'},   {8, '7', '&'},   {9, '8', '*'},   {10, '9', '('},  {11, '0', ')'},
+    {12, '-', '_'},  {13, '=', '+'},  {16, 'q', 'Q'},  {17, 'w', 'W'},  {18, 'e', 'E'},
+    {19, 'r', 'R'},  {20, 't', 'T'},  {21, 'y', 'Y'},  {22, 'u', 'U'},  {23, 'i', 'I'},
+    {24, 'o', 'O'},  {25, 'p', 'P'},  {26, '[', '{'},  {27, ']', '}'},  {30, 'a', 'A'},
+    {31, 's', 'S'},  {32, 'd', 'D'},  {33, 'f', 'F'},  {34, 'g', 'G'},  {35, 'h', 'H'},
+    {36, 'j', 'J'},  {37, 'k', 'K'},  {38, 'l', 'L'},  {39, ';', ':'},  {40, '\'', '"'},
+    {41, '`', '~'},  {43, '\\', '|'}, {44, 'z', 'Z'},  {45, 'x', 'X'},  {46, 'c', 'C'},
+    {47, 'v', 'V'},  {48, 'b', 'B'},  {49, 'n', 'N'},  {50, 'm', 'M'},  {51, ',', '<'},
+    {52, '.', '>'},  {53, '/', '?'},  {57, ' ', ' '},
 };
 
 constexpr char kCtrlLetterBase = '@';  // Ctrl with a letter gives letter - '@'
@@ -59,14 +59,22 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"esc", {kEscChar, keycode::kEsc}}, {"enter", {'\r', keycode::kEnter}},
-    {"space", {' ', keycode::kSpace}},  {"backspace", {'\b', keycode::kBackspace}},
-    {"tab", {'\t', keycode::kTab}},     {"up", {0, keycode::kUp}},
-    {"down", {0, keycode::kDown}},      {"left", {0, keycode::kLeft}},
-    {"right", {0, keycode::kRight}},    {"home", {0, keycode::kHome}},
-    {"end", {0, keycode::kEnd}},        {"pgup", {0, keycode::kPgUp}},
-    {"pgdn", {0, keycode::kPgDn}},      {"ins", {0, keycode::kIns}},
-    {"del", {0, keycode::kDel}},        {"lt", {'<', 51}},
+    {"esc", {kEscChar, keycode::kEsc}},
+    {"enter", {'\r', keycode::kEnter}},
+    {"space", {' ', keycode::kSpace}},
+    {"backspace", {'\b', keycode::kBackspace}},
+    {"tab", {'\t', keycode::kTab}},
+    {"up", {0, keycode::kUp}},
+    {"down", {0, keycode::kDown}},
+    {"left", {0, keycode::kLeft}},
+    {"right", {0, keycode::kRight}},
+    {"home", {0, keycode::kHome}},
+    {"end", {0, keycode::kEnd}},
+    {"pgup", {0, keycode::kPgUp}},
+    {"pgdn", {0, keycode::kPgDn}},
+    {"ins", {0, keycode::kIns}},
+    {"del", {0, keycode::kDel}},
+    {"lt", {'<', 51}},
 };
 
 constexpr int kFunctionKeys = 10;
@@ -201,7 +209,8 @@ class Parser {
       const char* last = lower.data() + lower.size();
       // A count too large for an int is out of range here, the same error as 100001.
       const auto [end, ec] = std::from_chars(first, last, repeat);
-      if (ec != std::errc{} || end != last || first == last || repeat < 1 || repeat > kMaxRepeat) {
+      if (ec != std::errc{} || end != last || first == last || repeat < 1 ||
+          repeat > kMaxRepeat) {
         return Error("the repeat count in <" + std::string(inside) +
                      "> must be a number from 1 to " + std::to_string(kMaxRepeat));
       }
@@ -276,9 +285,7 @@ std::string KeyScriptError::Describe() const {
   return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + message;
 }
 
-ParsedKeyScript ParseKeyScript(std::string_view text) {
-  return Parser(text).Run();
-}
+ParsedKeyScript ParseKeyScript(std::string_view text) { return Parser(text).Run(); }
 
 KeyPress KeyPressForCharacter(std::uint8_t c) {
   static const std::array<std::uint8_t, 128> kAsciiKeyCodes = BuildAsciiKeyCodes();

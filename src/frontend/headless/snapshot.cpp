@@ -48,7 +48,8 @@ bool WriteSnapshot(const std::filesystem::path& dir, const std::string& name,
   const Video& video = machine.video;
   std::vector<std::uint8_t> rgb(kScreenRgbBytes);
   RenderScreen(video, kSnapshotPhase, rgb);
-  if (!WritePng(dir / (name + ".png"), kGraphicsWidth, kGraphicsHeight, kRgbChannels, rgb, error) ||
+  if (!WritePng(dir / (name + ".png"), kGraphicsWidth, kGraphicsHeight, kRgbChannels, rgb,
+                error) ||
       !ReplaceFileWithBytes(dir / (name + ".txt"), SnapshotText(video), error) ||
       !ReplaceFileWithBytes(dir / (name + ".json"),
                             SnapshotJson(machine, state).dump(kJsonIndent) + "\n", error)) {

@@ -1,7 +1,10 @@
 #include "frontend/sdl/window_key_source.h"
 
+#include <array>
+
 #include "frontend/sdl/key_translation.h"
 #include "frontend/sdl/screenshot.h"
+#include "frontend/sdl/window_view.h"
 #include "machine/hardware_types.h"
 #include "machine/machine.h"
 
@@ -26,24 +29,49 @@ BlinkPhase BlinkPhaseAt(Uint64 ms) {
 
 KeyPress WindowKeySource::NextKey() {
   for (;;) {
-    SyncToggles();
-    RedrawIfDue();
-    SDL_Event event;
-    // The screen changes only when the program runs, so while it waits only a blink
-    // needs a wake-up.
-    if (blinks_) {
-      const Uint64 untilBlink = kCursorBlinkMs - SDL_GetTicks64() % kCursorBlinkMs;
-      if (SDL_WaitEventTimeout(&event, static_cast<int>(untilBlink)) == 0) continue;
-    } else if (SDL_WaitEvent(&event) == 0) {
-      continue;
+    TakeQueuedEvents();
+    switch (NextKeyWaitStep(backlog_)) {
+      case KeyWaitStep::kEndSession: throw SessionEnded{0};
+      case KeyWaitStep::kHandleEvent:
+        if (const auto key = Handle(backlog_.Take())) return *key;
+        break;
+      case KeyWaitStep::kRedrawAndSleep:
+        SyncToggles();
+        RedrawIfDue();
+        SleepUntilEventOrBlink();
+        break;
     }
-    if (const auto key = Handle(event)) return *key;
   }
+}
+
+void WindowKeySource::TakeQueuedEvents() {
+  // Everything SDL has queued moves to the backlog, so a close request (SDL sends one
+  // for SIGTERM too) is seen at once however many keys are queued ahead of it.
+  SDL_PumpEvents();
+  std::array<SDL_Event, 64> events;
+  int taken = 0;
+  while ((taken = SDL_PeepEvents(events.data(), static_cast<int>(events.size()), SDL_GETEVENT,
+                                 SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0) {
+    for (int i = 0; i < taken; ++i) backlog_.Add(events[static_cast<std::size_t>(i)]);
+  }
+}
+
+void WindowKeySource::SleepUntilEventOrBlink() {
+  SDL_Event event;
+  // The screen changes only when the program runs, so while it waits only a blink
+  // needs a wake-up.
+  int woken = 0;
+  if (blinks_) {
+    const Uint64 untilBlink = kCursorBlinkMs - SDL_GetTicks64() % kCursorBlinkMs;
+    woken = SDL_WaitEventTimeout(&event, static_cast<int>(untilBlink));
+  } else {
+    woken = SDL_WaitEvent(&event);
+  }
+  if (woken == 1) backlog_.Add(event);
 }
 
 std::optional<KeyPress> WindowKeySource::Handle(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT: throw SessionEnded{0};
     case SDL_WINDOWEVENT:
       exposed_ = true;
       return std::nullopt;
@@ -65,19 +93,19 @@ std::optional<KeyPress> WindowKeySource::KeyDown(const SDL_KeyboardEvent& event)
     return std::nullopt;
   }
   notice_.clear();
-  const LockToggles locks = TogglesFromModState(SDL_GetModState());
+  // A queued key goes with the modifiers and toggles it was typed with, not those of
+  // the moment the program reads it.
+  const auto held = static_cast<SDL_Keymod>(event.keysym.mod);
+  const LockToggles locks = TogglesFromModState(held);
   auto key = TranslateKeyDown(event.keysym, locks.num);
   // The text a key types arrives right after its key-down; it belongs to this key.
-  SDL_Event text;
-  if (SDL_PeepEvents(&text, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
-      text.type == SDL_TEXTINPUT) {
-    SDL_PeepEvents(&text, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+  if (const auto text = backlog_.TakeIf(SDL_TEXTINPUT)) {
     if (key && TakesTextInput(event.keysym)) {
-      if (const auto c = TextCharacter(text.text.text)) key->charCode = *c;
+      if (const auto c = TextCharacter(text->text.text)) key->charCode = *c;
     }
   }
   if (key) {
-    TheMachine().keyboard.Toggles() = TogglesForKey(locks, key->keyCode, SDL_GetModState());
+    TheMachine().keyboard.Toggles() = TogglesForKey(locks, key->keyCode, held);
   }
   return key;
 }

@@ -1,6 +1,8 @@
-// The window's key source: while the program waits for a key it keeps the window
-// alive (redraws when the screen changed or a blink is due, keeps the lock toggles
-// and the title current) and sleeps in the event wait between those moments.
+// The window's key source: keys already queued go to the program one after another
+// with no frame between them; once none is left it keeps the window alive (redraws
+// when the screen changed or a blink is due, keeps the lock toggles and the title
+// current) and sleeps in the event wait between those moments. A close request ends
+// the session ahead of any keys queued before it.
 #pragma once
 
 #include <SDL.h>
@@ -10,7 +12,8 @@
 #include <string>
 
 #include "frontend/render/screen_renderer.h"
-#include "frontend/sdl/window_view.h"
+#include "frontend/sdl/screen_presenter.h"
+#include "frontend/sdl/window_event_backlog.h"
 #include "machine/keyboard.h"
 
 namespace bandscope {
@@ -26,18 +29,22 @@ bool ScreenBlinks(const Video& video);
 
 class WindowKeySource : public KeySource {
  public:
-  explicit WindowKeySource(WindowView& view) : view_(view) {}
+  explicit WindowKeySource(ScreenPresenter& view) : view_(view) {}
 
-  // Returns the next key press; throws SessionEnded{0} when the window is closed.
+  // Returns the next key press; throws SessionEnded{0} when the window is closed or
+  // the program is told to stop.
   KeyPress NextKey() override;
 
  private:
+  void TakeQueuedEvents();
+  void SleepUntilEventOrBlink();
   std::optional<KeyPress> Handle(const SDL_Event& event);
   std::optional<KeyPress> KeyDown(const SDL_KeyboardEvent& event);
   void SyncToggles();
   void RedrawIfDue();
 
-  WindowView& view_;
+  ScreenPresenter& view_;
+  EventBacklog backlog_;
   std::optional<std::uint64_t> shownGeneration_;
   Uint64 shownBlinkStep_ = 0;
   bool exposed_ = true;

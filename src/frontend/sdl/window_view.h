@@ -9,6 +9,7 @@
 #include <string>
 
 #include "frontend/render/screen_renderer.h"
+#include "frontend/sdl/screen_presenter.h"
 #include "machine/keyboard.h"
 #include "machine/video.h"
 
@@ -23,20 +24,19 @@ SDL_Rect PictureRect(int outputWidth, int outputHeight);
 // The window title: the program's name and the lock toggles that are on.
 std::string WindowTitle(const LockToggles& toggles);
 
-class WindowView {
+class WindowView : public ScreenPresenter {
  public:
   // Opens the window; on failure ok() is false and error() says why.
   explicit WindowView(const WindowOptions& options);
-  ~WindowView();
+  ~WindowView() override;
   WindowView(const WindowView&) = delete;
   WindowView& operator=(const WindowView&) = delete;
 
   bool ok() const { return renderer_ != nullptr && texture_ != nullptr; }
   const std::string& error() const { return error_; }
 
-  // Renders the displayed page and presents it.
-  void Show(const Video& video, BlinkPhase phase);
-  void SetTitle(const std::string& title);
+  void Show(const Video& video, BlinkPhase phase) override;
+  void SetTitle(const std::string& title) override;
   SDL_Window* window() const { return window_; }
   SDL_Renderer* renderer() const { return renderer_; }
 
