@@ -1,7 +1,9 @@
 // What import and export write replaces the old files safely: never through a link,
 // and the files that belong together (an image's header, data and sidecar; a PNG and
-// its world file) all or none.
+// its world file) all or none. What they read must be a regular file: a FIFO would
+// wait for a writer forever.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <sstream>
 
@@ -84,6 +86,25 @@ TEST_F(SafeOutputs, AnImportWhoseSidecarCannotBeWrittenReplacesNothing) {
   EXPECT_EQ(session.ReadFile("SCENE.HDR"), header);
   EXPECT_EQ(session.ReadFile("SCENE.DAT"), data);
   EXPECT_FALSE(LeftoversIn(session.dir()));
+}
+
+TEST_F(SafeOutputs, SpecialFilesAreNotReadAsImagesOrSidecars) {
+  const std::pair<const char*, ExportOptions> kCases[] = {
+      {"SCENE.HDR", {.name = Path("SCENE"), .output = Path("out.tif")}},
+      {"SCENE.DAT", {.name = Path("SCENE"), .output = Path("out.tif")}},
+      {"OTHER.GEO", {.name = Path("SCENE"), .output = Path("out.tif"), .sidecarFile = Path("OTHER.GEO")}},
+  };
+  for (const auto& [special, options] : kCases) {
+    const std::string kept = session.HasFile(special) ? session.ReadFile(special) : "";
+    fs::remove(session.dir() / special);
+    ASSERT_EQ(mkfifo((session.dir() / special).c_str(), 0600), 0) << special;
+    error.clear();
+    EXPECT_FALSE(ExportRaster(options, output, warnings, error)) << special;
+    EXPECT_NE(error.find(special), std::string::npos) << error;
+    EXPECT_FALSE(session.HasFile("out.tif")) << special;
+    fs::remove(session.dir() / special);
+    if (!kept.empty()) session.WriteFile(special, kept);
+  }
 }
 
 }  // namespace
