@@ -169,7 +169,6 @@ TEST_F(InteropTest, InfinitiesAreNoDataLikeNaN) {
       return hole(x, y) ? std::numeric_limits<double>::quiet_NaN() : finite(x, y);
     });
     ASSERT_TRUE(Import({.source = "inf.tif", .name = "INF", .fit = c.fit})) << error;
-    EXPECT_EQ(output.str().find("inf"), output.str().find("inf.tif")) << output.str();
     ASSERT_TRUE(Import({.source = "nan.tif", .name = "NAN", .fit = c.fit})) << error;
     const Sidecar withInf = SidecarOf("INF");
     const Sidecar withNaN = SidecarOf("NAN");

@@ -2,9 +2,13 @@
 // line of the subcommands as the built program answers it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <limits>
+#include <set>
 #include <sstream>
 
 #include "files/files_script.h"
+#include "interop/block_fit.h"
 #include "interop/image_stats.h"
 #include "program_run.h"
 #include "raster_files.h"
@@ -82,7 +86,15 @@ TEST(CommandLine, HelpVersionAndBadArguments) {
       {"import only-one", "expected 2 names, got 1"},
       {"import --band x a.tif A", "bad option or value: --band"},
       {"import --window 1 2 3 a.tif A", "bad option or value: --window"},
-      {"import --range 5 1 a.tif A", "bad option or value: --range"},
+      {"import --range 5 1 a.tif A", "bad option or value: --range: MIN must be below MAX"},
+      {"import --range 0 inf a.tif A", "bad option or value: --range: \"inf\" is not a finite"},
+      {"import --range -inf 5 a.tif A", "--range: \"-inf\" is not a finite number"},
+      {"import --range nan 5 a.tif A", "--range: \"nan\" is not a finite number"},
+      {"import --range 0 infinity a.tif A", "--range: \"infinity\" is not a finite number"},
+      {"import --range 0 1e400 a.tif A", "--range: \"1e400\" is out of range"},
+      {"import --range 0 a.tif A", "--range: \"a.tif\" is not a number"},
+      {"import --band 99999999999 a.tif A", "--band: \"99999999999\" is out of range"},
+      {"import a.tif A --window 1 2", "--window: a value is missing"},
       {"import --range 1 5 --no-scale a.tif A", "exclude each other"},
       {"export --lut", "bad option or value: --lut"},
       {"stats --bins A", "bad option or value: --bins"},
@@ -99,6 +111,56 @@ TEST(CommandLine, HelpVersionAndBadArguments) {
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err, "bandscope stats: NOSUCH.HDR cannot be read\n");
   EXPECT_EQ(missing.out, "");
+}
+
+// A raster of any declared size in a few lines: GDAL reads a band without sources as 0.
+std::string VrtOfSize(const std::string& width, const std::string& height) {
+  return "<VRTDataset rasterXSize=\"" + width + "\" rasterYSize=\"" + height +
+         "\">\n  <VRTRasterBand dataType=\"Float32\" band=\"1\"/>\n</VRTDataset>\n";
+}
+
+std::set<std::string> FilesIn(const std::filesystem::path& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+TEST(CommandLine, ImportOfHugeDeclaredSizesFailsCleanlyOrReadsBoundedWindows) {
+  const std::string largestInt = std::to_string(std::numeric_limits<int>::max());
+  const std::string stripLimit = "more than the " + std::to_string(kMaxStripMebibytes) + " MiB";
+  const struct {
+    std::string width, height, options;
+    int status;
+    std::string message;
+  } cases[] = {
+      // 2000000000 doubles are 16e9 bytes, 15259 MiB.
+      {"2000000000", "1", "--fit", 1,
+       "2000000000 x 1 is too large to reduce: each strip of 1 line of 2000000000 values takes "
+       "15259 MiB, " +
+           stripLimit},
+      {largestInt, largestInt, "--fit", 1, stripLimit},
+      {"2000000000", "1", "", 1, "2000000000 x 1 is larger than 512 x 256"},
+      // A window far out in a huge raster is read in bounded memory like any other.
+      {largestInt, "1", "--fit --window 2147483000 0 600 1", 0,
+       "reduced by averaging blocks of 2 x 2 to 300 x 1"},
+  };
+  for (const auto& c : cases) {
+    HeadlessSession session;
+    session.WriteFile("huge.vrt", VrtOfSize(c.width, c.height));
+    const std::set<std::string> before = FilesIn(session.dir());
+    const ProgramRun run = Bandscope(session, "import " + c.options + " huge.vrt HUGE");
+    EXPECT_EQ(run.status, c.status) << c.options << ": " << run.err;
+    if (c.status == 0) {
+      EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+      EXPECT_TRUE(session.HasFile("HUGE.DAT"));
+      continue;
+    }
+    EXPECT_NE(run.err.find(c.message), std::string::npos)
+        << c.width << " " << c.options << ": " << run.err;
+    EXPECT_EQ(FilesIn(session.dir()), before) << c.width << " " << c.options;
+  }
 }
 
 TEST(CommandLine, ImportThenStatsInTheCurrentDirectory) {
