@@ -114,7 +114,7 @@ std::optional<int> NumberAfter(std::string_view text, std::string_view prefix) {
   return number;
 }
 
-std::optional<ScriptAction> NamedStep(std::string_view lowerName) {
+std::optional<ScriptAction> NamedAction(std::string_view lowerName) {
   for (const NamedKey& key : kNamedKeys) {
     if (key.name == lowerName) return key.press;
   }
@@ -215,7 +215,7 @@ class Parser {
                      "> must be a number from 1 to " + std::to_string(kMaxRepeat));
       }
     }
-    const auto action = NamedStep(name);
+    const auto action = NamedAction(name);
     if (!action) return Error("unknown key name <" + std::string(inside) + ">");
     steps.emplace_back(*action, repeat);
     return std::nullopt;
