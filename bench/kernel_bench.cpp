@@ -18,7 +18,7 @@
 #include "ratio_reporter.h"
 #include "screen/graphics_services.h"
 #include "screen/row_kernels.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace bandscope::bench {
 namespace {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "display/histogram_screen.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace bandscope {
 

@@ -4,7 +4,7 @@
 
 #include "display/histogram_kernels.h"
 #include "display/histogram_statistics.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace bandscope {
 

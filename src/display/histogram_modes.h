@@ -5,7 +5,7 @@
 
 #include "display/histogram_cache.h"
 #include "display/histogram_screen.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace bandscope {
 

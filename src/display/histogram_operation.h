@@ -1,7 +1,7 @@
 // The histogram screen and the LUT-building modes that run on it.
 #pragma once
 
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace bandscope {
 

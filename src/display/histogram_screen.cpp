@@ -4,7 +4,7 @@
 
 #include "screen/device_services.h"
 #include "screen/key_input.h"
-#include "shell/help_viewer.h"
+#include "help/help_viewer.h"
 
 namespace bandscope {
 

@@ -13,7 +13,7 @@
 #include "machine/video.h"
 #include "screen/graphics_services.h"
 #include "screen/text_services.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace bandscope {
 

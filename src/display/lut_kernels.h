@@ -7,7 +7,7 @@
 #include <span>
 
 #include "display/histogram_kernels.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace bandscope {
 

@@ -3,7 +3,7 @@
 // the palette editor. Slot s fills rows 273 - 16 s .. 288 - 16 s.
 #pragma once
 
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace bandscope {
 

@@ -7,7 +7,7 @@
 #include <span>
 
 #include "files/header_format.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace bandscope {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "screen/text_services.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace bandscope {
 

@@ -10,7 +10,7 @@
 #include "interop/sidecar.h"
 #include "machine/machine.h"
 #include "screen/image_store.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace bandscope {
 namespace {

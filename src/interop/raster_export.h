@@ -9,7 +9,7 @@
 #include <string>
 
 #include "interop/native_image.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace bandscope {
 

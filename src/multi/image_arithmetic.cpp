@@ -11,7 +11,7 @@
 #include "screen/image_store.h"
 #include "screen/key_input.h"
 #include "screen/text_services.h"
-#include "shell/help_viewer.h"
+#include "help/help_viewer.h"
 
 namespace bandscope {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "multi/second_image.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace bandscope {
 

@@ -2,7 +2,7 @@
 
 #include "multi/multi_row_kernels.h"
 #include "multi/second_image.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace bandscope {
 

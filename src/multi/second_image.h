@@ -10,7 +10,7 @@
 #include <span>
 #include <string>
 
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace bandscope {
 

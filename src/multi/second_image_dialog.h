@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "multi/second_image.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace bandscope {
 

@@ -2,7 +2,7 @@
 // transect's line over the picture, and the keys that accept, drop or quit it.
 #pragma once
 
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace bandscope {
 

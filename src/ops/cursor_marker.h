@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace bandscope {
 

@@ -3,7 +3,7 @@
 #include "machine/video.h"
 #include "screen/graphics_services.h"
 #include "screen/text_services.h"
-#include "shell/help_viewer.h"
+#include "help/help_viewer.h"
 
 namespace bandscope {
 

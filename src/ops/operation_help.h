@@ -2,7 +2,7 @@
 // page 1, then back to graphics mode with the picture on graphics page 1 untouched.
 #pragma once
 
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace bandscope {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace bandscope {
 

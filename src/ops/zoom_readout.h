@@ -2,7 +2,7 @@
 // one image pixel at a time over the enlarged rectangle.
 #pragma once
 
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace bandscope {
 

@@ -5,7 +5,7 @@
 
 #include "screen/key_input.h"
 #include "screen/text_services.h"
-#include "shell/help_viewer.h"
+#include "help/help_viewer.h"
 #include "shell/menu_item.h"
 #include "shell/menu_screen.h"
 

@@ -1,7 +1,7 @@
 // The main menu: sixteen items in two columns on text page 0.
 #pragma once
 
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace bandscope {
 

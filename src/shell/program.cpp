@@ -19,9 +19,9 @@
 #include "print/print_image.h"
 #include "screen/key_input.h"
 #include "screen/text_services.h"
-#include "shell/app_state.h"
-#include "shell/help_file.h"
-#include "shell/help_viewer.h"
+#include "state/app_state.h"
+#include "help/help_file.h"
+#include "help/help_viewer.h"
 #include "shell/main_menu.h"
 #include "shell/title_screen.h"
 

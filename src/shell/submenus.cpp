@@ -10,7 +10,7 @@
 #include "machine/video.h"
 #include "screen/graphics_services.h"
 #include "screen/key_input.h"
-#include "shell/help_viewer.h"
+#include "help/help_viewer.h"
 #include "shell/menu_screen.h"
 
 namespace bandscope {

@@ -9,7 +9,7 @@
 
 #include "screen/key_input.h"
 #include "screen/text_services.h"
-#include "shell/help_viewer.h"
+#include "help/help_viewer.h"
 
 namespace bandscope {
 

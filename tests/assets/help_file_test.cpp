@@ -11,8 +11,8 @@
 #include <set>
 #include <string>
 
-#include "shell/help_file.h"
-#include "shell/help_topics.h"
+#include "help/help_file.h"
+#include "help/help_topics.h"
 
 namespace bandscope {
 namespace {

@@ -13,7 +13,7 @@
 #include "frontend/headless/headless_key_source.h"
 #include "machine/machine.h"
 #include "screen/image_store.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace bandscope::testing {
 

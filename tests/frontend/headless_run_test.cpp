@@ -16,7 +16,7 @@
 #include "frontend/render/screen_renderer.h"
 #include "machine/cp437.h"
 #include "machine/machine.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 #include "shell/menu_screen.h"
 #include "support/headless_session.h"
 #include "support/png_reader.h"

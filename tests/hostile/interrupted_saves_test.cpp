@@ -13,7 +13,7 @@
 #include "files/files_script.h"
 #include "hostile_script.h"
 #include "host/replace_file.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace bandscope::testing {
 namespace {

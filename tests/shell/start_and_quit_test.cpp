@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "shell/app_state.h"
+#include "state/app_state.h"
 #include "shell_script.h"
 
 namespace bandscope::testing {

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "shell/app_state.h"
+#include "state/app_state.h"
 #include "shell_script.h"
 
 namespace bandscope::testing {

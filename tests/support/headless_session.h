@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "machine/machine.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace bandscope::testing {
 

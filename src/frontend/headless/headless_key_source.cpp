@@ -6,7 +6,7 @@
 
 #include "frontend/headless/snapshot.h"
 #include "machine/machine.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace bandscope {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "machine/machine.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace bandscope {
 

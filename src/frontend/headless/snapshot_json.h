@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "machine/machine.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace bandscope {
 

@@ -9,10 +9,10 @@
 
 #include "machine/machine.h"
 #include "screen/text_services.h"
-#include "shell/help_file.h"
-#include "shell/help_topics.h"
-#include "shell/help_viewer.h"
-#include "shell_script.h"
+#include "help/help_file.h"
+#include "help/help_topics.h"
+#include "help/help_viewer.h"
+#include "shell/shell_script.h"
 
 namespace bandscope::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/help_file.h"
+#include "help/help_file.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "shell/help_topics.h"
+#include "help/help_topics.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 // Scrolling has no stops on purpose: the text can be moved past either end and comes
 // back line by line, so the viewer keeps only the window's top and bottom line numbers.
-#include "shell/help_viewer.h"
+#include "help/help_viewer.h"
 
 #include <algorithm>
 #include <array>
@@ -8,8 +8,8 @@
 
 #include "screen/key_input.h"
 #include "screen/text_services.h"
-#include "shell/help_file.h"
-#include "shell/help_topics.h"
+#include "help/help_file.h"
+#include "help/help_topics.h"
 
 namespace bandscope {
 

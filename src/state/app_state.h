@@ -1,0 +1,130 @@
+// The program's one long-lived record: the current image's description, the LUT and
+// palette, the histogram cache, the row-offset table and the screen flags. Created at
+// start-up with the values below, owned by the main loop, passed by reference to
+// every operation.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace bandscope {
+
+using MenuSelection = std::int16_t;
+
+namespace selection {
+inline constexpr MenuSelection kQuit = 0;
+inline constexpr MenuSelection kLoadImage = 1;
+inline constexpr MenuSelection kLoadLut = 2;
+inline constexpr MenuSelection kLoadPalette = 3;
+inline constexpr MenuSelection kDisplayImage = 4;
+inline constexpr MenuSelection kHistogram = 5;
+inline constexpr MenuSelection kModifyLut = 6;
+inline constexpr MenuSelection kModifyImage = 7;
+inline constexpr MenuSelection kModifyPalette = 8;
+inline constexpr MenuSelection kSaveImage = 9;
+inline constexpr MenuSelection kSaveLut = 10;
+inline constexpr MenuSelection kSavePalette = 11;
+inline constexpr MenuSelection kCursor = 12;
+inline constexpr MenuSelection kPrintImage = 13;
+inline constexpr MenuSelection kMultiImage = 14;
+inline constexpr MenuSelection kTransect = 15;
+inline constexpr MenuSelection kUndefined = 16;
+inline constexpr MenuSelection kLinearStretch = 17;
+inline constexpr MenuSelection kEqualization = 18;
+inline constexpr MenuSelection kManualStretch = 19;
+inline constexpr MenuSelection kSubimage = 20;
+inline constexpr MenuSelection kZoom = 21;
+inline constexpr MenuSelection kSmooth = 22;
+inline constexpr MenuSelection kGradients = 23;
+inline constexpr MenuSelection kMaskRange = -1;
+}  // namespace selection
+
+inline constexpr int kLutSize = 256;
+inline constexpr int kPaletteBytes = 20;
+inline constexpr int kMaxImageLines = 256;
+inline constexpr int kMaxLineLength = 512;
+inline constexpr int kScreenRows = 320;
+
+// Entry g is the palette slot of grey level g; 16 marks a level the manual stretch
+// has not painted (shown as slot 0, only the low four bits are drawn).
+using Lut = std::array<std::uint8_t, kLutSize>;
+// Slots 0..15 as 6-bit colours, the border colour, three spare bytes.
+using Palette = std::array<std::uint8_t, kPaletteBytes>;
+
+// Which part of the image is shown and where: image lines and pixels are 1-based.
+struct DisplayArea {
+  std::int16_t firstLine = 0;
+  std::int16_t lastLine = 0;
+  std::int16_t firstPixel = 0;
+  std::int16_t lastPixel = 0;
+  std::int16_t areaLeft = 0;
+  std::int16_t areaTop = 0;
+  std::int16_t originLeft = 0;
+  std::int16_t originTop = 0;
+
+  friend bool operator==(const DisplayArea&, const DisplayArea&) = default;
+};
+
+struct ImageSize {
+  std::int16_t lineCount = 0;
+  std::int16_t lineLength = 0;  // bytes per stored line
+  std::int16_t quadCount = 0;   // (lineLength - 1) div 4 + 1
+};
+
+// Screen corners x1, y1, x2, y2 handed between area selection and the operations.
+struct AreaRect {
+  std::int16_t x1 = 0;
+  std::int16_t y1 = 0;
+  std::int16_t x2 = 0;
+  std::int16_t y2 = 0;
+};
+
+// The start rectangle offered to area selection for an area of width x height pixels
+// whose top-left pixel is at (left, top + 1): from a third of the way in to about three
+// fifths (the end is truncated).
+inline AreaRect StartAreaRect(int left, int top, int width, int height) {
+  constexpr float kEndDivisor = 1.67f;
+  const auto s16 = [](auto v) { return static_cast<std::int16_t>(v); };
+  return AreaRect{s16(left + width / 3), s16(top + height / 3),
+                  s16(static_cast<float>(left) + static_cast<float>(width) / kEndDivisor),
+                  s16(static_cast<float>(top) + static_cast<float>(height) / kEndDivisor)};
+}
+
+inline constexpr Lut InitialLut() {
+  Lut lut{};
+  for (int g = 0; g < kLutSize; ++g) lut[g] = static_cast<std::uint8_t>(g / 16);
+  return lut;
+}
+
+inline constexpr Palette kInitialPalette = {0,  1,  2,  3,  4,  5,  20, 7, 56, 57,
+                                            58, 59, 60, 61, 62, 63, 0,  0, 0,  0};
+
+struct AppState {
+  MenuSelection selection = 0;
+  Lut lut = InitialLut();
+  Palette palette = kInitialPalette;
+  DisplayArea displayArea;
+  ImageSize imageSize;
+  AreaRect areaRect;
+  // Copy of displayArea the histogram was counted for; firstLine -1: none valid.
+  DisplayArea histogramArea;
+  std::array<std::int32_t, 256> histogram{};
+  std::array<std::int16_t, 256> barHeights{};
+  bool statisticsValid = false;
+  std::int32_t stretchLeftBin = 0;
+  bool maskActive = false;
+  bool pixelExactDisplay = false;
+  bool imageLoaded = false;
+  bool imageDisplayed = false;
+  bool imageToggle = false;
+  bool screenToggle = true;
+  std::array<std::uint8_t, kMaxLineLength> lineBuffer{};
+  // Entry r (1-based, index r) is the byte offset (r - 1) x 80 of screen row r; index 0
+  // is unused so that the program's 1-based row numbers index it directly.
+  std::array<std::int16_t, kScreenRows + 1> rowOffsets{};
+};
+
+// The program's one AppState, reset to the initial values at every start.
+AppState& TheAppState();
+
+}  // namespace bandscope
