@@ -19,7 +19,7 @@
 namespace bandscope {
 
 // The blink state at a time: the text cursor blinks at twice the rate of blinking
-// characters, as on the original display.
+// characters, as on the emulated display.
 inline constexpr Uint64 kCursorBlinkMs = 230;
 BlinkPhase BlinkPhaseAt(Uint64 ms);
 

@@ -223,5 +223,24 @@ TEST_F(ProgramInWindow, ClosingTheWindowEndsTheProgramCleanly) {
   EXPECT_EQ(Output().find("Stop - Program terminated."), std::string::npos) << Output();
 }
 
+TEST_F(ProgramInWindow, EndsAtOnceOnSigtermWithThousandsOfKeysQueued) {
+  const std::string id = Start();
+  ASSERT_FALSE(id.empty());
+  Keys({"space"});  // to the main menu, where Down only moves the selection
+  // While the program is stopped everything that arrives queues up: thousands of keys,
+  // then the termination request behind them. Working the keys off first would take
+  // far longer than the wait below.
+  program_->Signal(SIGSTOP);
+  std::vector<std::string> keys = {"key", "--delay", "0"};
+  keys.insert(keys.end(), 4000, "Down");
+  EXPECT_EQ(Xdotool(keys).exitStatus, 0);
+  program_->Signal(SIGTERM);
+  program_->Signal(SIGCONT);
+  const auto status = program_->Wait(20s);
+  ASSERT_TRUE(status) << "the program did not end ahead of the queued keys";
+  EXPECT_EQ(*status, 0);
+  EXPECT_EQ(Output().find("Stop - Program terminated."), std::string::npos) << Output();
+}
+
 }  // namespace
 }  // namespace bandscope

@@ -1,0 +1,191 @@
+// The window's key source against SDL's own event queue (no window needed): keys
+// already queued reach the program with no frame between them, the frame shown when
+// the program waits is of the screen as it then is, blinks still redraw a waiting
+// screen, and a close request or SIGTERM ends the session ahead of queued keys.
+#include "frontend/sdl/window_key_source.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "frontend/sdl/key_translation.h"
+#include "machine/machine.h"
+
+namespace bandscope {
+namespace {
+
+constexpr Uint32 kGiveUpMs = 20000;
+
+void PushKeyDown(SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.keysym.scancode = scancode;
+  event.key.keysym.sym = sym;
+  event.key.keysym.mod = mod;
+  ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+// A letter key whose typed text is c, so that each key can be told apart by its
+// character code.
+void PushTypedKey(char c) {
+  PushKeyDown(SDL_SCANCODE_A, SDLK_a);
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  text.text.text[0] = c;
+  ASSERT_EQ(SDL_PushEvent(&text), 1) << SDL_GetError();
+}
+
+// Records the frames the key source presents; at a chosen frame it queues a key, as
+// if one were typed while the program waits.
+class RecordingPresenter : public ScreenPresenter {
+ public:
+  void Show(const Video& video, BlinkPhase) override {
+    shownGenerations.push_back(video.Generation());
+    if (shownGenerations.size() == keyAtFrame) PushTypedKey(keyTyped);
+  }
+  void SetTitle(const std::string&) override {}
+
+  std::vector<std::uint64_t> shownGenerations;
+  std::size_t keyAtFrame = 0;  // none when 0
+  char keyTyped = 0;
+};
+
+class WindowKeySourceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetMachine();
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER), 0) << SDL_GetError();
+    SDL_SetModState(KMOD_NONE);
+    // A key source that never returns would hang the test; a late close request ends
+    // it instead, which the tests report as a failure.
+    giveUp_ = SDL_AddTimer(kGiveUpMs, &PushCloseRequest, nullptr);
+  }
+  void TearDown() override {
+    SDL_RemoveTimer(giveUp_);
+    SDL_Quit();
+  }
+
+  static Uint32 PushCloseRequest(Uint32, void*) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    return 0;
+  }
+
+  // The next key, or a failure when the session ended instead.
+  KeyPress NextKey() {
+    try {
+      return keys_.NextKey();
+    } catch (const SessionEnded&) {
+      ADD_FAILURE() << "the session ended instead of giving a key";
+      return {};
+    }
+  }
+
+  RecordingPresenter presenter_;
+  WindowKeySource keys_{presenter_};
+  SDL_TimerID giveUp_ = 0;
+};
+
+TEST_F(WindowKeySourceTest, GivesQueuedKeysWithoutAFrameAndShowsTheLatestScreenBeforeWaiting) {
+  TheMachine().video.SetMode(kGraphicsMode, true);  // nothing blinks
+  const std::string typed = "123";
+  for (const char c : typed) PushTypedKey(c);
+  for (const char c : typed) {
+    EXPECT_EQ(NextKey().charCode, c);
+    EXPECT_TRUE(presenter_.shownGenerations.empty()) << "a frame before key " << c;
+    TheMachine().video.Touch();  // the program changes the screen for each key
+  }
+
+  presenter_.keyAtFrame = 1;
+  presenter_.keyTyped = '4';
+  EXPECT_EQ(NextKey().charCode, '4');
+  const std::vector<std::uint64_t> oneFrameOfTheLatestScreen = {TheMachine().video.Generation()};
+  EXPECT_EQ(presenter_.shownGenerations, oneFrameOfTheLatestScreen);
+}
+
+TEST_F(WindowKeySourceTest, RedrawsABlinkingScreenWhileTheProgramWaits) {
+  ASSERT_TRUE(ScreenBlinks(TheMachine().video)) << "the text cursor should be visible";
+  presenter_.keyAtFrame = 2;
+  presenter_.keyTyped = 'b';
+  EXPECT_EQ(NextKey().charCode, 'b');
+  const std::uint64_t generation = TheMachine().video.Generation();
+  const std::vector<std::uint64_t> sameScreenTwice = {generation, generation};
+  EXPECT_EQ(presenter_.shownGenerations, sameScreenTwice);
+}
+
+struct StopCase {
+  const char* name;
+  std::function<void()> request;
+};
+
+TEST_F(WindowKeySourceTest, EndsTheSessionAheadOfThousandsOfQueuedKeys) {
+  const std::vector<StopCase> cases = {
+      {"the window closed",
+       [] {
+         SDL_Event quit{};
+         quit.type = SDL_QUIT;
+         SDL_PushEvent(&quit);
+       }},
+      {"SIGTERM",
+       [] {
+         // SDL turns SIGTERM into a close request the next time events are pumped.
+         struct sigaction current {};
+         sigaction(SIGTERM, nullptr, &current);
+         ASSERT_NE(current.sa_handler, SIG_DFL) << "SDL did not take over SIGTERM";
+         ASSERT_NE(current.sa_handler, SIG_IGN) << "SIGTERM is ignored";
+         raise(SIGTERM);
+       }},
+  };
+  for (const StopCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingPresenter presenter;
+    WindowKeySource keys(presenter);
+    for (int i = 0; i < 4000; ++i) PushTypedKey('x');
+    c.request();
+    try {
+      const KeyPress key = keys.NextKey();
+      ADD_FAILURE() << "gave key " << int{key.charCode} << " ahead of the close request";
+    } catch (const SessionEnded& ended) {
+      EXPECT_EQ(ended.exitStatus, 0);
+    }
+    EXPECT_TRUE(presenter.shownGenerations.empty());
+  }
+}
+
+struct HeldCase {
+  const char* name;
+  SDL_Scancode scancode;
+  SDL_Keycode sym;
+  Uint16 mod;
+  LockToggles expected;
+};
+
+TEST_F(WindowKeySourceTest, AQueuedKeySeesTheModifiersAndTogglesItWasTypedWith) {
+  // By the time the program reads a queued key, the keyboard may have let go of them.
+  const std::vector<HeldCase> cases = {
+      {"Shift on an arrow: Caps", SDL_SCANCODE_UP, SDLK_UP, KMOD_LSHIFT, {true, false, false}},
+      {"Ctrl on an arrow: Scroll", SDL_SCANCODE_DOWN, SDLK_DOWN, KMOD_RCTRL, {false, false, true}},
+      {"Caps Lock on for a letter", SDL_SCANCODE_H, SDLK_h, KMOD_CAPS, {true, false, false}},
+      {"Num Lock on for the keypad", SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM, {false, true, false}},
+  };
+  for (const HeldCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    PushKeyDown(c.scancode, c.sym, c.mod);
+    const KeyPress key = NextKey();
+    EXPECT_EQ(key.keyCode, PcKeyCode(c.scancode));
+    const LockToggles& toggles = TheMachine().keyboard.Toggles();
+    EXPECT_EQ(toggles.caps, c.expected.caps);
+    EXPECT_EQ(toggles.num, c.expected.num);
+    EXPECT_EQ(toggles.scroll, c.expected.scroll);
+  }
+}
+
+}  // namespace
+}  // namespace bandscope
