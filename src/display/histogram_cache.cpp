@@ -39,10 +39,10 @@ void ComputeHistogram(AppState& state, BinPercents& binPercents) {
   state.histogramArea = state.displayArea;
 }
 
-void RefreshHistogram(AppState& state, HistogramCache& cache) {
+void RefreshHistogram(AppState& state) {
   if (state.histogramArea == state.displayArea) return;
   state.statisticsValid = false;
-  ComputeHistogram(state, cache.binPercents);
+  ComputeHistogram(state, state.histogramCache.binPercents);
 }
 
 }  // namespace bandscope

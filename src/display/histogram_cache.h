@@ -8,13 +8,6 @@
 
 namespace bandscope {
 
-// Kept between visits of the histogram screen; the statistics are valid while
-// state.statisticsValid holds.
-struct HistogramCache {
-  BinPercents binPercents{};
-  HistogramStatistics statistics{};
-};
-
 // Pixels of the displayed area.
 std::int32_t AreaPixelCount(const DisplayArea& area);
 
@@ -23,8 +16,8 @@ std::int32_t AreaPixelCount(const DisplayArea& area);
 // outside the stored image counts nothing.
 void ComputeHistogram(AppState& state, BinPercents& binPercents);
 
-// Recounts only when the displayed area is not the one last counted; a recount makes
-// the statistics invalid.
-void RefreshHistogram(AppState& state, HistogramCache& cache);
+// Recounts only when the displayed area is not the one last counted, into
+// state.histogramCache; a recount makes the statistics invalid.
+void RefreshHistogram(AppState& state);
 
 }  // namespace bandscope

@@ -50,9 +50,9 @@ void ShowStatistics(AppState& state, HistogramStatistics& statistics) {
 
 }  // namespace
 
-void RunHistogramDisplay(AppState& state, HistogramScreen& screen, HistogramCache& cache) {
+void RunHistogramDisplay(AppState& state, HistogramScreen& screen) {
   DrawCursorLabels(state, screen);
-  ShowStatistics(state, cache.statistics);
+  ShowStatistics(state, state.histogramCache.statistics);
   for (;;) {
     switch (ReadActionKey(kReadActionCursorMode)) {
       case key::kRight:
@@ -65,7 +65,7 @@ void RunHistogramDisplay(AppState& state, HistogramScreen& screen, HistogramCach
         ShowHelpOverGraphics(kHelpTopic);
         DrawHistogramBase(state);
         DrawCursorLabels(state, screen);
-        ShowStatistics(state, cache.statistics);
+        ShowStatistics(state, state.histogramCache.statistics);
         break;
       case key::kEsc:
         return;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <span>
 
+#include "state/app_state.h"
+
 namespace bandscope {
 
 inline constexpr int kBinCount = 256;
@@ -14,7 +16,6 @@ inline constexpr int kMaskedGrey = 255;
 
 using HistogramCounts = std::array<std::int32_t, kBinCount>;
 using BarHeights = std::array<std::int16_t, kBinCount>;
-using BinPercents = std::array<std::int16_t, kBinCount>;
 
 // counts[v] += 1 for every byte v of row.
 void AccumulateHistogram(HistogramCounts& counts, std::span<const std::uint8_t> row);

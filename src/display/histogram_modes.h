@@ -10,7 +10,7 @@
 namespace bandscope {
 
 // Selection 5: the bin cursor and the statistics line, until Esc.
-void RunHistogramDisplay(AppState& state, HistogramScreen& screen, HistogramCache& cache);
+void RunHistogramDisplay(AppState& state, HistogramScreen& screen);
 // Selection 17: two boundary lines, previews with Space, the LUT rebuilt on Enter.
 void RunLinearStretch(AppState& state, HistogramScreen& screen);
 // Selection 18: the equalized LUT at once, shown on the image.

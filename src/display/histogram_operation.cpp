@@ -5,9 +5,7 @@
 namespace bandscope {
 
 void HistogramOperation(AppState& state) {
-  // The percentages and statistics belong to state.histogram and outlive the visit.
-  static HistogramCache cache;
-  RefreshHistogram(state, cache);
+  RefreshHistogram(state);
   if (state.selection == selection::kEqualization) {
     RunEqualization(state);
     return;
@@ -20,11 +18,11 @@ void HistogramOperation(AppState& state) {
 
   SetVideoModeKeep(kGraphicsMode);
   DrawHistogramBase(state);
-  HistogramScreen screen(cache.binPercents);
+  HistogramScreen screen(state.histogramCache.binPercents);
   state.stretchLeftBin = 1;
   switch (state.selection) {
     case selection::kHistogram:
-      RunHistogramDisplay(state, screen, cache);
+      RunHistogramDisplay(state, screen);
       break;
     case selection::kLinearStretch:
       RunLinearStretch(state, screen);

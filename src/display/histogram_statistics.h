@@ -5,16 +5,9 @@
 #include <string_view>
 
 #include "display/histogram_kernels.h"
+#include "state/app_state.h"
 
 namespace bandscope {
-
-struct HistogramStatistics {
-  float mean = 0.0F;               // mean grey level
-  float standardDeviation = 0.0F;
-  float skewness = 0.0F;
-  float pointedness = 0.0F;        // kurtosis, nothing subtracted
-  float entropy = 0.0F;            // bits
-};
 
 // Statistics of counts over an area of pixelCount pixels, in single precision. With
 // maskActive the masked grey level is left out of the count and of every sum. With no

@@ -99,6 +99,25 @@ inline constexpr Lut InitialLut() {
 inline constexpr Palette kInitialPalette = {0,  1,  2,  3,  4,  5,  20, 7, 56, 57,
                                             58, 59, 60, 61, 62, 63, 0,  0, 0,  0};
 
+// The five statistics of the histogram screen.
+struct HistogramStatistics {
+  float mean = 0.0F;  // mean grey level
+  float standardDeviation = 0.0F;
+  float skewness = 0.0F;
+  float pointedness = 0.0F;  // kurtosis, nothing subtracted
+  float entropy = 0.0F;      // bits
+};
+
+// Integer percentage of the counted pixels per bin.
+using BinPercents = std::array<std::int16_t, 256>;
+
+// What the histogram screen derives from `histogram`, kept with it between visits; the
+// statistics are valid while `statisticsValid` holds.
+struct HistogramCache {
+  BinPercents binPercents{};
+  HistogramStatistics statistics{};
+};
+
 struct AppState {
   MenuSelection selection = 0;
   Lut lut = InitialLut();
@@ -111,6 +130,7 @@ struct AppState {
   std::array<std::int32_t, 256> histogram{};
   std::array<std::int16_t, 256> barHeights{};
   bool statisticsValid = false;
+  HistogramCache histogramCache;
   std::int32_t stretchLeftBin = 0;
   bool maskActive = false;
   bool pixelExactDisplay = false;
