@@ -40,7 +40,8 @@ void RunMaskRange(AppState& state, HistogramScreen& screen) {
         break;
       case key::kEnter:
       case key::kEsc:
-        state.selection = pressed;
+        // The masking dialog reads the key that ended the range out of the selection.
+        state.selection = static_cast<MenuSelection>(pressed);
         return;
       default:
         break;

@@ -55,7 +55,7 @@ bool IsOperationCode(MenuSelection code) {
 
 void MainMenu(AppState& state) {
   SetVideoMode(3);
-  state.selection = 1;
+  state.selection = selection::kLoadImage;
   SetCursorVisible(0);
   DrawMenuScreen(state.selection);
 

@@ -77,7 +77,7 @@ void LoadStandardPalette() { SetPalette(kStandardPalette); }
 
 void RunSubmenu(const SubmenuSpec& submenu, MenuSelection& selection, const FrameChars& frame) {
   SetPalette(kSubmenuPalette);
-  selection = 1;
+  selection = static_cast<MenuSelection>(1);
   ClearWindow(submenu.window);
   DrawFrame(submenu.window, frame);
   WriteSubmenuItem(submenu, 1, menu_attr::kSubmenuHighlight);

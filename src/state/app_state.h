@@ -9,35 +9,40 @@
 
 namespace bandscope {
 
-using MenuSelection = std::int16_t;
-
 namespace selection {
-inline constexpr MenuSelection kQuit = 0;
-inline constexpr MenuSelection kLoadImage = 1;
-inline constexpr MenuSelection kLoadLut = 2;
-inline constexpr MenuSelection kLoadPalette = 3;
-inline constexpr MenuSelection kDisplayImage = 4;
-inline constexpr MenuSelection kHistogram = 5;
-inline constexpr MenuSelection kModifyLut = 6;
-inline constexpr MenuSelection kModifyImage = 7;
-inline constexpr MenuSelection kModifyPalette = 8;
-inline constexpr MenuSelection kSaveImage = 9;
-inline constexpr MenuSelection kSaveLut = 10;
-inline constexpr MenuSelection kSavePalette = 11;
-inline constexpr MenuSelection kCursor = 12;
-inline constexpr MenuSelection kPrintImage = 13;
-inline constexpr MenuSelection kMultiImage = 14;
-inline constexpr MenuSelection kTransect = 15;
-inline constexpr MenuSelection kUndefined = 16;
-inline constexpr MenuSelection kLinearStretch = 17;
-inline constexpr MenuSelection kEqualization = 18;
-inline constexpr MenuSelection kManualStretch = 19;
-inline constexpr MenuSelection kSubimage = 20;
-inline constexpr MenuSelection kZoom = 21;
-inline constexpr MenuSelection kSmooth = 22;
-inline constexpr MenuSelection kGradients = 23;
-inline constexpr MenuSelection kMaskRange = -1;
+// What the menus hand the main loop: 0 quits, 1..16 are the main menu's items, 17..19
+// the Modify-LUT actions, 20..23 the Modify-image actions, -1 the mask-range mode of
+// the histogram screen.
+enum Code : std::int16_t {
+  kQuit = 0,
+  kLoadImage = 1,
+  kLoadLut = 2,
+  kLoadPalette = 3,
+  kDisplayImage = 4,
+  kHistogram = 5,
+  kModifyLut = 6,
+  kModifyImage = 7,
+  kModifyPalette = 8,
+  kSaveImage = 9,
+  kSaveLut = 10,
+  kSavePalette = 11,
+  kCursor = 12,
+  kPrintImage = 13,
+  kMultiImage = 14,
+  kTransect = 15,
+  kUndefined = 16,
+  kLinearStretch = 17,
+  kEqualization = 18,
+  kManualStretch = 19,
+  kSubimage = 20,
+  kZoom = 21,
+  kSmooth = 22,
+  kGradients = 23,
+  kMaskRange = -1,
+};
 }  // namespace selection
+
+using MenuSelection = selection::Code;
 
 inline constexpr int kLutSize = 256;
 inline constexpr int kPaletteBytes = 20;
@@ -119,7 +124,7 @@ struct HistogramCache {
 };
 
 struct AppState {
-  MenuSelection selection = 0;
+  MenuSelection selection = selection::kQuit;
   Lut lut = InitialLut();
   Palette palette = kInitialPalette;
   DisplayArea displayArea;
