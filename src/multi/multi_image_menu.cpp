@@ -10,6 +10,7 @@
 #include "multi/scattergram.h"
 #include "multi/second_image_dialog.h"
 #include "screen/key_input.h"
+#include "screen/menu_engine.h"
 #include "screen/text_services.h"
 #include "help/help_viewer.h"
 
@@ -22,13 +23,7 @@ constexpr PageAttr kItemHighlight = MakePageAttr(0, 0x1C);
 constexpr int kMenuReadMode = 1;
 constexpr int kHelpTopicBase = 23;  // item k shows topic 23 + k
 
-struct MenuItem {
-  std::string_view text;
-  int row;
-  int column;
-};
-
-constexpr std::array<MenuItem, 5> kItems = {{
+constexpr std::array<MenuItemText, 5> kItems = {{
     {"Radiometric masking.", 7, 29},
     {"Two band ratioing.", 9, 30},
     {"Scattergram.", 11, 33},
@@ -37,11 +32,7 @@ constexpr std::array<MenuItem, 5> kItems = {{
 }};
 constexpr int kItemCount = static_cast<int>(kItems.size());
 
-void WriteItem(int item, PageAttr pageAttr) {
-  const MenuItem& entry = kItems[static_cast<std::size_t>(item - 1)];
-  WriteString(kKeepCursor, entry.text, entry.row, entry.column,
-              static_cast<int>(entry.text.size()), pageAttr);
-}
+constexpr MenuLook kLook = {kItems, kItemNormal, kItemHighlight, kKeepCursor, ArrowRule::kUpDownOnly};
 
 void DrawMenuScreen() {
   SetVideoMode(kTextMode);
@@ -56,15 +47,7 @@ void DrawMenuScreen() {
   const WindowSpec itemBox = {0, 9, 4, 69, 22, kMenuBackground};
   ClearWindow(itemBox);
   DrawFrame(itemBox, frame::kDouble);
-  for (int item = 1; item <= kItemCount; ++item) {
-    WriteItem(item, item == 1 ? kItemHighlight : kItemNormal);
-  }
-}
-
-void MoveHighlight(int& item, int step) {
-  WriteItem(item, kItemNormal);
-  item = (item - 1 + step + kItemCount) % kItemCount + 1;
-  WriteItem(item, kItemHighlight);
+  for (int item = 1; item <= kItemCount; ++item) WriteMenuEntry(kLook, item, item == 1);
 }
 
 void ShowItemHelp(int item) {
@@ -92,19 +75,13 @@ void MultiImageMenu(AppState& state) {
   DrawMenuScreen();
   int item = 1;
   for (;;) {
-    switch (ReadMenuKey(kMenuReadMode)) {
-      case key::kUp:
-        MoveHighlight(item, -1);
-        break;
-      case key::kDown:
-        MoveHighlight(item, 1);
-        break;
-      case key::kHelp:
+    switch (ReadMenuStep(kLook, item, kMenuReadMode)) {
+      case MenuKey::kHelp:
         ShowItemHelp(item);
         break;
-      case key::kEsc:
+      case MenuKey::kEsc:
         return;
-      case key::kEnter: {
+      case MenuKey::kEnter: {
         const DialogResult dialog = RunSecondImageDialog(state, item);
         const MultiOutcome outcome =
             dialog.image ? RunOperation(state, item, *dialog.image) : dialog.outcome;
@@ -115,7 +92,8 @@ void MultiImageMenu(AppState& state) {
         }
         break;
       }
-      default:
+      case MenuKey::kMoved:
+      case MenuKey::kOther:
         break;
     }
   }

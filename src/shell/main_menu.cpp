@@ -1,13 +1,14 @@
 #include "shell/main_menu.h"
 
-#include <array>
 #include <string_view>
 
 #include "screen/key_input.h"
+#include "screen/menu_engine.h"
 #include "screen/text_services.h"
 #include "help/help_viewer.h"
 #include "shell/menu_item.h"
 #include "shell/menu_screen.h"
+#include "shell/operation_table.h"
 
 namespace bandscope {
 
@@ -15,14 +16,13 @@ namespace {
 
 constexpr std::string_view kTitle = " M A I N   M E N U ";
 
-// New item for the current item n (index n - 1).
-constexpr std::array<int, kMenuItemCount> kUpTable = {16, 1, 2,  3,  4,  5,  6,  7,
-                                                      8,  9, 10, 11, 12, 13, 14, 15};
-constexpr std::array<int, kMenuItemCount> kDownTable = {2,  3,  4,  5,  6,  7,  8,  9,
-                                                        10, 11, 12, 13, 14, 15, 16, 1};
-// The item beside n in the other column.
-constexpr std::array<int, kMenuItemCount> kSidewaysTable = {9, 10, 11, 12, 13, 14, 15, 16,
-                                                            1, 2,  3,  4,  5,  6,  7,  8};
+constexpr int kRowsPerColumn = 8;
+
+MenuLook MainMenuLook() {
+  return {MenuTexts(Menu::kMain), MakePageAttr(kMenuPage, menu_attr::kItem),
+          MakePageAttr(kMenuPage, menu_attr::kHighlight), kAdvanceCursor, ArrowRule::kColumns,
+          kRowsPerColumn};
+}
 
 void DrawMenuScreen(MenuSelection highlighted) {
   const WindowSpec screen = {kMenuPage, 0, 0, 79, 24, menu_attr::kScreen};
@@ -40,15 +40,10 @@ void DrawMenuScreen(MenuSelection highlighted) {
   }
 }
 
-int Move(const std::array<int, kMenuItemCount>& table, int n) {
-  return table[static_cast<std::size_t>(n - 1)];
-}
-
-// After HandleMenuItem: codes the main loop carries out, once an image is loaded.
-bool IsOperationCode(MenuSelection code) {
-  return code == selection::kDisplayImage || code == selection::kHistogram ||
-         code == selection::kPrintImage ||
-         (code >= selection::kLinearStretch && code <= selection::kGradients);
+// An operation the main loop can run now: the menu hands it over.
+bool ReadyToRun(const AppState& state) {
+  const MenuEntry* entry = EntryOf(state.selection);
+  return entry != nullptr && entry->kind == EntryKind::kOperation && NeedsMet(*entry, state);
 }
 
 }  // namespace
@@ -59,47 +54,34 @@ void MainMenu(AppState& state) {
   SetCursorVisible(0);
   DrawMenuScreen(state.selection);
 
+  const MenuLook look = MainMenuLook();
   for (;;) {
-    const std::uint8_t key = ReadMenuKey(1);
+    int item = state.selection;
+    const MenuKey key = ReadMenuStep(look, item, 1);
+    state.selection = static_cast<MenuSelection>(item);
     switch (key) {
-      case key::kUp:
-      case key::kDown:
-      case key::kLeft:
-      case key::kRight: {
-        const auto& table = key == key::kUp     ? kUpTable
-                            : key == key::kDown ? kDownTable
-                                                : kSidewaysTable;
-        WriteMenuItemPlain(state.selection);
-        state.selection = static_cast<MenuSelection>(Move(table, state.selection));
-        WriteMenuItemHighlighted(state.selection);
-        break;
-      }
-      case key::kHelp:
+      case MenuKey::kHelp:
         SetDisplayPage(1);
         PrepareHelpWindow();
-        ShowHelp(state.selection);
+        ShowHelp(EntryAt(Menu::kMain, item).helpTopic);
         SetDisplayPage(0);
         break;
-      case key::kEsc:
+      case MenuKey::kEsc:
         SetVideoMode(3);
         state.selection = selection::kQuit;
         return;
-      case key::kEnter: {
+      case MenuKey::kEnter: {
         // A load since the last resynchronisation: the image on the screen is stale.
         if (state.imageToggle == state.screenToggle) state.imageDisplayed = false;
-        const MenuSelection chosen = state.selection;
-        if (chosen == selection::kModifyPalette || chosen == selection::kMultiImage) return;
-        if ((chosen == selection::kCursor || chosen == selection::kTransect) &&
-            state.imageLoaded && state.imageDisplayed) {
-          return;
-        }
-        if (chosen == selection::kUndefined) break;
+        if (EntryAt(Menu::kMain, item).kind == EntryKind::kNoAction) break;
+        if (ReadyToRun(state)) return;
         HandleMenuItem(state);
         SetCursorVisible(0);
-        if (IsOperationCode(state.selection) && state.imageLoaded) return;
+        if (ReadyToRun(state)) return;
         break;
       }
-      default:
+      case MenuKey::kMoved:
+      case MenuKey::kOther:
         break;
     }
   }

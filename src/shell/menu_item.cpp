@@ -11,6 +11,7 @@
 #include "screen/key_input.h"
 #include "screen/text_services.h"
 #include "shell/menu_screen.h"
+#include "shell/operation_table.h"
 #include "shell/submenus.h"
 
 namespace bandscope {
@@ -137,8 +138,11 @@ bool NotDisplayedPopup(AppState& state, int position, int chosen) {
                   selection::kDisplayImage, false);
 }
 
+}  // namespace
+
 // Items 1..3: the load dialog in pop-up n.
-void LoadItem(AppState& state, int n) {
+void RunLoadItem(AppState& state) {
+  const int n = state.selection;
   OpenPopup(n);
   int mode = n;
   LoadFile(state, mode, kLoadPrompt, kNoBanner, kLoadInputColumn);
@@ -148,7 +152,7 @@ void LoadItem(AppState& state, int n) {
 }
 
 // Item 9 opens its own dialog window over position 1.
-void SaveImageItem(AppState& state) {
+void RunSaveImageItem(AppState& state) {
   constexpr int kDialogPosition = 1;
   SaveFile(selection::kSaveImage, state, kPopupFrame);
   ClosePopup(kDialogPosition);
@@ -157,7 +161,8 @@ void SaveImageItem(AppState& state) {
 }
 
 // Items 10 and 11 save in pop-up n - 8, which is also the save mode (2 LUT, 3 palette).
-void SaveTableItem(AppState& state, int n) {
+void RunSaveTableItem(AppState& state) {
+  const int n = state.selection;
   const int position = n - 8;
   OpenPopup(position);
   SaveFile(position, state, kPopupFrame);
@@ -166,68 +171,23 @@ void SaveTableItem(AppState& state, int n) {
   WriteMenuItemPlain(position);
 }
 
-// Cursor, Print image and Transect ask in the pop-up of the item to their left.
-constexpr int kCursorPosition = 4;
-constexpr int kPrintPosition = 5;
-constexpr int kTransectPosition = 7;
+void RunModifyLutMenu(AppState& state) { ModifyLutMenu(state.selection, kPopupFrame); }
 
-}  // namespace
+void RunModifyImageMenu(AppState& state) { ModifyImageMenu(state.selection, kPopupFrame); }
 
 void HandleMenuItem(AppState& state) {
   // A pop-up answered with yes replaces the item and the rules run again for it.
   for (;;) {
+    const MenuEntry* entry = EntryOf(state.selection);
+    if (entry == nullptr) return;
     const int n = state.selection;
-    const bool loaded = state.imageLoaded;
-    const bool displayed = state.imageDisplayed;
     bool again = false;
-    switch (n) {
-      case selection::kLoadImage:
-      case selection::kLoadLut:
-      case selection::kLoadPalette:
-        LoadItem(state, n);
-        return;
-      case selection::kDisplayImage:
-      case selection::kHistogram:
-        if (!loaded) again = NotLoadedPopup(state, n, n);
-        break;
-      case selection::kModifyLut:
-      case selection::kModifyImage:
-        if (!loaded) {
-          again = NotLoadedPopup(state, n, n);
-        } else if (!displayed) {
-          again = NotDisplayedPopup(state, n, n);
-        } else if (n == selection::kModifyLut) {
-          ModifyLutMenu(state.selection, kPopupFrame);
-        } else {
-          ModifyImageMenu(state.selection, kPopupFrame);
-        }
-        break;
-      case selection::kSaveImage:
-        if (!loaded) {
-          again = NotLoadedPopup(state, n, n);
-        } else {
-          SaveImageItem(state);
-        }
-        break;
-      case selection::kSaveLut:
-      case selection::kSavePalette:
-        SaveTableItem(state, n);
-        break;
-      case selection::kCursor:
-      case selection::kTransect: {
-        const int position = n == selection::kCursor ? kCursorPosition : kTransectPosition;
-        if (!loaded) {
-          again = NotLoadedPopup(state, position, n);
-        } else if (!displayed) {
-          again = NotDisplayedPopup(state, position, n);
-        }
-        break;
-      }
-      case selection::kPrintImage:
-        if (!loaded) again = NotLoadedPopup(state, kPrintPosition, n);
-        break;
-      default:
-        break;
+    if (entry->needs != Needs::kNothing && !state.imageLoaded) {
+      again = NotLoadedPopup(state, entry->popupPosition, n);
+    } else if (entry->needs == Needs::kImageDisplayed && !state.imageDisplayed) {
+      again = NotDisplayedPopup(state, entry->popupPosition, n);
+    } else if (entry->kind == EntryKind::kMenuWork) {
+      entry->run(state);
     }
     if (!again) return;
   }

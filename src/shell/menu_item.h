@@ -12,4 +12,12 @@ namespace bandscope {
 // image, or 1 after loading an image from the not-loaded pop-up.
 void HandleMenuItem(AppState& state);
 
+// The work the menu does itself for item state.selection: the load dialogs (1..3), the
+// image save (9), the LUT and palette saves (10, 11) and the two submenus (6, 7).
+void RunLoadItem(AppState& state);
+void RunSaveImageItem(AppState& state);
+void RunSaveTableItem(AppState& state);
+void RunModifyLutMenu(AppState& state);
+void RunModifyImageMenu(AppState& state);
+
 }  // namespace bandscope

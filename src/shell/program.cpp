@@ -7,22 +7,14 @@
 #include <string_view>
 #include <system_error>
 
-#include "display/display_image.h"
-#include "display/edit_palette.h"
-#include "display/histogram_operation.h"
 #include "machine/machine.h"
-#include "multi/multi_image_menu.h"
-#include "ops/cursor_readout.h"
-#include "ops/filters.h"
-#include "ops/select_area.h"
-#include "ops/subimage_zoom.h"
-#include "print/print_image.h"
 #include "screen/key_input.h"
 #include "screen/text_services.h"
 #include "state/app_state.h"
 #include "help/help_file.h"
 #include "help/help_viewer.h"
 #include "shell/main_menu.h"
+#include "shell/operation_table.h"
 #include "shell/title_screen.h"
 
 namespace bandscope {
@@ -62,52 +54,10 @@ void FillRowOffsets(AppState& state) {
 }
 
 void RunSelectedOperation(AppState& state) {
-  switch (state.selection) {
-    case selection::kDisplayImage:
-      state.imageDisplayed = true;
-      SetVideoMode(kGraphicsMode);
-      DisplayImage(state);
-      break;
-    case selection::kHistogram:
-    case selection::kLinearStretch:
-    case selection::kEqualization:
-    case selection::kManualStretch:
-      HistogramOperation(state);
-      break;
-    case selection::kModifyPalette:
-      EditPalette(state);
-      break;
-    case selection::kCursor:
-      CursorReadout(state);
-      break;
-    case selection::kPrintImage:
-      PRI(state);
-      ReadMenuKey(0);
-      break;
-    case selection::kMultiImage:
-      MultiImageMenu(state);
-      break;
-    case selection::kTransect:
-      // The transect runs inside the selection; whether a line was accepted is moot.
-      SelectArea(state, kAreaModeTransect);
-      break;
-    case selection::kSubimage:
-      if (SelectArea(state, kAreaModeSubimage)) SubimageZoom(state, kSubimageFlag);
-      break;
-    case selection::kZoom:
-      if (SelectArea(state, kAreaModeZoom)) SubimageZoom(state, kZoomFlag);
-      break;
-    case selection::kSmooth:
-      SmoothImage(state);
-      state.histogramArea.firstLine = -1;
-      break;
-    case selection::kGradients:
-      GradientImage(state);
-      state.histogramArea.firstLine = -1;
-      break;
-    default:
-      break;
-  }
+  const MenuEntry* entry = EntryOf(state.selection);
+  if (entry == nullptr || entry->kind != EntryKind::kOperation) return;
+  entry->run(state);
+  if (entry->invalidatesHistogram) state.histogramArea.firstLine = -1;
 }
 
 void EndOnTextScreen() {

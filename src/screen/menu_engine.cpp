@@ -1,0 +1,45 @@
+#include "screen/menu_engine.h"
+
+#include "screen/key_input.h"
+
+namespace bandscope {
+
+void WriteMenuEntry(const MenuLook& look, int item, bool highlighted) {
+  const MenuItemText& entry = look.items[static_cast<std::size_t>(item - 1)];
+  WriteString(look.writeMode, entry.text, entry.row, entry.column,
+              static_cast<int>(entry.text.size()), highlighted ? look.highlight : look.plain);
+}
+
+int ArrowTarget(const MenuLook& look, int item, std::uint8_t key) {
+  const int count = static_cast<int>(look.items.size());
+  const auto around = [count](int n) { return (n - 1 + count) % count + 1; };
+  const bool vertical = key == key::kUp || key == key::kDown;
+  const bool sideways = key == key::kLeft || key == key::kRight;
+  if (!vertical && !sideways) return item;
+  switch (look.arrows) {
+    case ArrowRule::kEveryArrowNext:
+      return around(item + 1);
+    case ArrowRule::kUpDownOnly:
+      if (sideways) return item;
+      break;
+    case ArrowRule::kColumns:
+      if (sideways) return around(item + look.rowsPerColumn);
+      break;
+  }
+  return around(key == key::kUp ? item - 1 : item + 1);
+}
+
+MenuKey ReadMenuStep(const MenuLook& look, int& item, int readMode) {
+  const std::uint8_t key = ReadMenuKey(readMode);
+  if (key == key::kEnter) return MenuKey::kEnter;
+  if (key == key::kEsc) return MenuKey::kEsc;
+  if (key == key::kHelp) return MenuKey::kHelp;
+  const int next = ArrowTarget(look, item, key);
+  if (next == item) return MenuKey::kOther;
+  WriteMenuEntry(look, item, false);
+  item = next;
+  WriteMenuEntry(look, item, true);
+  return MenuKey::kMoved;
+}
+
+}  // namespace bandscope

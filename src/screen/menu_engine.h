@@ -1,0 +1,46 @@
+// The one menu engine of every menu: its items written plain or highlighted, the
+// arrows moving the highlight by the menu's rule, and Enter, Esc and H handed back to
+// the caller, which knows what they mean on its screen.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "screen/text_services.h"
+
+namespace bandscope {
+
+struct MenuItemText {
+  std::string_view text;
+  int row;
+  int column;
+};
+
+enum class ArrowRule {
+  kColumns,         // Up and Down step through the items, Left and Right to the other column
+  kEveryArrowNext,  // every arrow moves on to the next item
+  kUpDownOnly,      // Up and Down step through the items, Left and Right do nothing
+};
+
+struct MenuLook {
+  std::span<const MenuItemText> items;  // item n (1-based) is items[n - 1]
+  PageAttr plain;
+  PageAttr highlight;
+  int writeMode;  // kKeepCursor or kAdvanceCursor
+  ArrowRule arrows;
+  int rowsPerColumn = 0;  // kColumns: how far Left and Right move, around the end
+};
+
+enum class MenuKey { kMoved, kEnter, kEsc, kHelp, kOther };
+
+void WriteMenuEntry(const MenuLook& look, int item, bool highlighted);
+
+// Where an arrow key leads from item; item itself for any other key.
+int ArrowTarget(const MenuLook& look, int item, std::uint8_t key);
+
+// Reads one menu key (ReadMenuKey in readMode). An arrow moves item and its highlight
+// (kMoved); Enter, Esc and H are the caller's to act on; any other key does nothing.
+MenuKey ReadMenuStep(const MenuLook& look, int& item, int readMode);
+
+}  // namespace bandscope

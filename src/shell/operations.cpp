@@ -1,0 +1,52 @@
+#include "shell/operations.h"
+
+#include "display/display_image.h"
+#include "machine/video.h"
+#include "display/edit_palette.h"
+#include "display/histogram_operation.h"
+#include "multi/multi_image_menu.h"
+#include "ops/cursor_readout.h"
+#include "ops/filters.h"
+#include "ops/select_area.h"
+#include "ops/subimage_zoom.h"
+#include "print/print_image.h"
+#include "screen/key_input.h"
+#include "screen/text_services.h"
+
+namespace bandscope {
+
+void RunDisplayImage(AppState& state) {
+  state.imageDisplayed = true;
+  SetVideoMode(kGraphicsMode);
+  DisplayImage(state);
+}
+
+void RunHistogramScreen(AppState& state) { HistogramOperation(state); }
+
+void RunEditPalette(AppState& state) { EditPalette(state); }
+
+void RunCursorReadout(AppState& state) { CursorReadout(state); }
+
+void RunPrintImage(AppState& state) {
+  PRI(state);
+  ReadMenuKey(0);
+}
+
+void RunMultiImageMenu(AppState& state) { MultiImageMenu(state); }
+
+// The transect runs inside the selection; whether a line was accepted is moot.
+void RunTransect(AppState& state) { SelectArea(state, kAreaModeTransect); }
+
+void RunSubimage(AppState& state) {
+  if (SelectArea(state, kAreaModeSubimage)) SubimageZoom(state, kSubimageFlag);
+}
+
+void RunZoom(AppState& state) {
+  if (SelectArea(state, kAreaModeZoom)) SubimageZoom(state, kZoomFlag);
+}
+
+void RunSmooth(AppState& state) { SmoothImage(state); }
+
+void RunGradients(AppState& state) { GradientImage(state); }
+
+}  // namespace bandscope
