@@ -17,7 +17,6 @@ constexpr int kReadoutBottomRow = 24;
 constexpr int kQuestionColumn = 17;
 constexpr int kOverlayAnswerColumn = 61;
 constexpr PageAttr kAnswerAttr = MakePageAttr(kChartPage, 7);
-constexpr int kEsc = 27;
 }  // namespace
 
 void DrawBinBar(const AppState& state, int bin, int x, BarColours colours) {
@@ -84,20 +83,8 @@ Answer AskYesNo(std::string_view question, int answerColumn) {
     WriteString(kAdvanceCursor, question, kReadoutRow, kQuestionColumn,
                 static_cast<int>(question.size()), kChartFrameAttr);
     SetCursorVisible(1);
-    std::array<std::uint8_t, 1> key{};
-    ReadField(answerColumn, kReadoutRow, answerColumn, kAnswerAttr, key);
-    switch (key[0]) {
-      case 'Y':
-      case 'y':
-        return Answer::kYes;
-      case 'N':
-      case 'n':
-        return Answer::kNo;
-      case kEsc:
-        return Answer::kCancelled;
-      default:
-        break;
-    }
+    const Answer answer = YesNoAnswer(ReadAnswerKey(kReadoutRow, answerColumn, kAnswerAttr));
+    if (answer != Answer::kNone) return answer;
   }
 }
 

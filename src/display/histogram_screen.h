@@ -11,6 +11,7 @@
 #include "display/histogram_kernels.h"
 #include "display/row_offset.h"
 #include "machine/video.h"
+#include "screen/answers.h"
 #include "screen/graphics_services.h"
 #include "screen/text_services.h"
 #include "state/app_state.h"
@@ -78,7 +79,6 @@ void WriteReadout3(int value, int column);
 // back to graphics mode with display memory kept. Page 0 is lost: callers redraw it.
 void ShowHelpOverGraphics(int topic);
 
-enum class Answer { kYes, kNo, kCancelled };
 inline constexpr std::string_view kOverlayQuestion = "Do you want to overlay this stretch [y/n] ?  ";
 // Asks on the read-out lines until the key is y, Y, n, N or Esc; the key is echoed at
 // answerColumn.

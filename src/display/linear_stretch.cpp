@@ -58,7 +58,7 @@ void RunLinearStretch(AppState& state, HistogramScreen& screen) {
         break;
       case key::kEnter: {
         const Answer answer = AskOverlay();
-        if (answer != Answer::kCancelled) {
+        if (answer != Answer::kEsc) {
           ApplyStretch(state, screen, answer);
           return;
         }
@@ -68,7 +68,7 @@ void RunLinearStretch(AppState& state, HistogramScreen& screen) {
       }
       case key::kSpace: {
         const Answer answer = AskOverlay();
-        if (answer != Answer::kCancelled) {
+        if (answer != Answer::kEsc) {
           ApplyStretch(state, screen, answer);
           SetDisplayPage(kChartPage);
         }

@@ -187,7 +187,7 @@ void ManualStretch::ChangeSlot(int direction) {
 
 void ManualStretch::Preview() {
   const Answer answer = AskOverlay();
-  if (answer != Answer::kCancelled) {
+  if (answer != Answer::kEsc) {
     DisplayThrough(state_, answer == Answer::kYes ? overlayLut_ : manualLut_);
     SetDisplayPage(kChartPage);
   }
@@ -198,7 +198,7 @@ void ManualStretch::Preview() {
 
 void ManualStretch::Save() {
   const Answer answer = AskYesNo(kSaveQuestion, kSaveAnswerColumn);
-  if (answer != Answer::kCancelled) {
+  if (answer != Answer::kEsc) {
     MergeLut(answer == Answer::kYes, state_.lut, manualLut_);
     SetDisplayPage(kChartPage);
     stepIndex_ = 1;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "screen/screen_colours.h"
 #include "screen/text_services.h"
 
 namespace bandscope {
@@ -15,9 +16,9 @@ inline constexpr int kLutDialogRow = 8;
 inline constexpr int kPaletteDialogRow = 10;
 inline constexpr int kDialogColumn = 17;
 inline constexpr int kDialogTextLength = 45;
-inline constexpr PageAttr kDialogAttr = MakePageAttr(0, 0x2E);
+inline constexpr PageAttr kDialogAttr = MakePageAttr(0, colour::kDialog);
 // The dialog colours, blinking: the banners shown while a file is read or written.
-inline constexpr PageAttr kBannerAttr = MakePageAttr(0, 0xAE);
+inline constexpr PageAttr kBannerAttr = MakePageAttr(0, colour::kDialogBanner);
 // Where the key of the repeated "Please answer the question ..." is read.
 inline constexpr int kPleaseAnswerKeyColumn = 52;
 inline constexpr std::string_view kPleaseAnswerYesNo = "Please answer the question [y/n] !";
@@ -36,7 +37,6 @@ std::uint8_t ReadDialogAnswer(int row, int keyColumn, std::string_view letters,
 // or Esc, repeating with "Please answer the question [y/n] !" after any other key.
 // Returns the answer; the caller tries again when it is y or Y.
 std::uint8_t AskTryAgain(int row, std::string_view message, int keyColumn);
-bool IsYes(std::uint8_t answer);
 
 // Shows message on row and waits for any key.
 void ShowUntilKey(int row, std::string_view message);

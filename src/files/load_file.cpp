@@ -11,6 +11,7 @@
 #include "files/header_format.h"
 #include "files/image_loading.h"
 #include "machine/machine.h"
+#include "screen/answers.h"
 #include "screen/key_input.h"
 #include "screen/text_services.h"
 
@@ -102,7 +103,7 @@ std::uint8_t LoadFile(AppState& state, int& mode, std::string_view prompt, std::
     const std::string name = NameWithExtension(*typed, Extension(mode));
     if (!ReadableFileExists(name)) {
       const std::uint8_t answer = AskTryAgain(row, kNotFound, kNotFoundKeyColumn);
-      if (IsYes(answer)) continue;
+      if (YesNoAnswer(answer) == Answer::kYes) continue;
       return answer;
     }
     if (mode != kImageMode) {
@@ -121,7 +122,7 @@ std::uint8_t LoadFile(AppState& state, int& mode, std::string_view prompt, std::
     if (result == HeaderLineResult::kNotIntegers) continue;
     if (result == HeaderLineResult::kTooLong || !IsLegalImageHeader(header)) {
       const std::uint8_t answer = AskTryAgain(row, kIllegalHeader, kIllegalHeaderKeyColumn);
-      if (IsYes(answer)) continue;
+      if (YesNoAnswer(answer) == Answer::kYes) continue;
       return answer;
     }
     // Nothing changes until the data file is known to be there.
@@ -131,7 +132,7 @@ std::uint8_t LoadFile(AppState& state, int& mode, std::string_view prompt, std::
     if (ReadableFileExists(dataName) && dataPath) data = TheMachine().disk.OpenForReading(*dataPath);
     if (!data) {
       const std::uint8_t answer = AskTryAgain(row, kNotFound, kNotFoundKeyColumn);
-      if (IsYes(answer)) continue;
+      if (YesNoAnswer(answer) == Answer::kYes) continue;
       return answer;
     }
     LoadImage(state, *data, header, row, lowerScreen, title);

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kImageMode = 9;
 constexpr int kLutMode = 2;
-constexpr WindowSpec kImageDialog{0, 15, 5, 63, 7, 0x2E};
+constexpr WindowSpec kImageDialog{0, 15, 5, 63, 7, colour::kDialog};
 constexpr int kNameStartColumn = 35;
 constexpr int kNameEndColumn = 62;
 constexpr int kNameLength = kNameEndColumn - kNameStartColumn;

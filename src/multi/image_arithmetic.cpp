@@ -10,15 +10,16 @@
 #include "screen/graphics_services.h"
 #include "screen/image_store.h"
 #include "screen/key_input.h"
+#include "screen/screen_colours.h"
 #include "screen/text_services.h"
 #include "help/help_viewer.h"
 
 namespace bandscope {
 namespace {
 
-constexpr int kBoxAttribute = 0x2E;
+constexpr int kBoxAttribute = colour::kDialog;
 constexpr WindowSpec kBoxWindow = {0, 15, 17, 63, 21, kBoxAttribute};
-constexpr int kRemovedBoxAttribute = 0x1F;
+constexpr int kRemovedBoxAttribute = colour::kMenuItem;
 constexpr PageAttr kChoiceNormal = MakePageAttr(0, 0x26);
 constexpr PageAttr kChoiceHighlight = MakePageAttr(0, 0x2C);
 constexpr int kChoiceRow = 19;

@@ -11,15 +11,16 @@
 #include "multi/second_image_dialog.h"
 #include "screen/key_input.h"
 #include "screen/menu_engine.h"
+#include "screen/screen_colours.h"
 #include "screen/text_services.h"
 #include "help/help_viewer.h"
 
 namespace bandscope {
 namespace {
 
-constexpr int kMenuBackground = 0x1B;
-constexpr PageAttr kItemNormal = MakePageAttr(0, 0x1F);
-constexpr PageAttr kItemHighlight = MakePageAttr(0, 0x1C);
+constexpr int kMenuBackground = colour::kMenuScreen;
+constexpr PageAttr kItemNormal = MakePageAttr(0, colour::kMenuItem);
+constexpr PageAttr kItemHighlight = MakePageAttr(0, colour::kMenuHighlight);
 constexpr int kMenuReadMode = 1;
 constexpr int kHelpTopicBase = 23;  // item k shows topic 23 + k
 
@@ -42,7 +43,7 @@ void DrawMenuScreen() {
   DrawFrame(screen, frame::kThickBlock);
   constexpr std::string_view kTitle = " M U L T I - I M A G E  M E N U ";
   WriteString(kAdvanceCursor, kTitle, 2, 23, static_cast<int>(kTitle.size()),
-              MakePageAttr(0, 0x1F));
+              kItemNormal);
   DrawFrame({0, 22, 1, 55, 3, kMenuBackground}, frame::kSingle);
   const WindowSpec itemBox = {0, 9, 4, 69, 22, kMenuBackground};
   ClearWindow(itemBox);

@@ -11,13 +11,14 @@
 #include "files/load_file.h"
 #include "screen/device_services.h"
 #include "screen/key_input.h"
+#include "screen/screen_colours.h"
 #include "screen/text_services.h"
 
 namespace bandscope {
 namespace {
 
-constexpr int kDialogAttribute = 0x2E;
-constexpr int kMenuBackground = 0x1B;
+constexpr int kDialogAttribute = colour::kDialog;
+constexpr int kMenuBackground = colour::kMenuScreen;
 constexpr PageAttr kDialogText = MakePageAttr(0, kDialogAttribute);
 constexpr WindowSpec kDialogWindow = {0, 15, 17, 63, 20, kDialogAttribute};
 constexpr int kTextColumn = 17;

@@ -8,6 +8,7 @@
 
 #include "files/load_file.h"
 #include "files/save_file.h"
+#include "screen/answers.h"
 #include "screen/key_input.h"
 #include "screen/text_services.h"
 #include "shell/menu_screen.h"
@@ -92,17 +93,13 @@ void RewriteMenuEdge() {
               kPopupLeft, kEdgeLength, MakePageAttr(kMenuPage, menu_attr::kScreen));
 }
 
-enum class Answer { kYes, kNo };
-
-// Asks question at row until the key is y, Y, n, N or Esc.
+// Asks question at row until the key is y, Y, n, N or Esc; Esc counts as no.
 Answer AskYesNo(std::string_view question, int row) {
   for (;;) {
     WritePopupText(question, row);
-    std::array<std::uint8_t, 1> key{};
-    ReadField(kAnswerColumn, row, kAnswerColumn,
-              MakePageAttr(kMenuPage, menu_attr::kAnswerEcho), key);
-    if (key[0] == 'Y' || key[0] == 'y') return Answer::kYes;
-    if (key[0] == 'N' || key[0] == 'n' || key[0] == kEscChar) return Answer::kNo;
+    const Answer answer =
+        YesNoAnswer(ReadAnswerKey(row, kAnswerColumn, MakePageAttr(kMenuPage, menu_attr::kAnswerEcho)));
+    if (answer != Answer::kNone) return answer;
   }
 }
 

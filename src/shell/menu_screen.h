@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "screen/screen_colours.h"
 #include "screen/text_services.h"
 
 namespace bandscope {
@@ -11,13 +12,13 @@ namespace bandscope {
 inline constexpr int kMenuPage = 0;
 
 namespace menu_attr {
-inline constexpr int kScreen = 27;         // background and menu box
-inline constexpr int kItem = 31;           // item text; also blanks a closed pop-up
-inline constexpr int kHighlight = 28;      // the highlighted main-menu item
-inline constexpr int kPopup = 46;          // pop-up windows and their texts
-inline constexpr int kAnswerEcho = 45;     // echo of the y/n answer
-inline constexpr int kSubmenuItem = 38;
-inline constexpr int kSubmenuHighlight = 44;
+inline constexpr int kScreen = colour::kMenuScreen;
+inline constexpr int kItem = colour::kMenuItem;
+inline constexpr int kHighlight = colour::kMenuHighlight;
+inline constexpr int kPopup = colour::kDialog;
+inline constexpr int kAnswerEcho = colour::kAnswerEcho;
+inline constexpr int kSubmenuItem = colour::kSubmenuItem;
+inline constexpr int kSubmenuHighlight = colour::kSubmenuHighlight;
 }  // namespace menu_attr
 
 inline constexpr const FrameChars& kPopupFrame = frame::kSingleVerticalDoubleHorizontal;
