@@ -98,8 +98,8 @@ std::uint8_t LoadFile(AppState& state, int& mode, std::string_view prompt, std::
   // Only the image dialog moves down; LUT and palette keep their rows.
   const int row = lowerScreen && mode == kImageMode ? kLowerScreenRow : DialogRow(mode);
   for (;;) {
-    const auto typed = AskName(row, prompt, inputColumn, kEscChar);
-    if (!typed) return kEscChar;
+    const auto typed = AskName(row, prompt, inputColumn, key::kEsc);
+    if (!typed) return key::kEsc;
     const std::string name = NameWithExtension(*typed, Extension(mode));
     if (!ReadableFileExists(name)) {
       const std::uint8_t answer = AskTryAgain(row, kNotFound, kNotFoundKeyColumn);

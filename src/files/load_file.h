@@ -9,13 +9,11 @@
 
 namespace bandscope {
 
-inline constexpr std::uint8_t kEscChar = 27;
-
 // mode 1 image, 2 LUT, 3 palette; a negative mode selects the lower-screen variant of
 // the same kind and is replaced by its absolute value. prompt (46 characters) stands
 // left of the name field, which starts at inputColumn; title (45 characters) is the
 // banner of the lower-screen variant. Returns the last answer: 'Y' when the file was
-// read, 'N', 'n' or 27 when the user gave up.
+// read, 'N', 'n' or Esc (key::kEsc) when the user gave up.
 std::uint8_t LoadFile(AppState& state, int& mode, std::string_view prompt,
                       std::string_view title, int inputColumn);
 

@@ -118,14 +118,14 @@ Start AskCurrentImage(int item) {
   WritePrompt(question.row18, question.row19);
   SetCursorVisible(1);
   const std::uint8_t answer = ReadAnswer(kAnswerRow, question.keyColumn, "yn", kPleaseAnswerYesNo);
-  if (answer == kEscChar) return Start::kErase;
+  if (answer == key::kEsc) return Start::kErase;
   if (answer == 'n') return Start::kLoadFirst;
   if (item == kItemArithmetic) return Start::kSecondFile;
   WriteLine(kKeepCursor, kWhichComponent, kQuestionRow, kLineWidth);
   WriteLine(kKeepCursor, "", kAnswerRow, kLineWidth);
   const std::uint8_t component =
       ReadAnswer(kQuestionRow, kComponentKeyColumn, "xy", kAnswerComponent);
-  if (component == kEscChar) return Start::kErase;
+  if (component == key::kEsc) return Start::kErase;
   return component == 'x' ? Start::kSecondFile : Start::kSecondIsXAxis;
 }
 
@@ -142,7 +142,7 @@ DialogResult ReadSecondImage(const AppState& state, int nameColumn, std::string_
     SetCursorVisible(1);
     std::array<std::uint8_t, kNameLength> typed{};
     ReadField(nameColumn, kAnswerRow, nameColumn + kNameLength, kDialogText, typed);
-    if (typed[0] == kEscChar) break;
+    if (typed[0] == key::kEsc) break;
     const std::string_view typedName(reinterpret_cast<const char*>(typed.data()), typed.size());
 
     const std::string headerName = NameWithExtension(typedName, "HDR");
@@ -205,7 +205,7 @@ DialogResult RunSecondImageDialog(AppState& state, int item) {
       const std::uint8_t answer =
           LoadFile(state, mode, Padded(texts.firstPrompt19, kLineWidth),
                    Padded(texts.banner, kLineWidth), texts.firstNameColumn);
-      if (answer == 'n' || answer == 'N' || answer == kEscChar || !state.imageLoaded) {
+      if (answer == 'n' || answer == 'N' || answer == key::kEsc || !state.imageLoaded) {
         EraseWindow();
         return {};
       }
