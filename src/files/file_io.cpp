@@ -1,21 +1,21 @@
 #include "files/file_io.h"
 
 #include "files/file_names.h"
-#include "machine/machine.h"
+#include "screen/device_services.h"
 
 namespace bandscope {
 
 std::optional<std::size_t> ReadLeadingBytes(std::string_view name, std::span<std::uint8_t> dest) {
   const auto path = HostPath(name);
   if (!path) return std::nullopt;
-  const auto in = TheMachine().disk.OpenForReading(*path);
+  const auto in = OpenDiskFile(*path);
   if (!in) return std::nullopt;
   in->read(reinterpret_cast<char*>(dest.data()), static_cast<std::streamsize>(dest.size()));
   return static_cast<std::size_t>(in->gcount());
 }
 
 ReplacingFile ReplacingProgramFile(std::string_view name) {
-  return ReplacingFile(HostPath(name).value_or(std::filesystem::path{}), TheMachine().disk);
+  return ReplacingFile(HostPath(name).value_or(std::filesystem::path{}), DiskWriteSteps());
 }
 
 }  // namespace bandscope

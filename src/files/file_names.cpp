@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "machine/disk.h"
-#include "machine/machine.h"
+#include "screen/device_services.h"
 #include "screen/device_services.h"
 
 namespace bandscope {
@@ -39,9 +39,9 @@ int DriveOfName(std::string_view name) {
 
 std::optional<std::filesystem::path> HostPath(std::string_view name) {
   const int drive = DriveOfName(name);
-  if (drive == 0) return TheMachine().disk.Resolve(name);
+  if (drive == 0) return ResolveOnDisk(name);
   if (drive != kCurrentDriveNumber) return std::nullopt;
-  return TheMachine().disk.Resolve(name.substr(2));
+  return ResolveOnDisk(name.substr(2));
 }
 
 bool ReadableFileExists(std::string_view name) {

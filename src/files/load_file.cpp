@@ -10,7 +10,7 @@
 #include "files/file_names.h"
 #include "files/header_format.h"
 #include "files/image_loading.h"
-#include "machine/machine.h"
+#include "screen/device_services.h"
 #include "screen/answers.h"
 #include "screen/key_input.h"
 #include "screen/text_services.h"
@@ -129,7 +129,7 @@ std::uint8_t LoadFile(AppState& state, int& mode, std::string_view prompt, std::
     const std::string dataName = NameWithExtension(*typed, "DAT");
     const auto dataPath = HostPath(dataName);
     std::unique_ptr<std::istream> data;
-    if (ReadableFileExists(dataName) && dataPath) data = TheMachine().disk.OpenForReading(*dataPath);
+    if (ReadableFileExists(dataName) && dataPath) data = OpenDiskFile(*dataPath);
     if (!data) {
       const std::uint8_t answer = AskTryAgain(row, kNotFound, kNotFoundKeyColumn);
       if (YesNoAnswer(answer) == Answer::kYes) continue;

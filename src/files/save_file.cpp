@@ -7,7 +7,6 @@
 #include "files/file_io.h"
 #include "files/file_names.h"
 #include "files/header_format.h"
-#include "machine/machine.h"
 #include "screen/device_services.h"
 #include "screen/image_store.h"
 #include "screen/key_input.h"
@@ -57,7 +56,7 @@ bool WriteImage(const std::string& name, AppState& state) {
   // The fetches below write only bytes 0..n-1: what follows stays 0 as the fill.
   if (recordLength != n) ClearEightBytes(state.lineBuffer, n);
 
-  ReplacingFileGroup image(*headerPath, TheMachine().disk);
+  ReplacingFileGroup image(*headerPath, DiskWriteSteps());
   ReplacingFile& data = image.Add(*dataPath);
   WriteDialogText(kImageDialogRow, kSavingBanner, kBannerAttr);
   const auto record =

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "files/file_names.h"
-#include "machine/machine.h"
+#include "screen/device_services.h"
 
 namespace bandscope {
 
 // Read through the disk, so that its read faults reach the second image too.
 SecondImageReader::SecondImageReader(const SecondImage& image) : header_(image.header) {
-  if (const auto path = HostPath(image.secondFile)) file_ = TheMachine().disk.OpenForReading(*path);
+  if (const auto path = HostPath(image.secondFile)) file_ = OpenDiskFile(*path);
 }
 
 bool SecondImageReader::ReadLine(int line, std::span<std::uint8_t> buffer) {

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <istream>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,6 +17,13 @@ namespace bandscope {
 bool FileExists(int length, std::string_view name);
 DiskInfo GetDiskFreeSpace(int drive);
 std::uint64_t FreeBytes(const DiskInfo& info);
+
+// The disk's host path of a name on the current drive (case-insensitive fallback).
+std::filesystem::path ResolveOnDisk(std::string_view name);
+// A program file opened for reading through the disk (regular files only), or nullptr.
+std::unique_ptr<std::istream> OpenDiskFile(const std::filesystem::path& path);
+// The gate every step of writing a program file passes through: the disk and its faults.
+FileStepGate& DiskWriteSteps();
 
 std::uint8_t InitPrinter();
 std::uint8_t PrintChar(std::uint8_t character);
