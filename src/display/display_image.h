@@ -2,7 +2,7 @@
 // LUT colour bar.
 #pragma once
 
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace bandscope {
 

@@ -1,7 +1,7 @@
 // Smoothing and gradients of the displayed part, rewriting the ImageStore in place.
 #pragma once
 
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace bandscope {
 

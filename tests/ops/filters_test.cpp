@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "machine/machine.h"
@@ -169,6 +170,128 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{"GradientsOnePixel", 16, 1, kGradientsItem, true},
                       SizeCase{"GradientsTwoByTwo", 2, 2, kGradientsItem, false}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// The whole image and the displayed part's screen after one filter, against the filter
+// computed directly from the unfiltered grey levels: any line of the sliding window
+// read, recycled or written back at the wrong place changes some pixel.
+int VariedGrey(int line, int pixel) {
+  return (line * 37 + pixel * 11 + line * pixel * 3) % 256;
+}
+
+enum class FilterKind { kSmooth, kGradients };
+
+// Stored grey level of image line `line`, pixel `pixel` (1-based) once the filter has
+// run over `part`.
+int FilteredGrey(FilterKind kind, const DisplayArea& part, int line, int pixel) {
+  const auto grey = [](int l, int p) { return VariedGrey(l - 1, p - 1); };
+  const bool inPart = pixel >= part.firstPixel && pixel <= part.lastPixel;
+  if (kind == FilterKind::kSmooth) {
+    if (!inPart || line <= part.firstLine || line >= part.lastLine) return grey(line, pixel);
+    if (pixel == part.firstPixel || pixel == part.lastPixel) return 0;
+    int sum = 0;
+    for (int l = line - 1; l <= line + 1; ++l) {
+      for (int p = pixel - 1; p <= pixel + 1; ++p) sum += grey(l, p);
+    }
+    return sum / 9 + (sum % 9 >= 5 ? 1 : 0);
+  }
+  if (!inPart || line < part.firstLine || line >= part.lastLine) return grey(line, pixel);
+  if (pixel == part.lastPixel) return 0;
+  return (std::abs(grey(line, pixel) - grey(line + 1, pixel + 1)) +
+          std::abs(grey(line + 1, pixel) - grey(line, pixel + 1))) %
+         256;
+}
+
+bool IsFilteredLine(FilterKind kind, const DisplayArea& part, int line) {
+  return kind == FilterKind::kSmooth ? line > part.firstLine && line < part.lastLine
+                                     : line >= part.firstLine && line < part.lastLine;
+}
+
+// `before` is the displayed part the filter ran on, `exact` the path it was drawn on.
+void ExpectFilteredImage(FilterKind kind, const DisplayArea& before, bool exact, int lines,
+                         int width) {
+  for (int line = 1; line <= lines; ++line) {
+    for (int pixel = 1; pixel <= width; ++pixel) {
+      ASSERT_EQ(Stored(line - 1, pixel - 1, width), FilteredGrey(kind, before, line, pixel))
+          << "line " << line << " pixel " << pixel;
+    }
+  }
+  // The screen is cleared first, so lines without a result stay black.
+  const Lut& lut = TheAppState().lut;
+  const int count = before.lastPixel - before.firstPixel + 1;
+  const int drawn = exact ? count : count / 8 * 8;
+  for (int line = before.firstLine; line <= before.lastLine; ++line) {
+    for (int i = 0; i < count; ++i) {
+      const int pixel = before.firstPixel + i;
+      const int x = exact ? before.originLeft + pixel - 1 : before.areaLeft + i;
+      const int row = line + (exact ? before.originTop : before.areaTop);
+      const bool shown = i < drawn && IsFilteredLine(kind, before, line);
+      ASSERT_EQ(ScreenPixel(1, x, row),
+                shown ? lut[FilteredGrey(kind, before, line, pixel)] & 15 : 0)
+          << "line " << line << " pixel " << pixel;
+    }
+  }
+}
+
+struct WholeImageCase {
+  const char* name;
+  FilterKind kind;
+  int lines;
+  int pixels;
+};
+
+class FilterOverWholeImage : public ::testing::TestWithParam<WholeImageCase> {};
+
+// A freshly displayed image is drawn in groups of 8; a part of exactly as many lines as
+// the window has one window and one result line.
+TEST_P(FilterOverWholeImage, MatchesTheDirectFilterOnImageAndScreen) {
+  const WholeImageCase& c = GetParam();
+  HeadlessSession session;
+  session.WriteImage("VARIED", c.lines, c.pixels, 0, VariedGrey);
+  ASSERT_EQ(session.Run(LoadAndDisplay("VARIED")), 3);
+  const DisplayArea before = TheAppState().displayArea;
+  ASSERT_FALSE(TheAppState().pixelExactDisplay);
+  const std::string_view item = c.kind == FilterKind::kSmooth ? kSmoothItem : kGradientsItem;
+  ASSERT_EQ(session.Run(LoadAndDisplay("VARIED") + std::string(item)), 3);
+  ExpectFilteredImage(c.kind, before, false, c.lines, c.pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, FilterOverWholeImage,
+    ::testing::Values(WholeImageCase{"SmoothThreeLines", FilterKind::kSmooth, 3, 40},
+                      WholeImageCase{"SmoothFourLines", FilterKind::kSmooth, 4, 40},
+                      WholeImageCase{"SmoothPartialGroup", FilterKind::kSmooth, 30, 45},
+                      WholeImageCase{"GradientsTwoLines", FilterKind::kGradients, 2, 40},
+                      WholeImageCase{"GradientsThreeLines", FilterKind::kGradients, 3, 40},
+                      WholeImageCase{"GradientsPartialGroup", FilterKind::kGradients, 30, 45}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+class FilterOverSubimage : public ::testing::TestWithParam<FilterKind> {};
+
+// A subimage is drawn pixel-exact, away from the image's first pixel and line: only its
+// part of each line is read, rewritten and drawn.
+TEST_P(FilterOverSubimage, RewritesOnlyThePartAndDrawsItPixelExact) {
+  const FilterKind kind = GetParam();
+  HeadlessSession session;
+  session.WriteImage("VARIED", 256, 512, 0, VariedGrey);
+  // Corners (100, 50) - (299, 149).
+  const std::string select = LoadAndDisplay("VARIED") + std::string(kSubimageItem) +
+                             MoveCorner(-134, -67) + MoveCorner(-71, -36, true) + "<Space><Enter>x";
+  ASSERT_EQ(session.Run(select), 3);
+  const DisplayArea before = TheAppState().displayArea;
+  ASSERT_TRUE(TheAppState().pixelExactDisplay);
+  ASSERT_GT(before.firstPixel, 1);
+  ASSERT_GT(before.firstLine, 1);
+  const std::string_view item = kind == FilterKind::kSmooth ? kSmoothItem : kGradientsItem;
+  ASSERT_EQ(session.Run(select + std::string(item)), 3);
+  ExpectFilteredImage(kind, before, true, 256, 512);
+}
+
+INSTANTIATE_TEST_SUITE_P(Filters, FilterOverSubimage,
+                         ::testing::Values(FilterKind::kSmooth, FilterKind::kGradients),
+                         [](const auto& test) {
+                           return std::string(test.param == FilterKind::kSmooth ? "Smooth"
+                                                                                : "Gradients");
+                         });
 
 }  // namespace
 }  // namespace bandscope::testing

@@ -1,3 +1,0 @@
-// Moved: the state lives below the operations now.
-#pragma once
-#include "state/app_state.h"
