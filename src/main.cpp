@@ -1,8 +1,5 @@
 // bandscope: in a window by default, headless with --headless; import, export and
 // stats as subcommands, and --help and --version, run by bandscope-interop.
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -10,6 +7,7 @@
 #include <string>
 
 #include "frontend/headless/headless_runner.h"
+#include "frontend/platform/running_program.h"
 #include "interop/subcommands.h"
 #ifdef BANDSCOPE_WITH_SDL
 #include "frontend/sdl/window_runner.h"
@@ -28,14 +26,13 @@ bool HasArgument(int argc, char** argv, const char* name) {
 // this program in a build, and in ../libexec/bandscope when installed.
 int RunInteropProgram(char** argv) {
   std::error_code ec;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  const std::filesystem::path dir = self.parent_path();
+  const std::filesystem::path dir = bandscope::RunningProgramFolder();
   std::filesystem::path program = dir / bandscope::kInteropProgram;
   if (!std::filesystem::exists(program, ec)) {
     program = dir.parent_path() / "libexec" / "bandscope" / bandscope::kInteropProgram;
   }
-  execv(program.c_str(), argv);
-  std::cerr << "bandscope: cannot run " << program.string() << ": " << std::strerror(errno) << '\n';
+  const std::string error = bandscope::ReplaceProcess(program, argv);
+  std::cerr << "bandscope: cannot run " << program.string() << ": " << error << '\n';
   return 1;
 }
 

@@ -17,7 +17,7 @@ void DisplayImage(AppState& state) {
     DrawDisplayedLine(state, line);
   }
   EndImageDrawing(state);
-  ReadMenuKey(0);
+  ReadMenuKey(MenuReadMode::kAnyKey);
 }
 
 }  // namespace bandscope

@@ -12,7 +12,6 @@ namespace bandscope {
 namespace {
 
 constexpr int kHelpTopic = 44;
-constexpr int kReadMenuArrowsMode = 1;  // Esc, Enter, the arrows, H
 constexpr int kColourValues = 64;
 constexpr int kMarkerColour = 15;
 constexpr std::int16_t kBoxFrameAttribute = 2;
@@ -66,7 +65,7 @@ void EditPalette(AppState& state) {
   };
 
   for (bool editing = true; editing;) {
-    switch (ReadMenuKey(kReadMenuArrowsMode)) {
+    switch (ReadMenuKey(MenuReadMode::kMenu)) {
       case key::kRight:
         setColour(colour + 1);
         break;

@@ -11,7 +11,6 @@ namespace bandscope {
 namespace {
 
 constexpr int kHelpTopic = 29;
-constexpr int kReadActionCursorMode = 5;  // Left, Right, Esc, H
 
 constexpr int kLabelRow = 0;
 constexpr PageAttr kLabelAttr = MakePageAttr(kChartPage, 15);
@@ -54,7 +53,7 @@ void RunHistogramDisplay(AppState& state, HistogramScreen& screen) {
   DrawCursorLabels(state, screen);
   ShowStatistics(state, state.histogramCache.statistics);
   for (;;) {
-    switch (ReadActionKey(kReadActionCursorMode)) {
+    switch (ReadActionKey(ActionReadMode::kHistogramCursor)) {
       case key::kRight:
         MoveCursorRight(state, screen);
         break;

@@ -10,9 +10,6 @@ namespace bandscope {
 namespace {
 
 constexpr int kHelpTopic = 30;
-constexpr int kReadMenuStretchMode = 3;  // Space, Esc, Enter, Left, Right (+64), H
-constexpr std::uint8_t kCapsLeft = key::kLeft + key::kCapsStep;
-constexpr std::uint8_t kCapsRight = key::kRight + key::kCapsStep;
 
 void DrawStretchLabels(const AppState& state, const HistogramScreen& screen) {
   DrawReadoutFrames({{2, 15}, {16, 38}, {40, 54}, {55, 78}});
@@ -38,11 +35,11 @@ void ApplyStretch(AppState& state, const HistogramScreen& screen, Answer answer)
 void RunLinearStretch(AppState& state, HistogramScreen& screen) {
   DrawStretchLabels(state, screen);
   for (;;) {
-    switch (ReadMenuKey(kReadMenuStretchMode)) {
-      case kCapsRight:
+    switch (ReadMenuKey(MenuReadMode::kLinearStretch)) {
+      case key::kCapsRight:
         MoveRightLineRight(state, screen);
         break;
-      case kCapsLeft:
+      case key::kCapsLeft:
         MoveRightLineLeft(state, screen);
         break;
       case key::kRight:

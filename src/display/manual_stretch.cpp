@@ -13,9 +13,6 @@ namespace bandscope {
 namespace {
 
 constexpr int kHelpTopic = 31;
-constexpr int kReadMenuManualMode = 2;  // Space, Esc, Enter, Left, Right (+64), Up, Down, S, H
-constexpr std::uint8_t kCapsLeft = key::kLeft + key::kCapsStep;
-constexpr std::uint8_t kCapsRight = key::kRight + key::kCapsStep;
 
 // The colour bar under the chart: grey level g in columns 65 + 2g and 66 + 2g, rows
 // 316..338, framed on rows 315 and 339 and columns 64 and 576.
@@ -232,17 +229,17 @@ void ManualStretch::Run() {
   cursorBin_ = lutStepCount_ > 0 ? lutSteps_[0] : 1;
   DrawCursor();
   for (;;) {
-    switch (ReadMenuKey(kReadMenuManualMode)) {
+    switch (ReadMenuKey(MenuReadMode::kManualStretch)) {
       case key::kRight:
         MoveCursorTo(cursorBin_ == kBinCount ? 1 : cursorBin_ + 1);
         break;
       case key::kLeft:
         MoveCursorTo(cursorBin_ == 1 ? kBinCount : cursorBin_ - 1);
         break;
-      case kCapsRight:
+      case key::kCapsRight:
         StepToSlotRun(+1);
         break;
-      case kCapsLeft:
+      case key::kCapsLeft:
         StepToSlotRun(-1);
         break;
       case key::kEnter:

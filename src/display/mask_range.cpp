@@ -8,7 +8,6 @@ namespace bandscope {
 namespace {
 
 constexpr int kHelpTopic = 49;
-constexpr int kReadActionRangeMode = 6;  // Enter, Left, Right, Esc, H
 
 void DrawMaskLabels(const AppState& state, const HistogramScreen& screen) {
   DrawReadoutFrames({{10, 34}, {40, 64}});
@@ -24,7 +23,7 @@ void DrawMaskLabels(const AppState& state, const HistogramScreen& screen) {
 void RunMaskRange(AppState& state, HistogramScreen& screen) {
   DrawMaskLabels(state, screen);
   for (;;) {
-    const std::uint8_t pressed = ReadActionKey(kReadActionRangeMode);
+    const std::uint8_t pressed = ReadActionKey(ActionReadMode::kMaskRange);
     switch (pressed) {
       case key::kRight:
         MoveMaskLineRight(state, screen);

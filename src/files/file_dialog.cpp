@@ -21,7 +21,7 @@ std::uint8_t AskTryAgain(int row, std::string_view message, int keyColumn) {
 
 void ShowUntilKey(int row, std::string_view message) {
   WriteDialogText(row, message);
-  ReadMenuKey(0);
+  ReadMenuKey(MenuReadMode::kAnyKey);
 }
 
 }  // namespace bandscope

@@ -29,7 +29,6 @@ constexpr int kHintRow = 23;
 constexpr std::string_view kEscHint = "Press Esc key to continue";
 constexpr int kScrollHintColumn = 51;
 constexpr std::string_view kScrollHint = "Scroll text using \x18 \x19 keys";
-constexpr int kScrollKeysMode = 4;
 constexpr std::string_view kBlankLine =
     "                                                                           ";
 static_assert(kBlankLine.size() == kTextWidth);
@@ -80,7 +79,7 @@ void ShowHelp(int topic) {
   }
 
   for (;;) {
-    const std::uint8_t key = ReadMenuKey(kScrollKeysMode);
+    const std::uint8_t key = ReadMenuKey(MenuReadMode::kScrollText);
     if (key == key::kEsc) return;
     if (key == key::kDown) {
       ScrollWindowUp(kTextAttribute, kScrollRegion);

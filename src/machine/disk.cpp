@@ -1,7 +1,5 @@
 #include "machine/disk.h"
 
-#include <sys/statvfs.h>
-
 #include <csignal>
 
 #include <algorithm>
@@ -37,12 +35,6 @@ std::optional<fs::path> FindIgnoringCase(const fs::path& dir, const std::string&
     if (EqualIgnoringCase(name, component)) return dir / name;
   }
   return std::nullopt;
-}
-
-std::uint64_t RealFreeBytes() {
-  struct statvfs info {};
-  if (statvfs(".", &info) != 0) return 0;
-  return static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize;
 }
 
 // How many of count bytes pass when `done` of them have gone before and the limit
@@ -180,7 +172,9 @@ bool Disk::Exists(std::string_view name) const {
 // count within 16 bits, so small figures (as tests set them) stay exact.
 DiskInfo Disk::FreeSpace(int drive) const {
   if (drive != 0 && drive != kCurrentDriveNumber) return DiskInfo{kNoSuchDrive, 0, 0, 0};
-  const std::uint64_t bytes = freeOverride_ ? *freeOverride_ : RealFreeBytes();
+  const std::uint64_t bytes = freeOverride_ ? *freeOverride_
+                               : freeSource_  ? freeSource_()
+                                              : 0;
   constexpr std::uint64_t kMaxClusters = 65535;
   constexpr std::uint64_t kSectorBytes = 512;
   constexpr std::uint64_t kMaxSectorsPerCluster = 32768;

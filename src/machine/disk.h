@@ -8,10 +8,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "host/file_steps.h"
 
@@ -36,6 +38,9 @@ struct DiskFaults {
   std::optional<std::uint64_t> crashAtStep;  // the process is killed at this step, before it
 };
 
+// Free bytes as a front-end measures them.
+using FreeBytesSource = std::function<std::uint64_t()>;
+
 inline constexpr std::uint16_t kNoSuchDrive = 65535;
 inline constexpr int kCurrentDriveNumber = 3;  // drive C: (1 is A:)
 
@@ -51,10 +56,13 @@ class Disk : public FileStepGate {
   bool Exists(std::string_view name) const;
 
   // drive 0 is the current drive, 1 is A:, 2 is B:, ... Only the current drive
-  // (0 or C:) exists. Free space is the real free space of the current directory's
-  // file system, or the override set for tests.
+  // (0 or C:) exists. Free space is the override set for tests, else what the source
+  // reports, else none.
   DiskInfo FreeSpace(int drive) const;
   void SetFreeBytesOverride(std::optional<std::uint64_t> bytes) { freeOverride_ = bytes; }
+  // The front-end's measure of the free bytes of the current directory's file system
+  // (a native one asks the host); an empty source reports none.
+  void SetFreeBytesSource(FreeBytesSource source) { freeSource_ = std::move(source); }
 
   void SetFaults(const DiskFaults& faults);
   // How many of the count bytes about to be written (read) the disk lets through:
@@ -73,6 +81,7 @@ class Disk : public FileStepGate {
 
  private:
   std::optional<std::uint64_t> freeOverride_;
+  FreeBytesSource freeSource_;
   DiskFaults faults_;
   std::uint64_t written_ = 0;
   std::uint64_t read_ = 0;

@@ -3,14 +3,11 @@
 // which is how the code-page-437 glyphs are found.
 #include "machine/font.h"
 
-#include <zlib.h>
-
 #include <cstring>
 #include <unordered_map>
 #include <vector>
 
 #include "machine/cp437.h"
-#include "machine/machine.h"
 
 namespace bandscope {
 namespace {
@@ -25,22 +22,6 @@ struct ParsedFont {
   std::vector<std::uint8_t> glyphs;  // glyphCount x kGlyphHeight rows
   std::unordered_map<char32_t, std::size_t> glyphOf;
 };
-
-bool ReadGzip(const std::filesystem::path& path, std::vector<std::uint8_t>& data,
-              std::string& error) {
-  gzFile file = gzopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    error = "cannot open font " + path.string();
-    return false;
-  }
-  std::uint8_t chunk[16384];
-  int got = 0;
-  while ((got = gzread(file, chunk, sizeof chunk)) > 0) data.insert(data.end(), chunk, chunk + got);
-  const bool ok = got == 0;
-  gzclose(file);
-  if (!ok) error = "cannot read font " + path.string();
-  return ok;
-}
 
 std::uint32_t Le32(const std::uint8_t* p) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
@@ -58,7 +39,7 @@ char32_t DecodeUtf8(const std::uint8_t*& p, const std::uint8_t* end) {
   return u;
 }
 
-bool Parse(const std::vector<std::uint8_t>& data, ParsedFont& font, std::string& error) {
+bool Parse(std::span<const std::uint8_t> data, ParsedFont& font, std::string& error) {
   std::size_t count = 0;
   std::size_t height = 0;
   std::size_t offset = 0;
@@ -90,7 +71,10 @@ bool Parse(const std::vector<std::uint8_t>& data, ParsedFont& font, std::string&
   font.glyphs.assign(data.begin() + static_cast<std::ptrdiff_t>(offset),
                      data.begin() + static_cast<std::ptrdiff_t>(offset + count * bytesPerGlyph));
   if (!hasTable) {
-    for (std::size_t g = 0; g < count && g < 256; ++g) font.glyphOf.emplace(Cp437ToUnicode(static_cast<std::uint8_t>(g)), g);
+    // Character 0 is always drawn blank; its code point is the space's, whose glyph is 32.
+    for (std::size_t g = 1; g < count && g < 256; ++g) {
+      font.glyphOf.emplace(Cp437ToUnicode(static_cast<std::uint8_t>(g)), g);
+    }
     return true;
   }
   const std::uint8_t* p = data.data() + offset + count * bytesPerGlyph;
@@ -149,14 +133,9 @@ std::array<std::uint8_t, kGlyphHeight> DrawnGlyph(char32_t u) {
 
 }  // namespace
 
-std::optional<Font> LoadConsoleFont(const std::filesystem::path& path, std::string& error) {
-  std::vector<std::uint8_t> data;
-  if (!ReadGzip(path, data, error)) return std::nullopt;
+std::optional<Font> ParseConsoleFont(std::span<const std::uint8_t> bytes, std::string& error) {
   ParsedFont parsed;
-  if (!Parse(data, parsed, error)) {
-    error += " (" + path.string() + ")";
-    return std::nullopt;
-  }
+  if (!Parse(bytes, parsed, error)) return std::nullopt;
   Font font;
   for (int c = 0; c < 256; ++c) {
     const char32_t u = Cp437ToUnicode(static_cast<std::uint8_t>(c));
@@ -169,13 +148,6 @@ std::optional<Font> LoadConsoleFont(const std::filesystem::path& path, std::stri
     }
   }
   return font;
-}
-
-bool InstallConsoleFont(std::string& error) {
-  const auto font = LoadConsoleFont(kDefaultFontPath, error);
-  if (!font) return false;
-  TheMachine().video.SetFont(*font);
-  return true;
 }
 
 }  // namespace bandscope

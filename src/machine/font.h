@@ -1,11 +1,12 @@
-// The 8 x 14 glyphs of code page 437, taken from a Linux console font (PSF1 or PSF2,
-// optionally gzip-compressed) through its Unicode table.
+// The 8 x 14 glyphs of code page 437, parsed from the bytes of a Linux console font
+// (PSF1 or PSF2, uncompressed) through its Unicode table. Where the bytes come from is
+// the front-end's business: a native one reads the font file (frontend/platform).
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace bandscope {
@@ -18,19 +19,8 @@ struct Font {
   std::array<std::array<std::uint8_t, kGlyphHeight>, 256> rows{};
 };
 
-// The console font the program uses, where Debian's console-setup-linux puts it.
-inline constexpr const char* kDefaultFontPath = "/usr/share/consolefonts/Uni2-VGA14.psf.gz";
-
-// Loads the code-page-437 glyphs from a console font. A code point the font lacks
-// gets a glyph drawn here. On failure returns nothing and sets error.
-std::optional<Font> LoadConsoleFont(const std::filesystem::path& path, std::string& error);
-
-}  // namespace bandscope
-
-namespace bandscope {
-
-// Loads the default console font into TheMachine()'s video device. Front-ends call it
-// before running the program; on failure they end with the reason.
-bool InstallConsoleFont(std::string& error);
+// The code-page-437 glyphs of a console font given as its bytes. A code point the font
+// lacks gets a glyph drawn here. On failure returns nothing and sets error.
+std::optional<Font> ParseConsoleFont(std::span<const std::uint8_t> bytes, std::string& error);
 
 }  // namespace bandscope

@@ -1,5 +1,5 @@
 // Small typed values of the emulated hardware: a text attribute, a 6-bit colour,
-// a key press and a printer status byte.
+// a key press with the lock toggles it is read with, and a printer status byte.
 #pragma once
 
 #include <cstdint>
@@ -37,13 +37,34 @@ struct KeyPress {
   friend constexpr bool operator==(KeyPress, KeyPress) = default;
 };
 
+// The keyboard's three lock toggles.
+struct LockToggles {
+  bool caps = false;
+  bool num = false;
+  bool scroll = false;
+};
+
+// A key press as the program reads it: the press and the lock toggles in force for it,
+// which the key readers turn into the codes of the arrows with Caps Lock or Scroll Lock.
+struct KeyEvent {
+  KeyPress press;
+  LockToggles toggles;
+};
+
 // PC key codes the program and its front-ends name.
 namespace keycode {
 inline constexpr std::uint8_t kEsc = 1;
 inline constexpr std::uint8_t kBackspace = 14;
 inline constexpr std::uint8_t kTab = 15;
 inline constexpr std::uint8_t kEnter = 28;
+inline constexpr std::uint8_t kCtrl = 29;
+inline constexpr std::uint8_t kLeftShift = 42;
+inline constexpr std::uint8_t kRightShift = 54;
+inline constexpr std::uint8_t kAlt = 56;
 inline constexpr std::uint8_t kSpace = 57;
+inline constexpr std::uint8_t kCapsLock = 58;
+inline constexpr std::uint8_t kNumLock = 69;
+inline constexpr std::uint8_t kScrollLock = 70;
 inline constexpr std::uint8_t kH = 35;
 inline constexpr std::uint8_t kS = 31;
 inline constexpr std::uint8_t kF1 = 59;  // F1..F10 are 59..68
@@ -58,6 +79,9 @@ inline constexpr std::uint8_t kDown = 80;
 inline constexpr std::uint8_t kPgDn = 81;
 inline constexpr std::uint8_t kIns = 82;
 inline constexpr std::uint8_t kDel = 83;
+inline constexpr std::uint8_t kExtraBackslash = 86;  // the key left of Z on 102-key keyboards
+inline constexpr std::uint8_t kF11 = 133;            // F11 and F12 as the enhanced keyboard
+inline constexpr std::uint8_t kF12 = 134;            // reports them
 }  // namespace keycode
 
 // Printer status byte: bit 0 time-out, 3 I/O error, 4 selected, 5 out of paper,

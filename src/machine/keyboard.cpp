@@ -2,15 +2,17 @@
 
 namespace bandscope {
 
-KeyPress Keyboard::WaitKey() {
+KeyEvent Keyboard::WaitKey() {
   ++waits_;
   if (!queue_.empty()) {
     const KeyPress key = queue_.front();
     queue_.pop_front();
-    return key;
+    return {key, toggles_};
   }
   if (source_ == nullptr) throw SessionEnded{3};
-  return source_->NextKey();
+  // Read after NextKey, which sets the toggles the key was typed with.
+  const KeyPress key = source_->NextKey();
+  return {key, toggles_};
 }
 
 void Bell::Ring() {

@@ -9,8 +9,9 @@
 namespace bandscope {
 
 // What a front-end gives the machine: the next key press, blocking until there is
-// one. A front-end that cannot give one (script ended, window closed) throws
-// SessionEnded, which unwinds the program to its front-end.
+// one, with the keyboard's toggles set to those it goes with. A front-end that cannot
+// give one (script ended, window closed) throws SessionEnded, which unwinds the
+// program to its front-end.
 class KeySource {
  public:
   virtual ~KeySource() = default;
@@ -21,17 +22,12 @@ struct SessionEnded {
   int exitStatus = 0;
 };
 
-struct LockToggles {
-  bool caps = false;
-  bool num = false;
-  bool scroll = false;
-};
-
 class Keyboard {
  public:
-  // Returns the next key press: a queued one, else one from the key source. With no
-  // source and an empty queue the session ends.
-  KeyPress WaitKey();
+  // Returns the next key press, a queued one, else one from the key source, with the
+  // toggles as they stand once it is taken. With no source and an empty queue the
+  // session ends.
+  KeyEvent WaitKey();
 
   void Push(KeyPress key) { queue_.push_back(key); }
   void SetSource(KeySource* source) { source_ = source; }

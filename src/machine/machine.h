@@ -1,8 +1,10 @@
-// The one emulated machine: video, keyboard, bell, disk and printer.
+// The one emulated machine: video, keyboard, bell, disk and printer, and where the
+// running program is.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 
 #include "machine/disk.h"
 #include "machine/keyboard.h"
@@ -21,6 +23,9 @@ struct Machine {
   Disk disk;
   Printer printer;
   std::array<MemoryBank, 2> imageBanks{};
+  // The folder of the running program's executable, as the front-end's host tells it
+  // (empty when it cannot): the program's bundled files are found beside it.
+  std::filesystem::path programFolder;
 };
 
 // The machine the program runs on, for the whole process.

@@ -23,7 +23,6 @@ constexpr int kRemovedBoxAttribute = colour::kMenuItem;
 constexpr PageAttr kChoiceNormal = MakePageAttr(0, 0x26);
 constexpr PageAttr kChoiceHighlight = MakePageAttr(0, 0x2C);
 constexpr int kChoiceRow = 19;
-constexpr int kMenuReadMode = 1;
 constexpr int kHelpTopicBase = 45;  // operation k shows topic 45 + k
 constexpr int kAreaModeBase = 5;    // operation k marks its rectangle in mode 5 + k
 
@@ -73,7 +72,7 @@ int ArithmeticMenu() {
     WriteChoice(c, c == choice ? kChoiceHighlight : kChoiceNormal);
   }
   for (;;) {
-    switch (ReadMenuKey(kMenuReadMode)) {
+    switch (ReadMenuKey(MenuReadMode::kMenu)) {
       case key::kRight:
       case key::kUp:
         MoveChoice(choice, 1);

@@ -21,7 +21,6 @@ namespace {
 constexpr int kMenuBackground = colour::kMenuScreen;
 constexpr PageAttr kItemNormal = MakePageAttr(0, colour::kMenuItem);
 constexpr PageAttr kItemHighlight = MakePageAttr(0, colour::kMenuHighlight);
-constexpr int kMenuReadMode = 1;
 constexpr int kHelpTopicBase = 23;  // item k shows topic 23 + k
 
 constexpr std::array<MenuItemText, 5> kItems = {{
@@ -76,7 +75,7 @@ void MultiImageMenu(AppState& state) {
   DrawMenuScreen();
   int item = 1;
   for (;;) {
-    switch (ReadMenuStep(kLook, item, kMenuReadMode)) {
+    switch (ReadMenuStep(kLook, item, MenuReadMode::kMenu)) {
       case MenuKey::kHelp:
         ShowItemHelp(item);
         break;

@@ -1,16 +1,20 @@
 // The row kernels are branch-free loops over restrict pointers for the vectorizer,
-// built for AVX2 too where the processor has it (target_clones).
+// built for AVX2 too where the processor has it (target_clones, and the ratio in AVX2
+// by hand), on x86 targets only: elsewhere the plain loops are the one build.
 #include "multi/multi_row_kernels.h"
-
-#include <immintrin.h>
 
 #include <algorithm>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace bandscope {
 
-__attribute__((target_clones("avx2", "default"))) void MaskRow(int count, int threshold,
-                                                               std::span<std::uint8_t> a,
-                                                               std::span<const std::uint8_t> m) {
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void MaskRow(int count, int threshold, std::span<std::uint8_t> a, std::span<const std::uint8_t> m) {
   const auto t = static_cast<std::uint8_t>(threshold & 0xFF);
   std::uint8_t* __restrict out = a.data();
   const std::uint8_t* __restrict mask = m.data();
@@ -40,6 +44,15 @@ void RatioLoop(int count, RatioParams params, std::uint8_t* a, const std::uint8_
   }
 }
 
+// How many leading pixels the widest vectors have done: none without AVX2.
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("default")))
+#endif
+int RatioLanes(int, RatioParams, std::uint8_t*, const std::uint8_t*) {
+  return 0;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
 constexpr int kRatioLanes = 32;
 // Below this k every quotient is under 2^16, where rounding never reaches the next
 // integer: the quotients need no check.
@@ -95,12 +108,6 @@ __attribute__((target("avx2"))) int RatioVectors(int count, __m256 scale, std::u
   return i;
 }
 
-// How many leading pixels the widest vectors have done: none without AVX2.
-__attribute__((target("default"))) int RatioLanes(int, RatioParams, std::uint8_t*,
-                                                  const std::uint8_t*) {
-  return 0;
-}
-
 __attribute__((target("avx2"))) int RatioLanes(int count, RatioParams params, std::uint8_t* a,
                                                const std::uint8_t* b) {
   const auto k = static_cast<std::uint32_t>(params.k) & 0xFFFFu;
@@ -109,6 +116,7 @@ __attribute__((target("avx2"))) int RatioLanes(int count, RatioParams params, st
   return k < kExactScale ? RatioVectors<false>(count, scale, offset, a, b)
                          : RatioVectors<true>(count, scale, offset, a, b);
 }
+#endif
 
 }  // namespace
 
@@ -133,9 +141,11 @@ void CombineWith(int offset, int count, std::span<const std::uint8_t> a, std::sp
 
 }  // namespace
 
-__attribute__((target_clones("avx2", "default"))) void CombineRows(int op, int offset, int count,
-                                                                   std::span<const std::uint8_t> a,
-                                                                   std::span<std::uint8_t> b) {
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void CombineRows(int op, int offset, int count, std::span<const std::uint8_t> a,
+                 std::span<std::uint8_t> b) {
   switch (op) {
     case kArithmeticAverage:
       CombineWith(offset, count, a, b, [](std::uint8_t p, std::uint8_t q) {

@@ -104,7 +104,7 @@ MultiOutcome RunScattergram(AppState& state, const SecondImage& image) {
                     {rect.x1 - area.originLeft + 1, rect.x2 - area.originLeft + 1},
                     ScattergramForm::kRectangle);
     Beep();
-    if (ReadMenuKey(0) == key::kEsc) return MultiOutcome::kFreshMenu;
+    if (ReadMenuKey(MenuReadMode::kAnyKey) == key::kEsc) return MultiOutcome::kFreshMenu;
   }
 }
 

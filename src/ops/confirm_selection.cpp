@@ -65,7 +65,7 @@ Confirmation ConfirmRectangle(AppState& state, const SelectionCorners& corners) 
   }
   const RectangleOutline outline(corners, state.rowOffsets);
   for (;;) {
-    const std::uint8_t code = ReadActionKey(2);
+    const std::uint8_t code = ReadActionKey(ActionReadMode::kConfirm);
     if (code == key::kHelp) {
       ShowOperationHelp(kRectangleHelpTopic, state.palette);
       continue;

@@ -48,17 +48,17 @@ void CursorReadout(AppState& state) {
   CursorMarker(state.rowOffsets, state.displayArea, x, y, marker, kMarkerDraw, kMarkerCross);
 
   for (;;) {
-    const std::uint8_t code = ReadActionKey(1);
+    const std::uint8_t code = ReadActionKey(ActionReadMode::kCursor);
     bool moved = true;
     switch (code) {
       case key::kUp: y -= 1; break;
       case key::kDown: y += 1; break;
       case key::kLeft: x -= 1; break;
       case key::kRight: x += 1; break;
-      case key::kUp + key::kCapsStep: y -= kLargeStep; break;
-      case key::kDown + key::kCapsStep: y += kLargeStep; break;
-      case key::kLeft + key::kCapsStep: x -= kLargeStep; break;
-      case key::kRight + key::kCapsStep: x += kLargeStep; break;
+      case key::kCapsUp: y -= kLargeStep; break;
+      case key::kCapsDown: y += kLargeStep; break;
+      case key::kCapsLeft: x -= kLargeStep; break;
+      case key::kCapsRight: x += kLargeStep; break;
       case key::kHelp:
         ShowOperationHelp(kCursorHelpTopic, state.palette);
         moved = false;

@@ -56,7 +56,7 @@ bool RunLineFilter(AppState& state, const LineFilter& filter) {
     ReadWindowLine(state, next, pixels, *used.back());
   }
   EndImageDrawing(state);
-  ReadActionKey(0);
+  ReadActionKey(ActionReadMode::kAnyKey);
   return true;
 }
 

@@ -1,5 +1,6 @@
 // Both kernels are written for the vectorizer: plain loops over restrict pointers with
-// no branches, built for AVX2 too where the processor has it (target_clones).
+// no branches, built for AVX2 too where the processor has it (target_clones, on x86
+// targets only; elsewhere the plain loop is the one build).
 #include "ops/filter_kernels.h"
 
 #include <algorithm>
@@ -23,11 +24,11 @@ std::uint16_t Difference(std::int16_t p, std::int16_t q) {
 
 // The three column sums of a block are each made once and serve three means, the
 // economy of a running set of three sums, but in a form the vectorizer can widen.
-__attribute__((target_clones("avx2", "default"))) void SmoothRow(int count,
-                                                                 std::span<const std::int16_t> row1,
-                                                                 std::span<const std::int16_t> row2,
-                                                                 std::span<const std::int16_t> row3,
-                                                                 std::span<std::int16_t> out) {
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void SmoothRow(int count, std::span<const std::int16_t> row1, std::span<const std::int16_t> row2,
+               std::span<const std::int16_t> row3, std::span<std::int16_t> out) {
   const std::int16_t* __restrict a = row1.data();
   const std::int16_t* __restrict b = row2.data();
   const std::int16_t* __restrict c = row3.data();
@@ -48,10 +49,11 @@ __attribute__((target_clones("avx2", "default"))) void SmoothRow(int count,
   }
 }
 
-__attribute__((target_clones("avx2", "default"))) void RobertsRow(int count,
-                                                                  std::span<const std::int16_t> a,
-                                                                  std::span<const std::int16_t> b,
-                                                                  std::span<std::int16_t> out) {
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void RobertsRow(int count, std::span<const std::int16_t> a, std::span<const std::int16_t> b,
+                std::span<std::int16_t> out) {
   const std::int16_t* __restrict p = a.data();
   const std::int16_t* __restrict q = b.data();
   std::int16_t* __restrict result = out.data();

@@ -1,7 +1,6 @@
 #include "ops/select_area.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <optional>
 
@@ -30,23 +29,20 @@ struct ArrowMove {
   int dy = 0;
 };
 
-// Mode 3 key codes: Scroll Lock picks the second corner, Caps Lock the large step.
-std::optional<ArrowMove> DecodeArrow(std::uint8_t code) {
-  constexpr std::array<int, 4> kLockOffsets = {0, key::kScrollStep, key::kCapsStep,
-                                                key::kCapsStep + key::kScrollStep};
-  for (const int locks : kLockOffsets) {
-    const int plain = code - locks;
-    const int step = (locks & key::kCapsStep) != 0 ? kLargeStep : 1;
-    ArrowMove move;
-    move.secondCorner = (locks & key::kScrollStep) != 0;
-    if (plain == key::kUp) move.dy = -step;
-    else if (plain == key::kDown) move.dy = step;
-    else if (plain == key::kLeft) move.dx = -step;
-    else if (plain == key::kRight) move.dx = step;
-    else continue;
-    return move;
+// A marking arrow as a corner move: Scroll Lock picks the second corner, Caps Lock the
+// large step.
+std::optional<ArrowMove> MoveOf(std::uint8_t code) {
+  const std::optional<ArrowKey> arrow = DecodeArrow(code);
+  if (!arrow) return std::nullopt;
+  const int step = arrow->capsLock ? kLargeStep : 1;
+  ArrowMove move{.secondCorner = arrow->scrollLock};
+  switch (arrow->arrow) {
+    case Arrow::kUp: move.dy = -step; break;
+    case Arrow::kDown: move.dy = step; break;
+    case Arrow::kLeft: move.dx = -step; break;
+    case Arrow::kRight: move.dx = step; break;
   }
-  return std::nullopt;
+  return move;
 }
 
 // The two corner markers. The second is always drawn after the first, so the first is
@@ -101,7 +97,7 @@ std::optional<SelectionCorners> MarkArea(AppState& state, std::int16_t areaMode,
   int transectCount = 0;
 
   for (;;) {
-    const std::uint8_t code = ReadActionKey(3);
+    const std::uint8_t code = ReadActionKey(ActionReadMode::kCorners);
     bool firstMoved = false;
     if (code == key::kEsc) {
       markers.Erase();
@@ -119,7 +115,7 @@ std::optional<SelectionCorners> MarkArea(AppState& state, std::int16_t areaMode,
     }
     if (code == key::kHelp) {
       ShowOperationHelp(areaMode + kHelpTopicBase, state.palette);
-    } else if (const auto move = DecodeArrow(code)) {
+    } else if (const auto move = MoveOf(code)) {
       if (move->secondCorner) {
         c.x2 += move->dx;
         c.y2 += move->dy;

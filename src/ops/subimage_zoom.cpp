@@ -54,7 +54,7 @@ void ShowSubimage(AppState& state) {
   const int top = r.y1 - 1;
   state.areaRect = StartAreaRect(r.x1, top, width, height);
   state.pixelExactDisplay = true;
-  ReadActionKey(0);
+  ReadActionKey(ActionReadMode::kAnyKey);
 }
 
 // The factors the zoom dialog offers: 2^(level-1) across, 1..maxY down.
@@ -107,7 +107,7 @@ bool ChooseFactors(const AppState& state, ZoomView& view) {
   int factorY = limits.maxY;
   DrawZoomDialog(level, factorY);
   for (;;) {
-    switch (ReadActionKey(4)) {
+    switch (ReadActionKey(ActionReadMode::kZoomFactors)) {
       case key::kLeft:
         level = Wrap(level - 1, limits.maxLevel);
         ShowLevel(level);
@@ -116,11 +116,11 @@ bool ChooseFactors(const AppState& state, ZoomView& view) {
         level = Wrap(level + 1, limits.maxLevel);
         ShowLevel(level);
         break;
-      case key::kLeft + key::kCapsStep:
+      case key::kCapsLeft:
         factorY = Wrap(factorY - 1, limits.maxY);
         ShowFactorY(factorY);
         break;
-      case key::kRight + key::kCapsStep:
+      case key::kCapsRight:
         factorY = Wrap(factorY + 1, limits.maxY);
         ShowFactorY(factorY);
         break;

@@ -60,7 +60,7 @@ Confirmation ConfirmTransect(AppState& state, const SelectionCorners& corners, i
   const TransectSteps steps = DrawTransectLine(corners, state.rowOffsets, n, saved);
   Profile profile{};
   for (;;) {
-    const std::uint8_t code = ReadActionKey(2);
+    const std::uint8_t code = ReadActionKey(ActionReadMode::kConfirm);
     if (code == key::kHelp) {
       ShowOperationHelp(kLineHelpTopic, state.palette);
       continue;

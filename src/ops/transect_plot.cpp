@@ -83,7 +83,7 @@ bool PlotProfile(const RowOffsets& rowOffsets, int n, const Profile& profile, in
     DrawPlotSegment(x, y, kFirstPointColumn + j, kZeroRow - profile[j], rowOffsets, colour);
     PlotPixel(kChartPage, kFirstPointColumn - 1 + j, rowOffsets[kBaseRow], kAxisColour);
   }
-  if (ReadMenuKey(0) == key::kEsc) return true;
+  if (ReadMenuKey(MenuReadMode::kAnyKey) == key::kEsc) return true;
   SetDisplayPage(kImagePage);
   return false;
 }

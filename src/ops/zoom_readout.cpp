@@ -74,7 +74,7 @@ void ShowBuiltInHelp(const AppState& state, const ZoomView& view, ZoomCursor& cu
   constexpr std::string_view kHitKey = "Hit any key to continue";
   WriteString(kKeepCursor, kSorry, 0, 0, static_cast<int>(kSorry.size()), MakePageAttr(0, 7));
   WriteString(kKeepCursor, kHitKey, 1, 0, static_cast<int>(kHitKey.size()), MakePageAttr(0, 7));
-  ReadActionKey(0);
+  ReadActionKey(ActionReadMode::kAnyKey);
   ClearScreen();
   ForceColourEquipment();
   SetVideoModeKeep(kGraphicsMode);
@@ -118,16 +118,16 @@ void ZoomReadout(const AppState& state, const ZoomView& view) {
   DrawCursor(state, cursor);
 
   for (;;) {
-    const std::uint8_t code = ReadActionKey(1);
+    const std::uint8_t code = ReadActionKey(ActionReadMode::kCursor);
     switch (code) {
       case key::kUp: MoveCursor(state, view, cursor, 0, -1); break;
       case key::kDown: MoveCursor(state, view, cursor, 0, 1); break;
       case key::kLeft: MoveCursor(state, view, cursor, -1, 0); break;
       case key::kRight: MoveCursor(state, view, cursor, 1, 0); break;
-      case key::kUp + key::kCapsStep: MoveCursor(state, view, cursor, 0, -kLargeStep); break;
-      case key::kDown + key::kCapsStep: MoveCursor(state, view, cursor, 0, kLargeStep); break;
-      case key::kLeft + key::kCapsStep: MoveCursor(state, view, cursor, -kLargeStep, 0); break;
-      case key::kRight + key::kCapsStep: MoveCursor(state, view, cursor, kLargeStep, 0); break;
+      case key::kCapsUp: MoveCursor(state, view, cursor, 0, -kLargeStep); break;
+      case key::kCapsDown: MoveCursor(state, view, cursor, 0, kLargeStep); break;
+      case key::kCapsLeft: MoveCursor(state, view, cursor, -kLargeStep, 0); break;
+      case key::kCapsRight: MoveCursor(state, view, cursor, kLargeStep, 0); break;
       case key::kEnter: MoveCursor(state, view, cursor, 0, 0); break;
       case key::kHelp:
         ShowBuiltInHelp(state, view, cursor);

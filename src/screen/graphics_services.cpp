@@ -4,10 +4,12 @@
 // the contract draws less instead of writing past the page; nothing else is checked.
 #include "screen/graphics_services.h"
 
-#include <immintrin.h>
-
 #include <algorithm>
 #include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 #include "machine/machine.h"
 
@@ -59,9 +61,11 @@ int FitInSpan(int wanted, std::size_t available) {
 
 // out[i] := slots[in[i]] for i < n. The portable version reads eight grey levels per
 // load and writes eight slots per store.
-__attribute__((target("default"))) void LookUpSlots(std::uint8_t* __restrict out,
-                                                    const SlotTable& slots, int n,
-                                                    const std::uint8_t* __restrict in) {
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("default")))
+#endif
+void LookUpSlots(std::uint8_t* __restrict out, const SlotTable& slots, int n,
+                 const std::uint8_t* __restrict in) {
   constexpr int kWord = 8;
   int i = 0;
   for (; i + kWord <= n; i += kWord) {
@@ -76,9 +80,10 @@ __attribute__((target("default"))) void LookUpSlots(std::uint8_t* __restrict out
   for (; i < n; ++i) out[i] = slots[in[i]];
 }
 
-// With AVX2 the table is 16 rows of 16 slots, each a byte shuffle: for row h the index
-// p - 16 h keeps its low four bits and, saturated by 0x70, has its top bit (which makes
-// the shuffle give 0) clear exactly for the grey levels of that row.
+#if defined(__x86_64__) || defined(__i386__)
+// With AVX2 (x86 targets only) the table is 16 rows of 16 slots, each a byte shuffle:
+// for row h the index p - 16 h keeps its low four bits and, saturated by 0x70, has its
+// top bit (which makes the shuffle give 0) clear exactly for the grey levels of that row.
 __attribute__((target("avx2"))) void LookUpSlots(std::uint8_t* __restrict out,
                                                  const SlotTable& slots, int n,
                                                  const std::uint8_t* __restrict in) {
@@ -103,6 +108,7 @@ __attribute__((target("avx2"))) void LookUpSlots(std::uint8_t* __restrict out,
   }
   for (; i < n; ++i) out[i] = slots[in[i]];
 }
+#endif
 
 // Draws pixels[0..count) through the slot table from index start of page.
 void DrawRun(int page, int start, const SlotTable& slots, int count,

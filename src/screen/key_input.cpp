@@ -1,6 +1,6 @@
 // Key readers and line input. Each reader mode is a rule saying which keys it takes
-// and which lock toggles it adds to which arrows; one function applies a rule to a
-// key press. Arrows are recognised by key code with no character code, except where a
+// and which lock toggles count for which arrows; one function applies a rule to a
+// key event. Arrows are recognised by key code with no character code, except where a
 // rule takes any key reporting an arrow's key code (the keypad with Num Lock on).
 #include "screen/key_input.h"
 
@@ -30,24 +30,26 @@ enum Arrows : unsigned {
 };
 
 struct KeyRule {
-  bool everyKey = false;  // mode 0: any key, its character code
+  bool everyKey = false;  // any key, its character code
   bool esc = false;
   bool enter = false;
   bool space = false;
   bool help = false;
   bool save = false;
   unsigned arrows = kNoArrows;
-  unsigned capsArrows = kNoArrows;    // arrows that gain 64 with Caps Lock on
-  unsigned scrollArrows = kNoArrows;  // arrows that gain 16 with Scroll Lock on
+  unsigned capsArrows = kNoArrows;    // arrows Caps Lock counts for
+  unsigned scrollArrows = kNoArrows;  // arrows Scroll Lock counts for
   bool arrowByKeyCodeOnly = false;    // any key reporting an arrow's key code counts
 };
 
 constexpr KeyRule kEveryKey{.everyKey = true};
 
-KeyRule MenuRule(int mode) {
+KeyRule MenuRule(MenuReadMode mode) {
   switch (mode) {
-    case 1: return {.esc = true, .enter = true, .help = true, .arrows = kAllArrows};
-    case 2:
+    case MenuReadMode::kAnyKey: return kEveryKey;
+    case MenuReadMode::kMenu:
+      return {.esc = true, .enter = true, .help = true, .arrows = kAllArrows};
+    case MenuReadMode::kManualStretch:
       return {.esc = true,
               .enter = true,
               .space = true,
@@ -55,57 +57,69 @@ KeyRule MenuRule(int mode) {
               .save = true,
               .arrows = kAllArrows,
               .capsArrows = kHorizontal};
-    case 3:
+    case MenuReadMode::kLinearStretch:
       return {.esc = true,
               .enter = true,
               .space = true,
               .help = true,
               .arrows = kHorizontal,
               .capsArrows = kHorizontal};
-    case 4: return {.esc = true, .arrows = kVertical, .arrowByKeyCodeOnly = true};
-    default: return kEveryKey;
+    case MenuReadMode::kScrollText:
+      return {.esc = true, .arrows = kVertical, .arrowByKeyCodeOnly = true};
   }
+  return kEveryKey;
 }
 
-KeyRule ActionRule(int mode) {
+KeyRule ActionRule(ActionReadMode mode) {
   switch (mode) {
-    case 1:
+    case ActionReadMode::kAnyKey: return kEveryKey;
+    case ActionReadMode::kCursor:
       return {
           .esc = true, .enter = true, .help = true, .arrows = kAllArrows, .capsArrows = kAllArrows};
-    case 2: return {.esc = true, .enter = true, .space = true, .help = true};
-    case 3:
+    case ActionReadMode::kConfirm: return {.esc = true, .enter = true, .space = true, .help = true};
+    case ActionReadMode::kCorners:
       return {.esc = true,
               .space = true,
               .help = true,
               .arrows = kAllArrows,
               .capsArrows = kAllArrows,
               .scrollArrows = kAllArrows};
-    case 4:
+    case ActionReadMode::kZoomFactors:
       return {.esc = true,
               .enter = true,
               .help = true,
               .arrows = kHorizontal,
               .capsArrows = kHorizontal};
-    case 5: return {.esc = true, .help = true, .arrows = kHorizontal};
-    case 6: return {.esc = true, .enter = true, .help = true, .arrows = kHorizontal};
-    default: return kEveryKey;
+    case ActionReadMode::kHistogramCursor:
+      return {.esc = true, .help = true, .arrows = kHorizontal};
+    case ActionReadMode::kMaskRange:
+      return {.esc = true, .enter = true, .help = true, .arrows = kHorizontal};
   }
+  return kEveryKey;
 }
 
-unsigned ArrowOf(std::uint8_t keyCode) {
-  switch (keyCode) {
-    case keycode::kUp: return kUpArrow;
-    case keycode::kDown: return kDownArrow;
-    case keycode::kLeft: return kLeftArrow;
-    case keycode::kRight: return kRightArrow;
-    default: return kNoArrows;
+constexpr Arrow kArrowKeys[] = {Arrow::kUp, Arrow::kDown, Arrow::kLeft, Arrow::kRight};
+
+std::optional<Arrow> ArrowOf(std::uint8_t keyCode) {
+  for (const Arrow arrow : kArrowKeys) {
+    if (static_cast<std::uint8_t>(arrow) == keyCode) return arrow;
   }
+  return std::nullopt;
 }
 
-// The result the rule gives this key press, or nothing when the rule does not take it.
-std::optional<std::uint8_t> Accept(const KeyRule& rule, KeyPress press,
-                                   const LockToggles& toggles) {
-  const std::uint8_t c = press.charCode;
+unsigned Bit(Arrow arrow) {
+  switch (arrow) {
+    case Arrow::kUp: return kUpArrow;
+    case Arrow::kDown: return kDownArrow;
+    case Arrow::kLeft: return kLeftArrow;
+    case Arrow::kRight: return kRightArrow;
+  }
+  return kNoArrows;
+}
+
+// The result the rule gives this key, or nothing when the rule does not take it.
+std::optional<std::uint8_t> Accept(const KeyRule& rule, const KeyEvent& event) {
+  const std::uint8_t c = event.press.charCode;
   if (rule.everyKey) return c;
   if (rule.esc && c == key::kEsc) return key::kEsc;
   if (rule.enter && c == key::kEnter) return key::kEnter;
@@ -113,20 +127,18 @@ std::optional<std::uint8_t> Accept(const KeyRule& rule, KeyPress press,
   if (rule.help && (c == 'H' || c == 'h')) return key::kHelp;
   if (rule.save && (c == 'S' || c == 's')) return key::kSave;
 
-  const unsigned arrow = ArrowOf(press.keyCode);
-  const bool isArrow = arrow != kNoArrows && (c == 0 || rule.arrowByKeyCodeOnly);
-  if (!isArrow || (rule.arrows & arrow) == 0) return std::nullopt;
-  int result = press.keyCode;
-  if (toggles.caps && (rule.capsArrows & arrow) != 0) result += key::kCapsStep;
-  if (toggles.scroll && (rule.scrollArrows & arrow) != 0) result += key::kScrollStep;
-  return static_cast<std::uint8_t>(result);
+  const std::optional<Arrow> arrow = ArrowOf(event.press.keyCode);
+  if (!arrow || (c != 0 && !rule.arrowByKeyCodeOnly)) return std::nullopt;
+  const unsigned bit = Bit(*arrow);
+  if ((rule.arrows & bit) == 0) return std::nullopt;
+  return ArrowCode({.arrow = *arrow,
+                    .capsLock = event.toggles.caps && (rule.capsArrows & bit) != 0,
+                    .scrollLock = event.toggles.scroll && (rule.scrollArrows & bit) != 0});
 }
 
 std::uint8_t ReadKey(const KeyRule& rule) {
-  Keyboard& keyboard = TheMachine().keyboard;
   for (;;) {
-    const KeyPress press = keyboard.WaitKey();
-    if (const auto result = Accept(rule, press, keyboard.Toggles())) return *result;
+    if (const auto result = Accept(rule, TheMachine().keyboard.WaitKey())) return *result;
     Beep();
   }
 }
@@ -147,7 +159,7 @@ void ReadField(int startColumn, int row, int endColumn, PageAttr pageAttr,
   const int page = pageAttr >> 8;
 
   if (endColumn == startColumn) {
-    buffer[0] = keyboard.WaitKey().charCode;
+    buffer[0] = keyboard.WaitKey().press.charCode;
     Echo(buffer[0], row, startColumn, pageAttr);
     return;
   }
@@ -163,7 +175,7 @@ void ReadField(int startColumn, int row, int endColumn, PageAttr pageAttr,
 
   restart();
   for (;;) {
-    const std::uint8_t c = keyboard.WaitKey().charCode;
+    const std::uint8_t c = keyboard.WaitKey().press.charCode;
     if (c >= kFirstPrintable && c <= kLastPrintable) {
       if (typed >= width) {
         restart();
@@ -188,11 +200,23 @@ void ReadField(int startColumn, int row, int endColumn, PageAttr pageAttr,
   }
 }
 
-std::uint8_t ReadMenuKey(int mode) {
+std::optional<ArrowKey> DecodeArrow(std::uint8_t code) {
+  for (const Arrow arrow : kArrowKeys) {
+    for (const bool capsLock : {false, true}) {
+      for (const bool scrollLock : {false, true}) {
+        const ArrowKey key{arrow, capsLock, scrollLock};
+        if (ArrowCode(key) == code) return key;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+std::uint8_t ReadMenuKey(MenuReadMode mode) {
   return ReadKey(MenuRule(mode));
 }
 
-std::uint8_t ReadActionKey(int mode) {
+std::uint8_t ReadActionKey(ActionReadMode mode) {
   return ReadKey(ActionRule(mode));
 }
 

@@ -1,26 +1,81 @@
-// Key readers and line input. Results are the one-byte codes the operations test.
+// Key readers and line input. The readers return one-byte codes that the operations
+// test: a character code in the any-key modes, else one of the codes below. An arrow's
+// code is its key code, plus 64 when Caps Lock counts for it and 16 when Scroll Lock
+// does (ArrowCode); the reader's mode decides which toggles count for which arrows.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
+#include "machine/hardware_types.h"
 #include "screen/text_services.h"
 
 namespace bandscope {
+
+enum class Arrow : std::uint8_t {
+  kUp = keycode::kUp,
+  kDown = keycode::kDown,
+  kLeft = keycode::kLeft,
+  kRight = keycode::kRight,
+};
+
+// An arrow as a reader reports it: the arrow and the lock toggles that counted for it.
+struct ArrowKey {
+  Arrow arrow = Arrow::kUp;
+  bool capsLock = false;
+  bool scrollLock = false;
+
+  static constexpr std::uint8_t kCapsLockOffset = 64;
+  static constexpr std::uint8_t kScrollLockOffset = 16;
+};
+
+constexpr std::uint8_t ArrowCode(ArrowKey key) {
+  return static_cast<std::uint8_t>(static_cast<int>(key.arrow) +
+                                   (key.capsLock ? ArrowKey::kCapsLockOffset : 0) +
+                                   (key.scrollLock ? ArrowKey::kScrollLockOffset : 0));
+}
+
+// The arrow whose ArrowCode is code, or nothing for a code that is no arrow's.
+std::optional<ArrowKey> DecodeArrow(std::uint8_t code);
 
 namespace key {
 inline constexpr std::uint8_t kEsc = 27;
 inline constexpr std::uint8_t kEnter = 13;
 inline constexpr std::uint8_t kSpace = 32;
-inline constexpr std::uint8_t kHelp = 35;  // H or h
-inline constexpr std::uint8_t kSave = 31;  // S or s
-inline constexpr std::uint8_t kUp = 72;
-inline constexpr std::uint8_t kDown = 80;
-inline constexpr std::uint8_t kLeft = 75;
-inline constexpr std::uint8_t kRight = 77;
-inline constexpr std::uint8_t kCapsStep = 64;    // added to an arrow with Caps Lock on
-inline constexpr std::uint8_t kScrollStep = 16;  // added with Scroll Lock on
+inline constexpr std::uint8_t kHelp = keycode::kH;  // H or h
+inline constexpr std::uint8_t kSave = keycode::kS;  // S or s
+inline constexpr std::uint8_t kUp = ArrowCode({Arrow::kUp});
+inline constexpr std::uint8_t kDown = ArrowCode({Arrow::kDown});
+inline constexpr std::uint8_t kLeft = ArrowCode({Arrow::kLeft});
+inline constexpr std::uint8_t kRight = ArrowCode({Arrow::kRight});
+// With Caps Lock on, where the mode lets it count: the large step of a cursor.
+inline constexpr std::uint8_t kCapsUp = ArrowCode({Arrow::kUp, true});
+inline constexpr std::uint8_t kCapsDown = ArrowCode({Arrow::kDown, true});
+inline constexpr std::uint8_t kCapsLeft = ArrowCode({Arrow::kLeft, true});
+inline constexpr std::uint8_t kCapsRight = ArrowCode({Arrow::kRight, true});
 }  // namespace key
+
+// The keys ReadMenuKey takes in each mode. An arrow is an arrow key without a
+// character; "with Caps Lock" names the arrows Caps Lock counts for.
+enum class MenuReadMode {
+  kAnyKey,         // every key: its character code, 0 for a key without one
+  kMenu,           // Esc, Enter, H, the four arrows
+  kManualStretch,  // Esc, Enter, Space, H, S, the four arrows; Left and Right with Caps Lock
+  kLinearStretch,  // Esc, Enter, Space, H, Left and Right, with Caps Lock
+  kScrollText,     // Esc, Up and Down by key code alone: the keypad's 8 and 2 count too
+};
+
+// The keys ReadActionKey takes in each mode.
+enum class ActionReadMode {
+  kAnyKey,           // every key: its character code, 0 for a key without one
+  kCursor,           // Esc, Enter, H, the four arrows with Caps Lock
+  kConfirm,          // Esc, Enter, Space, H
+  kCorners,          // Esc, Space, H, the four arrows with Caps Lock and Scroll Lock
+  kZoomFactors,      // Esc, Enter, H, Left and Right with Caps Lock
+  kHistogramCursor,  // Esc, H, Left and Right
+  kMaskRange,        // Esc, Enter, H, Left and Right
+};
 
 // Reads a line into buffer[0 .. endColumn - startColumn - 1] (blank-filled), or a
 // single key when startColumn = endColumn (its character code in buffer[0]). Esc
@@ -29,7 +84,7 @@ void ReadField(int startColumn, int row, int endColumn, PageAttr pageAttr,
                std::span<std::uint8_t> buffer);
 
 // Wait for a key the mode accepts, beeping at the others.
-std::uint8_t ReadMenuKey(int mode);
-std::uint8_t ReadActionKey(int mode);
+std::uint8_t ReadMenuKey(MenuReadMode mode);
+std::uint8_t ReadActionKey(ActionReadMode mode);
 
 }  // namespace bandscope

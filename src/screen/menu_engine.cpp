@@ -29,7 +29,7 @@ int ArrowTarget(const MenuLook& look, int item, std::uint8_t key) {
   return around(key == key::kUp ? item - 1 : item + 1);
 }
 
-MenuKey ReadMenuStep(const MenuLook& look, int& item, int readMode) {
+MenuKey ReadMenuStep(const MenuLook& look, int& item, MenuReadMode readMode) {
   const std::uint8_t key = ReadMenuKey(readMode);
   if (key == key::kEnter) return MenuKey::kEnter;
   if (key == key::kEsc) return MenuKey::kEsc;

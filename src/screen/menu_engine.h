@@ -7,6 +7,7 @@
 #include <span>
 #include <string_view>
 
+#include "screen/key_input.h"
 #include "screen/text_services.h"
 
 namespace bandscope {
@@ -41,6 +42,6 @@ int ArrowTarget(const MenuLook& look, int item, std::uint8_t key);
 
 // Reads one menu key (ReadMenuKey in readMode). An arrow moves item and its highlight
 // (kMoved); Enter, Esc and H are the caller's to act on; any other key does nothing.
-MenuKey ReadMenuStep(const MenuLook& look, int& item, int readMode);
+MenuKey ReadMenuStep(const MenuLook& look, int& item, MenuReadMode readMode);
 
 }  // namespace bandscope

@@ -12,17 +12,22 @@ std::size_t Fit(int count, std::size_t a, std::size_t b) {
 
 }  // namespace
 
-// Both conversions run once per filtered line; plain loops the vectorizer widens.
-__attribute__((target_clones("avx2", "default"))) void BytesToWords(
-    int count, std::span<const std::uint8_t> bytes, std::span<std::int16_t> words) {
+// Both conversions run once per filtered line; plain loops the vectorizer widens, for
+// AVX2 too on x86 targets.
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void BytesToWords(int count, std::span<const std::uint8_t> bytes, std::span<std::int16_t> words) {
   const std::size_t n = Fit(count, bytes.size(), words.size());
   const std::uint8_t* __restrict in = bytes.data();
   std::int16_t* __restrict out = words.data();
   for (std::size_t i = 0; i < n; ++i) out[i] = in[i];
 }
 
-__attribute__((target_clones("avx2", "default"))) void WordsToBytes(
-    int count, std::span<const std::int16_t> words, std::span<std::uint8_t> bytes) {
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void WordsToBytes(int count, std::span<const std::int16_t> words, std::span<std::uint8_t> bytes) {
   const std::size_t n = Fit(count, words.size(), bytes.size());
   const std::int16_t* __restrict in = words.data();
   std::uint8_t* __restrict out = bytes.data();

@@ -57,7 +57,7 @@ void MainMenu(AppState& state) {
   const MenuLook look = MainMenuLook();
   for (;;) {
     int item = state.selection;
-    const MenuKey key = ReadMenuStep(look, item, 1);
+    const MenuKey key = ReadMenuStep(look, item, MenuReadMode::kMenu);
     state.selection = static_cast<MenuSelection>(item);
     switch (key) {
       case MenuKey::kHelp:

@@ -29,7 +29,7 @@ void RunCursorReadout(AppState& state) { CursorReadout(state); }
 
 void RunPrintImage(AppState& state) {
   PRI(state);
-  ReadMenuKey(0);
+  ReadMenuKey(MenuReadMode::kAnyKey);
 }
 
 void RunMultiImageMenu(AppState& state) { MultiImageMenu(state); }

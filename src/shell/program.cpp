@@ -71,11 +71,10 @@ void EndOnTextScreen() {
 }  // namespace
 
 std::filesystem::path AssetDirectory() {
-  std::error_code error;
-  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) {
-    const std::filesystem::path installed =
-        executable.parent_path() / ".." / "share" / "bandscope";
+  const std::filesystem::path& programFolder = TheMachine().programFolder;
+  if (!programFolder.empty()) {
+    std::error_code error;
+    const std::filesystem::path installed = programFolder / ".." / "share" / "bandscope";
     if (std::filesystem::is_directory(installed, error)) return installed.lexically_normal();
   }
   return BANDSCOPE_ASSET_DIR;

@@ -12,7 +12,9 @@ namespace bandscope {
 // keys ends the run by throwing SessionEnded through it.
 int RunBandscope();
 
-// Where the bundled help file and samples are when not in the current directory.
+// Where the bundled help file and samples are when not in the current directory:
+// ../share/bandscope beside the running program (TheMachine().programFolder, set by
+// the front-end) when that folder exists, else the folder the build names.
 std::filesystem::path AssetDirectory();
 
 }  // namespace bandscope

@@ -65,7 +65,7 @@ void RunSubmenu(const SubmenuSpec& submenu, MenuSelection& selection, const Fram
   }
 
   for (;;) {
-    const MenuKey key = ReadMenuStep(look, item, 1);
+    const MenuKey key = ReadMenuStep(look, item, MenuReadMode::kMenu);
     selection = static_cast<MenuSelection>(item);
     switch (key) {
       case MenuKey::kHelp:

@@ -77,7 +77,7 @@ void ShowTitleScreen() {
   for (const auto& line : kLines) WriteTitleLine(line);
   WriteTitleLine(kHelpOffer);
 
-  const std::uint8_t key = ReadMenuKey(0);
+  const std::uint8_t key = ReadMenuKey(MenuReadMode::kAnyKey);
   if (key == 'H' || key == 'h') {
     SetDisplayPage(1);
     PrepareHelpWindow();

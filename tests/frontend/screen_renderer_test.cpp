@@ -161,5 +161,31 @@ TEST(PngWriter, RefusesPixelsThatDoNotMatchTheSizeAndUnwritablePaths) {
   EXPECT_FALSE(error.empty());
 }
 
+TEST(BlinkPhase, CursorBlinksTwiceAsFastAsText) {
+  const std::vector<std::pair<bool, bool>> expected = {
+      {true, true}, {true, false}, {false, true}, {false, false}, {true, true}};
+  for (std::size_t step = 0; step < expected.size(); ++step) {
+    const BlinkPhase p = BlinkPhaseAt(step * kCursorBlinkMs + 1);
+    EXPECT_EQ(p.blinkingTextVisible, expected[step].first) << step;
+    EXPECT_EQ(p.cursorVisible, expected[step].second) << step;
+  }
+}
+
+TEST(BlinkPhase, OnlyATextCursorOrABlinkingCharacterNeedsBlinkRedraws) {
+  Video video;
+  video.SetMode(kTextMode, true);
+  video.SetCursorVisible(true);
+  EXPECT_TRUE(ScreenBlinks(video));
+  video.SetCursorVisible(false);
+  EXPECT_FALSE(ScreenBlinks(video));
+  video.WriteCharacter(0, 24, 79, 'x', 0x8E);
+  EXPECT_TRUE(ScreenBlinks(video));
+  video.WriteCharacter(0, 24, 79, 'x', 0x0E);
+  EXPECT_FALSE(ScreenBlinks(video));
+  video.SetCursorVisible(true);
+  video.SetMode(kGraphicsMode, true);
+  EXPECT_FALSE(ScreenBlinks(video));
+}
+
 }  // namespace
 }  // namespace bandscope

@@ -73,6 +73,30 @@ TEST_F(DeviceTest, FreeSpaceOnlyOnTheCurrentDriveAndExactForSmallFigures) {
   EXPECT_NE(disk.FreeSpace(0).sectorsPerCluster, kNoSuchDrive);
 }
 
+TEST_F(DeviceTest, FreeSpaceComesFromTheSourceAtEachAskingUnlessOverridden) {
+  Disk& disk = TheMachine().disk;
+  const auto freeBytes = [&disk] {
+    const DiskInfo info = disk.FreeSpace(0);
+    return std::uint64_t{info.sectorsPerCluster} * info.bytesPerSector * info.freeClusters;
+  };
+  EXPECT_EQ(freeBytes(), 0u) << "a disk with no source has no room";
+  std::uint64_t hostBytes = 4096;
+  int asked = 0;
+  disk.SetFreeBytesSource([&] {
+    ++asked;
+    return hostBytes;
+  });
+  EXPECT_EQ(freeBytes(), 4096u);
+  hostBytes = 30000;
+  EXPECT_EQ(freeBytes(), 30000u);
+  disk.SetFreeBytesOverride(1000);
+  EXPECT_EQ(freeBytes(), 1000u);
+  EXPECT_EQ(asked, 2) << "the override leaves the source unasked";
+  disk.SetFreeBytesOverride(std::nullopt);
+  EXPECT_EQ(freeBytes(), 30000u);
+  EXPECT_EQ(disk.FreeSpace(2).sectorsPerCluster, kNoSuchDrive) << "other drives stay absent";
+}
+
 TEST_F(DeviceTest, PrinterStreamsDeviceAndPortBytesInOrderAndFailsAfterN) {
   Printer& printer = TheMachine().printer;
   printer.SetSink("out.prn");
@@ -98,7 +122,7 @@ TEST_F(DeviceTest, PrinterThatCannotOpenItsSinkReportsAnError) {
 TEST_F(DeviceTest, KeyboardWithoutKeysOrSourceEndsTheSession) {
   Keyboard& keyboard = TheMachine().keyboard;
   keyboard.Push(KeyPress{'a', 30});
-  EXPECT_EQ(keyboard.WaitKey(), (KeyPress{'a', 30}));
+  EXPECT_EQ(keyboard.WaitKey().press, (KeyPress{'a', 30}));
   EXPECT_THROW(keyboard.WaitKey(), SessionEnded);
   EXPECT_EQ(keyboard.WaitCount(), 2u);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "frontend/platform/native_machine.h"
 #include "machine/machine.h"
 
 namespace bandscope {
@@ -8,9 +9,8 @@ namespace {
 class VideoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetMachine();
     std::string error;
-    ASSERT_TRUE(InstallConsoleFont(error)) << error;
+    ASSERT_TRUE(StartNativeMachine(error)) << error;
   }
   Video& video() { return TheMachine().video; }
 };

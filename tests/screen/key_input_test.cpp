@@ -43,7 +43,7 @@ TEST_F(ReadFieldTest, SingleKeyModeTakesOneKeyWithoutEnter) {
   EXPECT_EQ(answer[0], 'y');
   EXPECT_EQ(Char(0, 7, 54), 'y');
   EXPECT_EQ(Attr(0, 7, 54), 45);
-  EXPECT_EQ(TheMachine().keyboard.WaitKey(), Letter('n'));  // the second key is still there
+  EXPECT_EQ(TheMachine().keyboard.WaitKey().press, Letter('n'));  // the second key is still there
 }
 
 TEST_F(ReadFieldTest, SingleKeyModeStoresZeroForAKeyWithoutCharacter) {
@@ -143,8 +143,9 @@ TEST_F(ReadFieldTest, RunningOutOfKeysEndsTheSession) {
   EXPECT_THROW(ReadField(0, 0, 4, MakePageAttr(0, 7), buffer), SessionEnded);
 }
 
+template <typename Mode>
 struct KeyCase {
-  int mode;
+  Mode mode;
   KeyPress press;
   LockToggles toggles;
   int expected;  // -1: the key is answered with a beep
@@ -160,9 +161,11 @@ constexpr KeyPress kKeypad8{'8', keycode::kUp};
 constexpr KeyPress kKeypad2{'2', keycode::kDown};
 
 // Each case pushes its key and then an Esc; a refused key leaves one ring and the Esc.
-void CheckCases(std::uint8_t (*reader)(int), const std::vector<KeyCase>& cases) {
-  for (const KeyCase& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " char " << int{c.press.charCode}
+template <typename Mode>
+void CheckCases(std::uint8_t (*reader)(Mode), const std::vector<KeyCase<Mode>>& cases) {
+  for (const KeyCase<Mode>& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "mode " << static_cast<int>(c.mode) << " char "
+                                      << int{c.press.charCode}
                                       << " key " << int{c.press.keyCode});
     ResetMachine();
     TheMachine().keyboard.Toggles() = c.toggles;
@@ -180,65 +183,149 @@ void CheckCases(std::uint8_t (*reader)(int), const std::vector<KeyCase>& cases) 
 }
 
 TEST_F(KeyInputTest, ReadMenuKeyModes) {
-  CheckCases(ReadMenuKey, {
-                              {0, Letter('a'), kNone, 'a'},   {0, kUpKey, kCaps, 0},
-                              {7, Letter('5'), kNone, '5'},   {-1, kEnterKey, kNone, 13},
-                              {1, kEscKey, kNone, 27},        {1, kEnterKey, kNone, 13},
-                              {1, kUpKey, kNone, 72},         {1, kDownKey, kNone, 80},
-                              {1, kLeftKey, kCaps, 75},       {1, kRightKey, kBoth, 77},
-                              {1, Letter('H'), kNone, 35},    {1, Letter('h'), kNone, 35},
-                              {1, Letter('S'), kNone, kBeep}, {1, kSpaceKey, kNone, kBeep},
-                              {1, Letter('5'), kNone, kBeep}, {1, kKeypad8, kNum, kBeep},
-                              {2, kSpaceKey, kNone, 32},      {2, kEnterKey, kNone, 13},
-                              {2, Letter('S'), kNone, 31},    {2, Letter('s'), kNone, 31},
-                              {2, Letter('h'), kNone, 35},    {2, kRightKey, kCaps, 141},
-                              {2, kLeftKey, kCaps, 139},      {2, kRightKey, kNone, 77},
-                              {2, kUpKey, kCaps, 72},         {2, kDownKey, kCaps, 80},
-                              {2, kRightKey, kScroll, 77},    {2, Letter('x'), kNone, kBeep},
-                              {3, kSpaceKey, kNone, 32},      {3, kEnterKey, kNone, 13},
-                              {3, kLeftKey, kCaps, 139},      {3, kRightKey, kNone, 77},
-                              {3, Letter('H'), kNone, 35},    {3, kUpKey, kNone, kBeep},
-                              {3, kDownKey, kNone, kBeep},    {3, Letter('s'), kNone, kBeep},
-                              {4, kUpKey, kNone, 72},         {4, kDownKey, kCaps, 80},
-                              {4, kKeypad8, kNum, 72},        {4, kKeypad2, kNum, 80},
-                              {4, kEscKey, kNone, 27},        {4, kLeftKey, kNone, kBeep},
-                              {4, kEnterKey, kNone, kBeep},   {4, Letter('h'), kNone, kBeep},
-                              {4, Letter('8'), kNum, kBeep},
-                          });
+  using enum MenuReadMode;
+  CheckCases<MenuReadMode>(ReadMenuKey, {
+      {kAnyKey, Letter('a'), kNone, 'a'},
+      {kAnyKey, kUpKey, kCaps, 0},
+      {kAnyKey, Letter('5'), kNone, '5'},
+      {kAnyKey, kEnterKey, kNone, 13},
+      {kMenu, kEscKey, kNone, 27},
+      {kMenu, kEnterKey, kNone, 13},
+      {kMenu, kUpKey, kNone, 72},
+      {kMenu, kDownKey, kNone, 80},
+      {kMenu, kLeftKey, kCaps, 75},
+      {kMenu, kRightKey, kBoth, 77},
+      {kMenu, Letter('H'), kNone, 35},
+      {kMenu, Letter('h'), kNone, 35},
+      {kMenu, Letter('S'), kNone, kBeep},
+      {kMenu, kSpaceKey, kNone, kBeep},
+      {kMenu, Letter('5'), kNone, kBeep},
+      {kMenu, kKeypad8, kNum, kBeep},
+      {kManualStretch, kSpaceKey, kNone, 32},
+      {kManualStretch, kEnterKey, kNone, 13},
+      {kManualStretch, Letter('S'), kNone, 31},
+      {kManualStretch, Letter('s'), kNone, 31},
+      {kManualStretch, Letter('h'), kNone, 35},
+      {kManualStretch, kRightKey, kCaps, 141},
+      {kManualStretch, kLeftKey, kCaps, 139},
+      {kManualStretch, kRightKey, kNone, 77},
+      {kManualStretch, kUpKey, kCaps, 72},
+      {kManualStretch, kDownKey, kCaps, 80},
+      {kManualStretch, kRightKey, kScroll, 77},
+      {kManualStretch, Letter('x'), kNone, kBeep},
+      {kLinearStretch, kSpaceKey, kNone, 32},
+      {kLinearStretch, kEnterKey, kNone, 13},
+      {kLinearStretch, kLeftKey, kCaps, 139},
+      {kLinearStretch, kRightKey, kNone, 77},
+      {kLinearStretch, Letter('H'), kNone, 35},
+      {kLinearStretch, kUpKey, kNone, kBeep},
+      {kLinearStretch, kDownKey, kNone, kBeep},
+      {kLinearStretch, Letter('s'), kNone, kBeep},
+      {kScrollText, kUpKey, kNone, 72},
+      {kScrollText, kDownKey, kCaps, 80},
+      {kScrollText, kKeypad8, kNum, 72},
+      {kScrollText, kKeypad2, kNum, 80},
+      {kScrollText, kEscKey, kNone, 27},
+      {kScrollText, kLeftKey, kNone, kBeep},
+      {kScrollText, kEnterKey, kNone, kBeep},
+      {kScrollText, Letter('h'), kNone, kBeep},
+      {kScrollText, Letter('8'), kNum, kBeep},
+  });
 }
 
 TEST_F(KeyInputTest, ReadActionKeyModes) {
-  CheckCases(ReadActionKey, {
-                                {0, Letter('q'), kNone, 'q'},   {9, kRightKey, kNone, 0},
-                                {1, kEnterKey, kNone, 13},      {1, kUpKey, kCaps, 136},
-                                {1, kDownKey, kCaps, 144},      {1, kLeftKey, kCaps, 139},
-                                {1, kRightKey, kCaps, 141},     {1, kRightKey, kScroll, 77},
-                                {1, kRightKey, kBoth, 141},     {1, Letter('h'), kNone, 35},
-                                {1, kSpaceKey, kNone, kBeep},   {1, kKeypad8, kNum, kBeep},
-                                {2, kSpaceKey, kNone, 32},      {2, kEnterKey, kNone, 13},
-                                {2, Letter('H'), kNone, 35},    {2, kUpKey, kNone, kBeep},
-                                {2, Letter('S'), kNone, kBeep}, {3, kSpaceKey, kNone, 32},
-                                {3, kUpKey, kNone, 72},         {3, kLeftKey, kCaps, 139},
-                                {3, kUpKey, kScroll, 88},       {3, kDownKey, kScroll, 96},
-                                {3, kLeftKey, kScroll, 91},     {3, kRightKey, kScroll, 93},
-                                {3, kUpKey, kBoth, 152},        {3, kDownKey, kBoth, 160},
-                                {3, kLeftKey, kBoth, 155},      {3, kRightKey, kBoth, 157},
-                                {3, kEnterKey, kNone, kBeep},   {4, kEnterKey, kNone, 13},
-                                {4, kLeftKey, kCaps, 139},      {4, kRightKey, kNone, 77},
-                                {4, kRightKey, kScroll, 77},    {4, kUpKey, kNone, kBeep},
-                                {4, kSpaceKey, kNone, kBeep},   {5, kLeftKey, kCaps, 75},
-                                {5, kRightKey, kBoth, 77},      {5, Letter('h'), kNone, 35},
-                                {5, kEnterKey, kNone, kBeep},   {5, kDownKey, kNone, kBeep},
-                                {6, kEnterKey, kNone, 13},      {6, kRightKey, kCaps, 77},
-                                {6, kLeftKey, kNone, 75},       {6, kSpaceKey, kNone, kBeep},
-                                {6, kUpKey, kNone, kBeep},
-                            });
+  using enum ActionReadMode;
+  CheckCases<ActionReadMode>(ReadActionKey, {
+      {kAnyKey, Letter('q'), kNone, 'q'},
+      {kAnyKey, kRightKey, kNone, 0},
+      {kCursor, kEnterKey, kNone, 13},
+      {kCursor, kUpKey, kCaps, 136},
+      {kCursor, kDownKey, kCaps, 144},
+      {kCursor, kLeftKey, kCaps, 139},
+      {kCursor, kRightKey, kCaps, 141},
+      {kCursor, kRightKey, kScroll, 77},
+      {kCursor, kRightKey, kBoth, 141},
+      {kCursor, Letter('h'), kNone, 35},
+      {kCursor, kSpaceKey, kNone, kBeep},
+      {kCursor, kKeypad8, kNum, kBeep},
+      {kConfirm, kSpaceKey, kNone, 32},
+      {kConfirm, kEnterKey, kNone, 13},
+      {kConfirm, Letter('H'), kNone, 35},
+      {kConfirm, kUpKey, kNone, kBeep},
+      {kConfirm, Letter('S'), kNone, kBeep},
+      {kCorners, kSpaceKey, kNone, 32},
+      {kCorners, kUpKey, kNone, 72},
+      {kCorners, kLeftKey, kCaps, 139},
+      {kCorners, kUpKey, kScroll, 88},
+      {kCorners, kDownKey, kScroll, 96},
+      {kCorners, kLeftKey, kScroll, 91},
+      {kCorners, kRightKey, kScroll, 93},
+      {kCorners, kUpKey, kBoth, 152},
+      {kCorners, kDownKey, kBoth, 160},
+      {kCorners, kLeftKey, kBoth, 155},
+      {kCorners, kRightKey, kBoth, 157},
+      {kCorners, kEnterKey, kNone, kBeep},
+      {kZoomFactors, kEnterKey, kNone, 13},
+      {kZoomFactors, kLeftKey, kCaps, 139},
+      {kZoomFactors, kRightKey, kNone, 77},
+      {kZoomFactors, kRightKey, kScroll, 77},
+      {kZoomFactors, kUpKey, kNone, kBeep},
+      {kZoomFactors, kSpaceKey, kNone, kBeep},
+      {kHistogramCursor, kLeftKey, kCaps, 75},
+      {kHistogramCursor, kRightKey, kBoth, 77},
+      {kHistogramCursor, Letter('h'), kNone, 35},
+      {kHistogramCursor, kEnterKey, kNone, kBeep},
+      {kHistogramCursor, kDownKey, kNone, kBeep},
+      {kMaskRange, kEnterKey, kNone, 13},
+      {kMaskRange, kRightKey, kCaps, 77},
+      {kMaskRange, kLeftKey, kNone, 75},
+      {kMaskRange, kSpaceKey, kNone, kBeep},
+      {kMaskRange, kUpKey, kNone, kBeep},
+  });
+}
+
+// Marking corners reads every arrow with both toggles; decoding the code gives back
+// the arrow and the toggles it was typed with.
+TEST_F(KeyInputTest, CornerArrowCodesDecodeToTheArrowAndItsToggles) {
+  const struct {
+    KeyPress press;
+    Arrow arrow;
+  } arrows[] = {{kUpKey, Arrow::kUp},
+                {kDownKey, Arrow::kDown},
+                {kLeftKey, Arrow::kLeft},
+                {kRightKey, Arrow::kRight}};
+  for (const auto& a : arrows) {
+    for (const LockToggles toggles : {kNone, kCaps, kScroll, kBoth}) {
+      ResetMachine();
+      TheMachine().keyboard.Toggles() = toggles;
+      Push(a.press);
+      const auto decoded = DecodeArrow(ReadActionKey(ActionReadMode::kCorners));
+      ASSERT_TRUE(decoded.has_value());
+      EXPECT_EQ(decoded->arrow, a.arrow);
+      EXPECT_EQ(decoded->capsLock, toggles.caps);
+      EXPECT_EQ(decoded->scrollLock, toggles.scroll);
+    }
+  }
+}
+
+TEST(ArrowCodes, OnlyTheSixteenArrowCodesDecodeAndEachEncodesBack) {
+  int decoded = 0;
+  for (int code = 0; code < 256; ++code) {
+    const auto arrow = DecodeArrow(static_cast<std::uint8_t>(code));
+    if (!arrow) continue;
+    ++decoded;
+    EXPECT_EQ(ArrowCode(*arrow), code);
+  }
+  EXPECT_EQ(decoded, 16);
+  for (const std::uint8_t other : {key::kEsc, key::kEnter, key::kSpace, key::kHelp, key::kSave}) {
+    EXPECT_FALSE(DecodeArrow(other)) << int{other};
+  }
 }
 
 TEST_F(KeyInputTest, RefusedKeysBeepEachAndTheReaderWaitsOn) {
   Type("123");
   Push(kUpKey);
-  EXPECT_EQ(ReadMenuKey(1), key::kUp);
+  EXPECT_EQ(ReadMenuKey(MenuReadMode::kMenu), key::kUp);
   EXPECT_EQ(Rings(), 3u);
 }
 

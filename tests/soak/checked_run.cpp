@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "machine/font.h"
+#include "frontend/platform/native_machine.h"
 #include "machine/machine.h"
 #include "shell/program.h"
 
@@ -43,9 +43,8 @@ class CheckingKeySource : public KeySource {
 
 CheckedRun RunChecked(KeyFeed& feed, SavedFileChecker& files, const RunConditions& conditions) {
   CheckedRun run;
-  ResetMachine();
   std::string error;
-  if (!InstallConsoleFont(error)) {
+  if (!StartNativeMachine(error)) {
     run.problems.push_back("cannot start: " + error);
     return run;
   }

@@ -9,8 +9,8 @@
 
 #include "frontend/headless/headless_key_source.h"
 #include "frontend/headless/key_script.h"
+#include "frontend/platform/native_machine.h"
 #include "host/checked_read.h"
-#include "machine/font.h"
 #include "machine/machine.h"
 #include "shell/program.h"
 
@@ -57,9 +57,8 @@ class SourceAttachment {
 };
 
 int RunScript(const HeadlessOptions& options, std::vector<ScriptStep> steps) {
-  ResetMachine();
   std::string error;
-  if (!InstallConsoleFont(error)) {
+  if (!StartNativeMachine(error)) {
     std::cerr << "bandscope: " << error << '\n';
     return kCannotStart;
   }

@@ -1,7 +1,6 @@
 #include "frontend/headless/key_script.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <charconv>
 
@@ -10,71 +9,38 @@
 namespace bandscope {
 namespace {
 
-// Characters of the US keyboard by key code: plain, then with Shift.
-struct KeyCap {
-  std::uint8_t keyCode;
-  char plain;
-  char shifted;
+// Named keys that type a character, pressed as that character is typed.
+struct NamedCharacterKey {
+  std::string_view name;  // lower case
+  std::uint8_t character;
 };
 
-constexpr KeyCap kUsKeyCaps[] = {
-    {2, '1', '!'},   {3, '2', '@'},   {4, '3', '#'},   {5, '4', '$'},   {6, '5', '%'},
-    {7, '6', '^'},   {8, '7', '&'},   {9, '8', '*'},   {10, '9', '('},  {11, '0', ')'},
-    {12, '-', '_'},  {13, '=', '+'},  {16, 'q', 'Q'},  {17, 'w', 'W'},  {18, 'e', 'E'},
-    {19, 'r', 'R'},  {20, 't', 'T'},  {21, 'y', 'Y'},  {22, 'u', 'U'},  {23, 'i', 'I'},
-    {24, 'o', 'O'},  {25, 'p', 'P'},  {26, '[', '{'},  {27, ']', '}'},  {30, 'a', 'A'},
-    {31, 's', 'S'},  {32, 'd', 'D'},  {33, 'f', 'F'},  {34, 'g', 'G'},  {35, 'h', 'H'},
-    {36, 'j', 'J'},  {37, 'k', 'K'},  {38, 'l', 'L'},  {39, ';', ':'},  {40, '\'', '"'},
-    {41, '`', '~'},  {43, '\\', '|'}, {44, 'z', 'Z'},  {45, 'x', 'X'},  {46, 'c', 'C'},
-    {47, 'v', 'V'},  {48, 'b', 'B'},  {49, 'n', 'N'},  {50, 'm', 'M'},  {51, ',', '<'},
-    {52, '.', '>'},  {53, '/', '?'},  {57, ' ', ' '},
+constexpr NamedCharacterKey kNamedCharacterKeys[] = {
+    {"esc", kEscCharacter},
+    {"enter", kEnterCharacter},
+    {"space", ' '},
+    {"backspace", kBackspaceCharacter},
+    {"tab", kTabCharacter},
+    {"lt", '<'},
 };
 
-constexpr char kCtrlLetterBase = '@';  // Ctrl with a letter gives letter - '@'
-constexpr std::uint8_t kEscChar = 27;
-constexpr std::uint8_t kDelChar = 127;
-
-std::array<std::uint8_t, 128> BuildAsciiKeyCodes() {
-  std::array<std::uint8_t, 128> codes{};
-  for (const KeyCap& cap : kUsKeyCaps) {
-    codes[static_cast<unsigned char>(cap.plain)] = cap.keyCode;
-    codes[static_cast<unsigned char>(cap.shifted)] = cap.keyCode;
-  }
-  // Ctrl with a key of the upper row of characters @ A .. Z [ \ ] ^ _
-  for (int c = 0; c < 32; ++c) {
-    const char partner = static_cast<char>(std::tolower(c + kCtrlLetterBase));
-    codes[c] = codes[static_cast<unsigned char>(partner)];
-  }
-  codes['\b'] = keycode::kBackspace;
-  codes['\t'] = keycode::kTab;
-  codes['\r'] = keycode::kEnter;
-  codes[kEscChar] = keycode::kEsc;
-  codes[kDelChar] = keycode::kBackspace;  // Ctrl+Backspace
-  return codes;
-}
-
+// Named keys without a character.
 struct NamedKey {
   std::string_view name;  // lower case
-  KeyPress press;
+  std::uint8_t keyCode;
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"esc", {kEscChar, keycode::kEsc}},
-    {"enter", {'\r', keycode::kEnter}},
-    {"space", {' ', keycode::kSpace}},
-    {"backspace", {'\b', keycode::kBackspace}},
-    {"tab", {'\t', keycode::kTab}},
-    {"up", {0, keycode::kUp}},
-    {"down", {0, keycode::kDown}},
-    {"left", {0, keycode::kLeft}},
-    {"right", {0, keycode::kRight}},
-    {"home", {0, keycode::kHome}},
-    {"end", {0, keycode::kEnd}},
-    {"pgup", {0, keycode::kPgUp}},
-    {"pgdn", {0, keycode::kPgDn}},
-    {"ins", {0, keycode::kIns}},
-    {"del", {0, keycode::kDel}},
-    {"lt", {'<', 51}},
+    {"up", keycode::kUp},
+    {"down", keycode::kDown},
+    {"left", keycode::kLeft},
+    {"right", keycode::kRight},
+    {"home", keycode::kHome},
+    {"end", keycode::kEnd},
+    {"pgup", keycode::kPgUp},
+    {"pgdn", keycode::kPgDn},
+    {"ins", keycode::kIns},
+    {"del", keycode::kDel},
 };
 
 constexpr int kFunctionKeys = 10;
@@ -89,9 +55,6 @@ constexpr NamedToggle kNamedToggles[] = {
     {"numlock", LockToggle::kNum},
     {"scrolllock", LockToggle::kScroll},
 };
-
-// Key codes of the keypad keys 0..9, laid out as on the keyboard.
-constexpr std::array<std::uint8_t, 10> kKeypadKeyCodes = {82, 79, 80, 81, 75, 76, 77, 71, 72, 73};
 
 constexpr std::string_view kShotWord = "shot";
 constexpr char32_t kByteOrderMark = 0xFEFF;
@@ -115,8 +78,11 @@ std::optional<int> NumberAfter(std::string_view text, std::string_view prefix) {
 }
 
 std::optional<ScriptAction> NamedAction(std::string_view lowerName) {
+  for (const NamedCharacterKey& key : kNamedCharacterKeys) {
+    if (key.name == lowerName) return KeyPressForCharacter(key.character);
+  }
   for (const NamedKey& key : kNamedKeys) {
-    if (key.name == lowerName) return key.press;
+    if (key.name == lowerName) return KeyPress{0, key.keyCode};
   }
   for (const NamedToggle& toggle : kNamedToggles) {
     if (toggle.name == lowerName) return toggle.toggle;
@@ -287,15 +253,8 @@ std::string KeyScriptError::Describe() const {
 
 ParsedKeyScript ParseKeyScript(std::string_view text) { return Parser(text).Run(); }
 
-KeyPress KeyPressForCharacter(std::uint8_t c) {
-  static const std::array<std::uint8_t, 128> kAsciiKeyCodes = BuildAsciiKeyCodes();
-  return KeyPress{c, c < kAsciiKeyCodes.size() ? kAsciiKeyCodes[c] : std::uint8_t{0}};
-}
-
 KeyPress KeypadKeyPress(KeypadKey key, bool numLock) {
-  const std::uint8_t keyCode = kKeypadKeyCodes[static_cast<std::size_t>(key.digit) % 10];
-  if (numLock) return KeyPress{static_cast<std::uint8_t>('0' + key.digit % 10), keyCode};
-  return KeyPress{0, keyCode};
+  return KeypadPress(static_cast<char>('0' + key.digit % 10), numLock);
 }
 
 }  // namespace bandscope

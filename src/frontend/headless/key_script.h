@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "machine/hardware_types.h"
+#include "machine/keyboard_layout.h"  // a plain character is KeyPressForCharacter's press
 
 namespace bandscope {
 
@@ -68,14 +69,9 @@ struct ParsedKeyScript {
 
 ParsedKeyScript ParseKeyScript(std::string_view text);
 
-// The key press of a character typed on a US keyboard: its character code and the key
-// code of the key that gives it (control codes as Ctrl with the key; Backspace, Tab,
-// Enter and Esc as those keys). Codes above 127 have no key of their own and report
-// key code 0, as characters typed by their number do.
-KeyPress KeyPressForCharacter(std::uint8_t c);
-
-// With Num Lock on, the digit with the keypad key's code; with it off, the navigation
-// key of that keypad key (character 0, the same key code).
+// The press of the keypad's digit key (KeypadPress): with Num Lock on, the digit with
+// the keypad key's code; with it off, the navigation key of that keypad key (character
+// 0, the same key code).
 KeyPress KeypadKeyPress(KeypadKey key, bool numLock);
 
 }  // namespace bandscope

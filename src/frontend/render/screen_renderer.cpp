@@ -104,4 +104,21 @@ void RenderScreen(const Video& video, BlinkPhase phase, std::span<std::uint8_t> 
   }
 }
 
+BlinkPhase BlinkPhaseAt(std::uint64_t ms) {
+  const std::uint64_t step = ms / kCursorBlinkMs;
+  return BlinkPhase{(step / 2) % 2 == 0, step % 2 == 0};
+}
+
+bool ScreenBlinks(const Video& video) {
+  if (video.IsGraphics()) return false;
+  if (video.CursorVisible()) return true;
+  const int page = video.DisplayedPage();
+  for (int row = 0; row < kTextRows; ++row) {
+    for (int column = 0; column < kTextColumns; ++column) {
+      if (Attribute{video.Cell(page, row, column).attribute}.Blinks()) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace bandscope

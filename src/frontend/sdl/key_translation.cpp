@@ -3,55 +3,83 @@
 #include <iconv.h>
 
 #include <array>
+#include <cctype>
 
 #include "machine/cp437.h"
+#include "machine/keyboard_layout.h"
 
 namespace bandscope {
 namespace {
 
-// PC key codes of the letters a..z, as on a US keyboard.
-constexpr std::array<std::uint8_t, 26> kLetterKeyCodes = {
-    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-
-// PC key codes of the digit row 1..9, 0.
-constexpr std::uint8_t kDigitRowFirstCode = 2;
-// F11 and F12 as the enhanced keyboard reports them.
-constexpr std::uint8_t kF11 = 133;
-constexpr std::uint8_t kF12 = 134;
-
-constexpr char kCharEsc = 27;
-constexpr char kCharEnter = 13;
-constexpr char kCharBackspace = 8;
-constexpr char kCharTab = 9;
-constexpr int kCtrlLetterMask = 0x1F;
-
-// The keypad keys 7 8 9 / 4 5 6 / 1 2 3 / 0 . share their codes with the navigation
-// keys; Num Lock decides whether they also give a digit.
-struct KeypadKey {
+// The typing keys other than the letters and digits by position, each with the
+// character of its US key cap, which gives its key code through the layout.
+struct TypingKey {
   SDL_Scancode scancode;
-  std::uint8_t keyCode;
-  char digit;
+  std::uint8_t usCharacter;
 };
-constexpr std::array<KeypadKey, 11> kKeypad = {{
-    {SDL_SCANCODE_KP_7, keycode::kHome, '7'},
-    {SDL_SCANCODE_KP_8, keycode::kUp, '8'},
-    {SDL_SCANCODE_KP_9, keycode::kPgUp, '9'},
-    {SDL_SCANCODE_KP_4, keycode::kLeft, '4'},
-    {SDL_SCANCODE_KP_5, keycode::kKeypad5, '5'},
-    {SDL_SCANCODE_KP_6, keycode::kRight, '6'},
-    {SDL_SCANCODE_KP_1, keycode::kEnd, '1'},
-    {SDL_SCANCODE_KP_2, keycode::kDown, '2'},
-    {SDL_SCANCODE_KP_3, keycode::kPgDn, '3'},
-    {SDL_SCANCODE_KP_0, keycode::kIns, '0'},
-    {SDL_SCANCODE_KP_PERIOD, keycode::kDel, '.'},
-}};
+constexpr TypingKey kTypingKeys[] = {
+    {SDL_SCANCODE_ESCAPE, kEscCharacter},
+    {SDL_SCANCODE_MINUS, '-'},
+    {SDL_SCANCODE_EQUALS, '='},
+    {SDL_SCANCODE_BACKSPACE, kBackspaceCharacter},
+    {SDL_SCANCODE_TAB, kTabCharacter},
+    {SDL_SCANCODE_LEFTBRACKET, '['},
+    {SDL_SCANCODE_RIGHTBRACKET, ']'},
+    {SDL_SCANCODE_RETURN, kEnterCharacter},
+    {SDL_SCANCODE_KP_ENTER, kEnterCharacter},
+    {SDL_SCANCODE_SEMICOLON, ';'},
+    {SDL_SCANCODE_APOSTROPHE, '\''},
+    {SDL_SCANCODE_GRAVE, '`'},
+    {SDL_SCANCODE_BACKSLASH, '\\'},
+    {SDL_SCANCODE_NONUSHASH, '\\'},  // where 102-key keyboards have the backslash key
+    {SDL_SCANCODE_COMMA, ','},
+    {SDL_SCANCODE_PERIOD, '.'},
+    {SDL_SCANCODE_SLASH, '/'},
+    {SDL_SCANCODE_SPACE, ' '},
+};
 
-const KeypadKey* FindKeypadKey(SDL_Scancode s) {
-  for (const KeypadKey& k : kKeypad) {
-    if (k.scancode == s) return &k;
+constexpr std::uint8_t kFirstPrintable = ' ';
+
+// The character of the US key cap at position s, if it is a typing key.
+std::optional<std::uint8_t> UsCharacterAt(SDL_Scancode s) {
+  if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) {
+    return static_cast<std::uint8_t>('a' + (s - SDL_SCANCODE_A));
   }
-  return nullptr;
+  // SDL numbers the digit row 1 .. 9, 0 as it runs on the keyboard.
+  if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9) {
+    return static_cast<std::uint8_t>('1' + (s - SDL_SCANCODE_1));
+  }
+  if (s == SDL_SCANCODE_0) return std::uint8_t{'0'};
+  for (const TypingKey& key : kTypingKeys) {
+    if (key.scancode == s) return key.usCharacter;
+  }
+  return std::nullopt;
+}
+
+// Esc, Enter, Backspace and Tab: the keys whose cap is a control character.
+bool TypesControlCharacter(SDL_Scancode s) {
+  const auto c = UsCharacterAt(s);
+  return c && *c < kFirstPrintable;
+}
+
+// The keypad keys by position, each with its cap (the layout's keypad).
+struct KeypadPosition {
+  SDL_Scancode scancode;
+  char cap;
+};
+constexpr KeypadPosition kKeypad[] = {
+    {SDL_SCANCODE_KP_7, '7'},        {SDL_SCANCODE_KP_8, '8'},      {SDL_SCANCODE_KP_9, '9'},
+    {SDL_SCANCODE_KP_4, '4'},        {SDL_SCANCODE_KP_5, '5'},      {SDL_SCANCODE_KP_6, '6'},
+    {SDL_SCANCODE_KP_1, '1'},        {SDL_SCANCODE_KP_2, '2'},      {SDL_SCANCODE_KP_3, '3'},
+    {SDL_SCANCODE_KP_0, '0'},        {SDL_SCANCODE_KP_PERIOD, '.'}, {SDL_SCANCODE_KP_DIVIDE, '/'},
+    {SDL_SCANCODE_KP_MULTIPLY, '*'}, {SDL_SCANCODE_KP_MINUS, '-'},  {SDL_SCANCODE_KP_PLUS, '+'},
+};
+
+std::optional<char> KeypadCapAt(SDL_Scancode s) {
+  for (const KeypadPosition& key : kKeypad) {
+    if (key.scancode == s) return key.cap;
+  }
+  return std::nullopt;
 }
 
 bool IsLetterSym(SDL_Keycode sym) { return sym >= 'a' && sym <= 'z'; }
@@ -61,56 +89,27 @@ bool IsArrow(std::uint8_t keyCode) {
          keyCode == keycode::kRight;
 }
 
-KeyPress Press(char c, std::uint8_t keyCode) {
-  return KeyPress{static_cast<std::uint8_t>(c), keyCode};
-}
-
 }  // namespace
 
 std::uint8_t PcKeyCode(SDL_Scancode s) {
-  if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) return kLetterKeyCodes[s - SDL_SCANCODE_A];
-  if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_0) {
-    return static_cast<std::uint8_t>(kDigitRowFirstCode + (s - SDL_SCANCODE_1));
-  }
+  if (const auto c = UsCharacterAt(s)) return KeyPressForCharacter(*c).keyCode;
+  if (const auto cap = KeypadCapAt(s)) return KeypadPress(*cap, false).keyCode;
   if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F10) {
     return static_cast<std::uint8_t>(keycode::kF1 + (s - SDL_SCANCODE_F1));
   }
-  if (const KeypadKey* k = FindKeypadKey(s)) return k->keyCode;
   switch (s) {
-    case SDL_SCANCODE_ESCAPE: return keycode::kEsc;
-    case SDL_SCANCODE_MINUS: return 12;
-    case SDL_SCANCODE_EQUALS: return 13;
-    case SDL_SCANCODE_BACKSPACE: return keycode::kBackspace;
-    case SDL_SCANCODE_TAB: return keycode::kTab;
-    case SDL_SCANCODE_LEFTBRACKET: return 26;
-    case SDL_SCANCODE_RIGHTBRACKET: return 27;
-    case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: return keycode::kEnter;
     case SDL_SCANCODE_LCTRL:
-    case SDL_SCANCODE_RCTRL: return 29;
-    case SDL_SCANCODE_SEMICOLON: return 39;
-    case SDL_SCANCODE_APOSTROPHE: return 40;
-    case SDL_SCANCODE_GRAVE: return 41;
-    case SDL_SCANCODE_LSHIFT: return 42;
-    case SDL_SCANCODE_BACKSLASH:
-    case SDL_SCANCODE_NONUSHASH: return 43;
-    case SDL_SCANCODE_COMMA: return 51;
-    case SDL_SCANCODE_PERIOD: return 52;
-    case SDL_SCANCODE_SLASH:
-    case SDL_SCANCODE_KP_DIVIDE: return 53;
-    case SDL_SCANCODE_RSHIFT: return 54;
-    case SDL_SCANCODE_KP_MULTIPLY: return 55;
+    case SDL_SCANCODE_RCTRL: return keycode::kCtrl;
+    case SDL_SCANCODE_LSHIFT: return keycode::kLeftShift;
+    case SDL_SCANCODE_RSHIFT: return keycode::kRightShift;
     case SDL_SCANCODE_LALT:
-    case SDL_SCANCODE_RALT: return 56;
-    case SDL_SCANCODE_SPACE: return keycode::kSpace;
-    case SDL_SCANCODE_CAPSLOCK: return 58;
-    case SDL_SCANCODE_NUMLOCKCLEAR: return 69;
-    case SDL_SCANCODE_SCROLLLOCK: return 70;
-    case SDL_SCANCODE_KP_MINUS: return 74;
-    case SDL_SCANCODE_KP_PLUS: return 78;
-    case SDL_SCANCODE_NONUSBACKSLASH: return 86;
-    case SDL_SCANCODE_F11: return kF11;
-    case SDL_SCANCODE_F12: return kF12;
+    case SDL_SCANCODE_RALT: return keycode::kAlt;
+    case SDL_SCANCODE_CAPSLOCK: return keycode::kCapsLock;
+    case SDL_SCANCODE_NUMLOCKCLEAR: return keycode::kNumLock;
+    case SDL_SCANCODE_SCROLLLOCK: return keycode::kScrollLock;
+    case SDL_SCANCODE_NONUSBACKSLASH: return keycode::kExtraBackslash;
+    case SDL_SCANCODE_F11: return keycode::kF11;
+    case SDL_SCANCODE_F12: return keycode::kF12;
     case SDL_SCANCODE_HOME: return keycode::kHome;
     case SDL_SCANCODE_UP: return keycode::kUp;
     case SDL_SCANCODE_PAGEUP: return keycode::kPgUp;
@@ -142,44 +141,31 @@ std::optional<KeyPress> TranslateKeyDown(const SDL_Keysym& keysym, bool numLock)
 
   // The key marked with a letter gives that letter's US key code on any layout.
   if (IsLetterSym(keysym.sym)) {
-    const std::uint8_t code = kLetterKeyCodes[keysym.sym - 'a'];
-    if (alt) return Press(0, code);
-    if (ctrl) return Press(static_cast<char>(keysym.sym & kCtrlLetterMask), code);
+    const auto letter = static_cast<char>(keysym.sym);
+    const KeyPress plain = KeyPressForCharacter(static_cast<std::uint8_t>(letter));
+    if (alt) return KeyPress{0, plain.keyCode};
+    if (ctrl) return KeyPress{CtrlCharacter(letter), plain.keyCode};
     const bool upper = shift != ((keysym.mod & KMOD_CAPS) != 0);
-    return Press(static_cast<char>(upper ? keysym.sym - 'a' + 'A' : keysym.sym), code);
+    if (!upper) return plain;
+    return KeyPressForCharacter(static_cast<std::uint8_t>(std::toupper(letter)));
   }
-  if (const KeypadKey* k = FindKeypadKey(s)) {
-    return Press(numLock ? k->digit : '\0', k->keyCode);
-  }
+  if (const auto cap = KeypadCapAt(s)) return KeypadPress(*cap, numLock);
   const std::uint8_t code = PcKeyCode(s);
-  switch (s) {
-    case SDL_SCANCODE_ESCAPE: return Press(kCharEsc, code);
-    case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: return Press(kCharEnter, code);
-    case SDL_SCANCODE_BACKSPACE: return Press(kCharBackspace, code);
-    case SDL_SCANCODE_TAB: return Press(shift ? '\0' : kCharTab, code);
-    case SDL_SCANCODE_KP_DIVIDE: return Press('/', code);
-    case SDL_SCANCODE_KP_MULTIPLY: return Press('*', code);
-    case SDL_SCANCODE_KP_MINUS: return Press('-', code);
-    case SDL_SCANCODE_KP_PLUS: return Press('+', code);
-    default: break;
+  if (TypesControlCharacter(s)) {
+    // Shift+Tab is the back tab, which has no character.
+    const bool backTab = s == SDL_SCANCODE_TAB && shift;
+    return KeyPress{backTab ? std::uint8_t{0} : *UsCharacterAt(s), code};
   }
   if (code == 0) return std::nullopt;
-  const bool printable = keysym.sym >= ' ' && keysym.sym < 0x7F;
-  return Press(printable && !alt ? static_cast<char>(keysym.sym) : '\0', code);
+  const bool printable = keysym.sym >= kFirstPrintable && keysym.sym < 0x7F;
+  return KeyPress{printable && !alt ? static_cast<std::uint8_t>(keysym.sym) : std::uint8_t{0},
+                  code};
 }
 
 bool TakesTextInput(const SDL_Keysym& keysym) {
   if ((keysym.mod & (KMOD_CTRL | KMOD_LALT)) != 0) return false;
-  if (FindKeypadKey(keysym.scancode) != nullptr) return false;
-  switch (keysym.scancode) {
-    case SDL_SCANCODE_ESCAPE: case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER:
-    case SDL_SCANCODE_BACKSPACE: case SDL_SCANCODE_TAB: case SDL_SCANCODE_KP_DIVIDE:
-    case SDL_SCANCODE_KP_MULTIPLY: case SDL_SCANCODE_KP_MINUS: case SDL_SCANCODE_KP_PLUS:
-    case SDL_SCANCODE_DELETE:
-      return false;
-    default: break;
-  }
+  const SDL_Scancode s = keysym.scancode;
+  if (KeypadCapAt(s) || TypesControlCharacter(s) || s == SDL_SCANCODE_DELETE) return false;
   // Keys that type a character have a key symbol that is that character.
   return keysym.sym != SDLK_UNKNOWN && (keysym.sym & SDLK_SCANCODE_MASK) == 0;
 }

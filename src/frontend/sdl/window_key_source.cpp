@@ -10,23 +10,6 @@
 
 namespace bandscope {
 
-bool ScreenBlinks(const Video& video) {
-  if (video.IsGraphics()) return false;
-  if (video.CursorVisible()) return true;
-  const int page = video.DisplayedPage();
-  for (int row = 0; row < kTextRows; ++row) {
-    for (int column = 0; column < kTextColumns; ++column) {
-      if (Attribute{video.Cell(page, row, column).attribute}.Blinks()) return true;
-    }
-  }
-  return false;
-}
-
-BlinkPhase BlinkPhaseAt(Uint64 ms) {
-  const Uint64 step = ms / kCursorBlinkMs;
-  return BlinkPhase{(step / 2) % 2 == 0, step % 2 == 0};
-}
-
 KeyPress WindowKeySource::NextKey() {
   for (;;) {
     TakeQueuedEvents();

@@ -18,15 +18,6 @@
 
 namespace bandscope {
 
-// The blink state at a time: the text cursor blinks at twice the rate of blinking
-// characters, as on the emulated display.
-inline constexpr Uint64 kCursorBlinkMs = 230;
-BlinkPhase BlinkPhaseAt(Uint64 ms);
-
-// Whether the displayed screen has anything that blinks: a visible text cursor or a
-// character with the blink attribute.
-bool ScreenBlinks(const Video& video);
-
 class WindowKeySource : public KeySource {
  public:
   explicit WindowKeySource(ScreenPresenter& view) : view_(view) {}

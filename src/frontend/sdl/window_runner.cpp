@@ -7,10 +7,10 @@
 #include <iostream>
 #include <string_view>
 
+#include "frontend/platform/native_machine.h"
 #include "frontend/sdl/window_bell.h"
 #include "frontend/sdl/window_key_source.h"
 #include "frontend/sdl/window_view.h"
-#include "machine/font.h"
 #include "machine/machine.h"
 #include "shell/program.h"
 
@@ -83,9 +83,8 @@ std::optional<WindowOptions> ParseWindowArguments(int argc, char** argv, std::st
 }
 
 int RunWindow(const WindowOptions& options) {
-  ResetMachine();
   std::string error;
-  if (!InstallConsoleFont(error)) {
+  if (!StartNativeMachine(error)) {
     std::cerr << "bandscope: " << error << '\n';
     return 1;
   }

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
 #include <vector>
+
+#include "frontend/headless/key_script.h"
 
 namespace bandscope {
 namespace {
@@ -127,6 +131,71 @@ TEST(KeyTranslation, LockTogglesComeFromTheModifierState) {
   EXPECT_FALSE(t.num);
   EXPECT_TRUE(t.scroll);
   EXPECT_TRUE(TogglesFromModState(KMOD_NUM).num);
+}
+
+// The one press a key script gives for a single character or <Name>.
+KeyPress ScriptPress(const std::string& script, bool numLock = false) {
+  const ParsedKeyScript parsed = ParseKeyScript(script);
+  EXPECT_EQ(parsed.steps.size(), 1u) << script;
+  if (parsed.steps.size() != 1) return {};
+  const ScriptAction& action = parsed.steps[0].action;
+  if (const auto* keypad = std::get_if<KeypadKey>(&action)) return KeypadKeyPress(*keypad, numLock);
+  return std::get<KeyPress>(action);
+}
+
+std::string ScriptFor(char c) { return c == '<' ? "<Lt>" : std::string(1, c); }
+
+// The window's press of a key typed on a US keyboard: the key-down, and the typed
+// text for a key that takes its character from it.
+KeyPress WindowPress(SDL_Scancode s, char plain, char typed, Uint16 mod) {
+  const SDL_Keysym keysym = Keysym(s, static_cast<SDL_Keycode>(plain), mod);
+  auto key = TranslateKeyDown(keysym, false);
+  if (!key) return {};
+  if (TakesTextInput(keysym)) {
+    if (const auto c = TextCharacter(std::string(1, typed))) key->charCode = *c;
+  }
+  return *key;
+}
+
+bool OnKeypad(SDL_Scancode s) {
+  return std::string_view(SDL_GetScancodeName(s)).starts_with("Keypad");
+}
+
+// Both front-ends type on one layout: every typing key of it, plain and shifted, gives
+// the window the press that a key script gives for the same character. (The keypad's
+// / shares its key code with the / key but has no ? on it.)
+TEST(KeyTranslation, EveryKeyOfTheLayoutGivesTheKeyScriptsPress) {
+  for (const KeyCap& cap : UsKeyCaps()) {
+    int positions = 0;
+    for (int i = 0; i < SDL_NUM_SCANCODES; ++i) {
+      const auto s = static_cast<SDL_Scancode>(i);
+      if (PcKeyCode(s) != cap.keyCode || OnKeypad(s)) continue;
+      ++positions;
+      EXPECT_EQ(WindowPress(s, cap.plain, cap.plain, KMOD_NONE), ScriptPress(ScriptFor(cap.plain)))
+          << "key " << cap.plain << " at " << SDL_GetScancodeName(s);
+      EXPECT_EQ(WindowPress(s, cap.plain, cap.shifted, KMOD_LSHIFT),
+                ScriptPress(ScriptFor(cap.shifted)))
+          << "key " << cap.shifted << " at " << SDL_GetScancodeName(s);
+    }
+    EXPECT_GE(positions, 1) << "no window key for " << cap.plain;
+  }
+}
+
+TEST(KeyTranslation, KeypadDigitsMatchTheKeyScriptsWithAndWithoutNumLock) {
+  const SDL_Scancode digits[] = {SDL_SCANCODE_KP_0, SDL_SCANCODE_KP_1, SDL_SCANCODE_KP_2,
+                                 SDL_SCANCODE_KP_3, SDL_SCANCODE_KP_4, SDL_SCANCODE_KP_5,
+                                 SDL_SCANCODE_KP_6, SDL_SCANCODE_KP_7, SDL_SCANCODE_KP_8,
+                                 SDL_SCANCODE_KP_9};
+  for (int digit = 0; digit <= 9; ++digit) {
+    const SDL_Scancode s = digits[digit];
+    const std::string script = "<KP" + std::to_string(digit) + ">";
+    for (const bool numLock : {false, true}) {
+      const auto key = TranslateKeyDown(Keysym(s, SDL_SCANCODE_TO_KEYCODE(s)), numLock);
+      ASSERT_TRUE(key.has_value()) << script;
+      EXPECT_EQ(*key, ScriptPress(script, numLock)) << script << " Num Lock " << numLock;
+      EXPECT_EQ(key->keyCode, PcKeyCode(s)) << script;
+    }
+  }
 }
 
 }  // namespace

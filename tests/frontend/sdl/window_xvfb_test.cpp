@@ -19,9 +19,9 @@
 #endif
 
 #include "child_process.h"
+#include "frontend/platform/console_font.h"
 #include "frontend/sdl/window_runner.h"
 #include "frontend/sdl/window_view.h"
-#include "machine/font.h"
 #include "machine/machine.h"
 #include "shell/program.h"
 
