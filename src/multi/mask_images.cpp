@@ -24,8 +24,9 @@ int ChooseMaskRange(AppState& state) {
 
 }  // namespace
 
+// The drawing path stays the one loading chose: masking rewrites every stored row
+// whole, so an image whose lines carry fill bytes still needs the pixel-exact path.
 MultiOutcome MaskImages(AppState& state, const SecondImage& image) {
-  state.pixelExactDisplay = false;
   const int leftBin = ChooseMaskRange(state);
   if (leftBin == 0) return MultiOutcome::kFreshMenu;
   const int threshold = leftBin - 1;

@@ -63,6 +63,23 @@ TEST_F(MaskingTest, PixelsAboveTheRangeBecome255) {
   EXPECT_EQ(StoreRow(2, kSmall)[20], 255);
 }
 
+// A 37-pixel image stored in records of 40 is drawn pixel by pixel; after masking it
+// still shows all 37 pixels of a line, not the 32 of whole bytes.
+TEST_F(MaskingTest, AnImageWithFillKeepsEveryPixelOnTheScreen) {
+  const auto lastPixelHigh = [](int, int p) { return p == 36 ? 250 : 0; };
+  session.WriteImage("MASK", kSmall, kSmall, 3, lastPixelHigh);
+  session.WriteImage("SECOND", kSmall, kSmall, 3, SecondValue);
+  EXPECT_EQ(RunMasking(99, "SECOND", "<Down*3><Enter>"), 3);
+  const AppState& state = TheAppState();
+  EXPECT_TRUE(state.pixelExactDisplay);
+  const DisplayArea& area = state.displayArea;
+  ASSERT_EQ(area.lastPixel, 37);
+  // Image pixel 37 of line 1 (masked to 255, slot 15) on screen row originTop + 1.
+  EXPECT_EQ(HeadlessSession::Pixel(1, area.originLeft + 36, area.originTop), 15);
+  EXPECT_EQ(HeadlessSession::Pixel(1, area.originLeft + 35, area.originTop),
+            state.lut[static_cast<std::size_t>(SecondValue(0, 35))] & 15);
+}
+
 TEST_F(MaskingTest, SecondImageLinesStartAtItsFirstRecord) {
   session.WriteImage("SECOND", kSmall, kSmall, 0, SecondValue, /*firstRecord=*/3);
   EXPECT_EQ(RunMasking(255), 3);
