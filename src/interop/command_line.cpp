@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -81,7 +82,8 @@ struct Parsed {
 // Walks the arguments, handing each option to takeOption (false: not known or its
 // values are wrong) and collecting the rest as operands.
 template <typename TakeOption>
-Parsed Parse(Arguments& args, std::size_t operandCount, TakeOption takeOption) {
+Parsed Parse(Arguments& args, std::initializer_list<std::string_view> operandNames,
+             TakeOption takeOption) {
   Parsed parsed;
   while (!args.Done()) {
     const std::string_view arg = args.Peek();
@@ -100,9 +102,13 @@ Parsed Parse(Arguments& args, std::size_t operandCount, TakeOption takeOption) {
       parsed.operands.push_back(args.Take());
     }
   }
-  if (parsed.operands.size() != operandCount) {
-    parsed.error = "expected " + std::to_string(operandCount) + " names, got " +
-                   std::to_string(parsed.operands.size());
+  if (parsed.operands.size() != operandNames.size()) {
+    std::string wanted;
+    for (const std::string_view name : operandNames) wanted += (wanted.empty() ? "" : " ") + std::string(name);
+    const std::size_t given = parsed.operands.size();
+    parsed.error = "needs " + wanted + ", but got " +
+                   (given == 0 ? std::string("none")
+                               : std::to_string(given) + (given == 1 ? " operand" : " operands"));
   }
   return parsed;
 }
@@ -127,8 +133,10 @@ int Report(bool ok, const std::string& command, const std::string& error, std::o
 
 int Import(Arguments& args, std::ostream& out, std::ostream& err) {
   ImportOptions options;
-  const Parsed parsed = Parse(args, 2, [&](const std::string& option, Arguments& a) {
-    if (option == "--band") return a.TakeInt(options.band);
+  const Parsed parsed = Parse(args, {"SOURCE", "NAME"}, [&](const std::string& option, Arguments& a) {
+    if (option == "--band") {
+      return a.TakeInt(options.band) && (options.band >= 1 || a.Reject("bands are numbered from 1"));
+    }
     if (option == "--fit") return options.fit = true;
     if (option == "--no-scale") return options.noScale = true;
     if (option == "--window") {
@@ -156,7 +164,7 @@ int Import(Arguments& args, std::ostream& out, std::ostream& err) {
 
 int Export(Arguments& args, std::ostream& out, std::ostream& err) {
   ExportOptions options;
-  const Parsed parsed = Parse(args, 2, [&](const std::string& option, Arguments& a) {
+  const Parsed parsed = Parse(args, {"NAME", "OUT"}, [&](const std::string& option, Arguments& a) {
     std::optional<std::string>* target = option == "--lut"       ? &options.lutFile
                                          : option == "--palette" ? &options.paletteFile
                                          : option == "--sidecar" ? &options.sidecarFile
@@ -174,7 +182,7 @@ int Export(Arguments& args, std::ostream& out, std::ostream& err) {
 
 int Stats(Arguments& args, std::ostream& out, std::ostream& err) {
   bool csv = false;
-  const Parsed parsed = Parse(args, 1, [&](const std::string& option, Arguments&) {
+  const Parsed parsed = Parse(args, {"NAME"}, [&](const std::string& option, Arguments&) {
     return option == "--csv" && (csv = true);
   });
   if (const auto status = Unrunnable(parsed, "stats", out, err)) return *status;

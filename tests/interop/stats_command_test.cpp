@@ -83,7 +83,9 @@ TEST(CommandLine, HelpVersionAndBadArguments) {
     const char* arguments;
     const char* message;
   } bad[] = {
-      {"import only-one", "expected 2 names, got 1"},
+      {"import only-one", "import: needs SOURCE NAME, but got 1 operand"},
+      {"export A", "export: needs NAME OUT, but got 1 operand"},
+      {"import --band 0 a.tif A", "--band: bands are numbered from 1"},
       {"import --band x a.tif A", "bad option or value: --band"},
       {"import --window 1 2 3 a.tif A", "bad option or value: --window"},
       {"import --range 5 1 a.tif A", "bad option or value: --range: MIN must be below MAX"},
@@ -98,7 +100,8 @@ TEST(CommandLine, HelpVersionAndBadArguments) {
       {"import --range 1 5 --no-scale a.tif A", "exclude each other"},
       {"export --lut", "bad option or value: --lut"},
       {"stats --bins A", "bad option or value: --bins"},
-      {"stats", "expected 1 names, got 0"},
+      {"stats", "stats: needs NAME, but got none"},
+      {"stats A B", "stats: needs NAME, but got 2 operands"},
   };
   for (const auto& c : bad) {
     const ProgramRun run = Bandscope(session, c.arguments);
