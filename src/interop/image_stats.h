@@ -6,7 +6,7 @@
 #include <string>
 
 #include "display/histogram_kernels.h"
-#include "interop/native_image.h"
+#include "files/native_image.h"
 
 namespace bandscope {
 

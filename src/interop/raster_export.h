@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "interop/native_image.h"
+#include "files/native_image.h"
 #include "state/app_state.h"
 
 namespace bandscope {

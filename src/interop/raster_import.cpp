@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "files/file_names.h"
-#include "interop/block_fit.h"
+#include "raster/block_fit.h"
 #include "interop/gdal_dataset.h"
-#include "interop/native_image.h"
+#include "files/native_image.h"
 #include "interop/sidecar.h"
 
 namespace bandscope {

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "interop/byte_scaling.h"
+#include "raster/byte_scaling.h"
 
 namespace bandscope {
 

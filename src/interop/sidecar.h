@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-namespace bandscope {
+#include "files/native_image.h"
 
-inline constexpr std::string_view kSidecarExtension = "GEO";
+namespace bandscope {
 
 enum class ScalingMode { kStretch, kRange, kNone };
 

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "files/files_script.h"
-#include "interop/block_fit.h"
+#include "raster/block_fit.h"
 #include "interop/image_stats.h"
 #include "program_run.h"
 #include "raster_files.h"

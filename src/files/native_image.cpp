@@ -1,4 +1,4 @@
-#include "interop/native_image.h"
+#include "files/native_image.h"
 
 #include <algorithm>
 #include <array>
@@ -7,8 +7,7 @@
 #include "files/file_names.h"
 #include "files/header_format.h"
 #include "files/image_loading.h"
-#include "interop/sidecar.h"
-#include "machine/machine.h"
+#include "screen/device_services.h"
 #include "screen/image_store.h"
 #include "state/app_state.h"
 
@@ -40,7 +39,7 @@ std::optional<NativeImage> ReadNativeImage(std::string_view name, std::string& e
     return std::nullopt;
   }
   const auto dataPath = HostPath(dataName);
-  const auto data = dataPath ? TheMachine().disk.OpenForReading(*dataPath) : nullptr;
+  const auto data = dataPath ? OpenDiskFile(*dataPath) : nullptr;
   if (!data) {
     error = "cannot open " + dataName + " (missing, or not a regular file)";
     return std::nullopt;

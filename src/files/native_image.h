@@ -12,6 +12,10 @@
 
 namespace bandscope {
 
+// The extension of an image's sidecar, NAME.GEO: its georeferencing and how its grey
+// levels were made (written by `bandscope import`).
+inline constexpr std::string_view kSidecarExtension = "GEO";
+
 // An image without its fill: lines rows of width grey levels, row after row.
 struct NativeImage {
   int width = 0;

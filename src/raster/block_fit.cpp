@@ -1,4 +1,4 @@
-#include "interop/block_fit.h"
+#include "raster/block_fit.h"
 
 #include <algorithm>
 #include <cmath>

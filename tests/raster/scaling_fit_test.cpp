@@ -8,8 +8,8 @@
 #include <numeric>
 #include <vector>
 
-#include "interop/block_fit.h"
-#include "interop/byte_scaling.h"
+#include "raster/block_fit.h"
+#include "raster/byte_scaling.h"
 
 namespace bandscope::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "interop/byte_scaling.h"
+#include "raster/byte_scaling.h"
 
 #include <algorithm>
 #include <cmath>
