@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "frontend/headless/key_script.h"
+#include "frontend/script/key_script.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "checked_run.h"
-#include "frontend/headless/key_script.h"
+#include "frontend/script/key_script.h"
 #include "session_invariants.h"
 
 namespace {

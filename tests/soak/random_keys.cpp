@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "frontend/headless/key_script.h"
+#include "frontend/script/key_script.h"
 #include "machine/cp437.h"
 
 namespace bandscope::soak {

@@ -1,14 +1,11 @@
-// Plays a parsed key script back to the keyboard. Snapshots and toggles take effect
-// when the program next waits for a key, in script order, so a snapshot shows
-// everything the keys before it caused. A repeated key is pressed one press at a time,
-// never laid out in memory.
+// The headless program's keys: a parsed key script played back (script_player.h), its
+// snapshots written as files in the shots folder.
 #pragma once
 
-#include <cstddef>
 #include <filesystem>
 #include <vector>
 
-#include "frontend/headless/key_script.h"
+#include "frontend/script/script_player.h"
 #include "machine/keyboard.h"
 
 namespace bandscope {
@@ -27,10 +24,8 @@ class HeadlessKeySource : public KeySource {
  private:
   void TakeSnapshot(const ShotRequest& shot) const;
 
-  std::vector<ScriptStep> steps_;
+  ScriptPlayer player_;
   std::filesystem::path shotsDir_;
-  std::size_t next_ = 0;  // the step being played
-  int pressed_ = 0;       // presses of that step already delivered
 };
 
 }  // namespace bandscope

@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "frontend/headless/headless_key_source.h"
-#include "frontend/headless/key_script.h"
+#include "frontend/script/key_script.h"
 #include "frontend/platform/native_machine.h"
 #include "host/checked_read.h"
 #include "machine/machine.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frontend/headless/key_script.h"
+#include "frontend/script/key_script.h"
 
 namespace bandscope {
 namespace {

@@ -1,4 +1,4 @@
-#include "frontend/headless/key_script.h"
+#include "frontend/script/key_script.h"
 
 #include <algorithm>
 #include <cctype>

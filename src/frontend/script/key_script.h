@@ -2,7 +2,7 @@
 // presses, <Name> and <Name*N> named keys, <CapsLock> and its kin flip a lock toggle,
 // <Shot NAME> asks for a snapshot and <# ...> is a comment. Parsing turns the text into
 // steps, a repeat staying one step with its count; the key source
-// (headless_key_source.h) plays them back one press at a time.
+// (script_player.h) plays them back one press at a time.
 #pragma once
 
 #include <cstdint>

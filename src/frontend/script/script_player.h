@@ -1,0 +1,40 @@
+// Plays a parsed key script to the keyboard, for every front-end that takes scripts
+// (the headless program, the web page). Toggles flip and snapshots are asked for when
+// the program next waits for a key, in script order, so a snapshot shows everything the
+// keys before it caused; a repeated key is pressed one press at a time, never laid out
+// in memory.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "frontend/script/key_script.h"
+
+namespace bandscope {
+
+class ScriptPlayer {
+ public:
+  using ShotTaker = std::function<void(const ShotRequest&)>;
+
+  ScriptPlayer() = default;
+  explicit ScriptPlayer(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {}
+
+  // More steps after those still to play.
+  void Append(std::vector<ScriptStep> steps);
+
+  // Flips the toggles and takes the snapshots that precede the next key.
+  void PlayUntilKey(const ShotTaker& takeShot);
+
+  // The next key of the script, after the snapshots and toggles before it; nothing when
+  // the script has no key left.
+  std::optional<KeyPress> NextPress(const ShotTaker& takeShot);
+
+ private:
+  std::vector<ScriptStep> steps_;
+  std::size_t next_ = 0;  // the step being played
+  int pressed_ = 0;       // presses of that step already delivered
+};
+
+}  // namespace bandscope
