@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "frontend/render/png_writer.h"
+#include "frontend/platform/png_writer.h"
 #include "print/printout_page.h"
 
 namespace {

@@ -20,6 +20,7 @@ class Printer {
 
   // Where the bytes go (appended). Default "LPT1.PRN" in the current directory.
   void SetSink(std::filesystem::path path);
+  const std::filesystem::path& SinkPath() const { return sinkPath_; }
   // After this many bytes the port reports paper out for every further byte.
   void SetFailAfter(std::optional<std::uint64_t> bytes) { failAfter_ = bytes; }
 

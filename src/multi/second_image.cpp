@@ -22,7 +22,8 @@ bool SecondImageReader::ReadLine(int line, std::span<std::uint8_t> buffer) {
   SecondLine staging{};
   file_->clear();
   file_->seekg((record - 1) * length);
-  file_->read(reinterpret_cast<char*>(staging.data()), length);
+  // length is at most the buffer's size, so it fits a stream count on every target.
+  file_->read(reinterpret_cast<char*>(staging.data()), static_cast<std::streamsize>(length));
   if (file_->gcount() != length) return false;
   std::copy_n(staging.begin(), length, buffer.begin());
   return true;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/render/png_writer.h"
+#include "frontend/platform/png_writer.h"
 #include "machine/hardware_types.h"
 #include "support/png_reader.h"
 

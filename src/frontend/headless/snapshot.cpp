@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "frontend/headless/snapshot_json.h"
-#include "frontend/render/png_writer.h"
+#include "frontend/platform/png_writer.h"
 #include "frontend/render/screen_renderer.h"
 #include "host/replace_file.h"
 #include "machine/cp437.h"

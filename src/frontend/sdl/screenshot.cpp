@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "frontend/render/png_writer.h"
+#include "frontend/platform/png_writer.h"
 #include "frontend/render/screen_renderer.h"
 
 namespace bandscope {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "child_process.h"
-#include "frontend/render/png_writer.h"
+#include "frontend/platform/png_writer.h"
 #include "frontend/render/screen_renderer.h"
 #include "frontend/sdl/screenshot.h"
 #include "machine/machine.h"

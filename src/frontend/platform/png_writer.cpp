@@ -1,4 +1,4 @@
-#include "frontend/render/png_writer.h"
+#include "frontend/platform/png_writer.h"
 
 #include <png.h>
 

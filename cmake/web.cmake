@@ -1,0 +1,41 @@
+# The web page: the program compiled to WebAssembly (bandscope-core.js and .wasm), the
+# files it starts with (bandscope-core.data: the help file, the samples and the console
+# font, decompressed here because the page has no zlib), and the static page around it,
+# all in ${CMAKE_BINARY_DIR}/site, which any static web server can serve.
+set(site_dir "${CMAKE_BINARY_DIR}/site")
+set(web_data "${CMAKE_BINARY_DIR}/web-data")
+set(console_font "/usr/share/consolefonts/Uni2-VGA14.psf.gz" CACHE FILEPATH "The console font")
+
+file(GLOB sample_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/samples/*")
+set(font_file "${web_data}/share/fonts/Uni2-VGA14.psf")
+add_custom_command(
+  OUTPUT "${font_file}" "${web_data}/share/bandscope/HLPINF.TXT"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${web_data}/share/fonts"
+          "${web_data}/share/bandscope/samples"
+  COMMAND gzip -dc "${console_font}" > "${font_file}"
+  COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/assets/HLPINF.TXT"
+          "${web_data}/share/bandscope/HLPINF.TXT"
+  COMMAND ${CMAKE_COMMAND} -E copy ${sample_files} "${web_data}/share/bandscope/samples/"
+  DEPENDS "${console_font}" "${CMAKE_SOURCE_DIR}/assets/HLPINF.TXT" ${sample_files}
+  COMMENT "The web page's files: help, samples, console font")
+add_custom_target(web_data DEPENDS "${font_file}" "${web_data}/share/bandscope/HLPINF.TXT")
+
+file(GLOB web_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/frontend/web/wasm/*.cpp")
+add_executable(bandscope-core ${web_sources})
+target_link_libraries(bandscope-core PRIVATE bandscope_shell bandscope_render bandscope_script
+                      bandscope_raster bandscope_web)
+set_target_properties(bandscope-core PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${site_dir}")
+add_dependencies(bandscope-core web_data)
+# Asyncify lets the core wait for a key inside the program, as it does natively.
+target_link_options(bandscope-core PRIVATE
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+  -sEXPORTED_RUNTIME_METHODS=['FS'] -lidbfs.js
+  "--preload-file=${web_data}@/")
+
+file(GLOB page_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/frontend/web/site/*")
+add_custom_target(web_page ALL
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${site_dir}"
+  COMMAND ${CMAKE_COMMAND} -E copy ${page_files} "${site_dir}/"
+  DEPENDS ${page_files}
+  COMMENT "The web page")
+add_dependencies(web_page bandscope-core)

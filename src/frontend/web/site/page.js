@@ -1,0 +1,293 @@
+// The page around bandscope's WebAssembly core: the screen canvas at a crisp whole-number
+// scale, the keyboard, the lock toggles, the bell, and the files panel. The core calls
+// the functions of `bandscopePage` (all calls go from the core to the page, so the core
+// can wait for a key as it does natively); the page answers through the pending event
+// the core waits on.
+"use strict";
+
+const kWidth = 640;
+const kHeight = 350;
+const kWorkFolder = "/home/web_user/bandscope";
+// Event kinds the core's wait returns (low byte); the byte above holds the modifiers.
+const kEventKey = 1, kEventScript = 2, kEventTick = 3, kEventPicture = 4, kEventPrintout = 5;
+const kShift = 1, kCtrl = 2, kAlt = 4, kCaps = 8, kNum = 16, kScroll = 32;
+
+const screen = document.getElementById("screen");
+const context = screen.getContext("2d");
+const frame = context.createImageData(kWidth, kHeight);
+
+const page = {
+  toggles: { caps: false, num: false, scroll: false },
+  events: [],        // keys and requests the core has not taken yet
+  waiting: null,     // the resolver of the core's wait, while it waits
+  waitTimer: 0,
+  script: "",        // a key script handed to the core at its next wait
+  pictures: [],      // decoded pictures waiting to be imported
+  shots: {},         // name -> ImageData, taken where a script asks for a snapshot
+  idle: false,       // the core waits and has nothing to do
+  onIdle: null,      // called when the core next waits with nothing to do
+};
+window.bandscopePage = page;
+
+function Fit() {
+  const area = document.getElementById("screen-area");
+  const scale = Math.max(1, Math.floor(Math.min(area.clientWidth / kWidth,
+                                                (window.innerHeight - 60) / kHeight)));
+  screen.style.width = kWidth * scale + "px";
+  screen.style.height = kHeight * scale + "px";
+}
+window.addEventListener("resize", Fit);
+Fit();
+
+function ShowToggles() {
+  for (const name of ["caps", "num", "scroll"]) {
+    document.getElementById(name).classList.toggle("on", page.toggles[name]);
+  }
+}
+
+function Post(event) {
+  page.events.push(event);
+  Wake();
+}
+
+// Hands the next event to the core if it is waiting.
+function Wake() {
+  if (!page.waiting || page.events.length === 0) return;
+  const resolve = page.waiting;
+  page.waiting = null;
+  page.idle = false;
+  clearTimeout(page.waitTimer);
+  resolve(page.events.shift());
+}
+
+// Every key goes to the program while the screen has the focus, so that keys the browser
+// would act on itself (Backspace, F1, Ctrl with an arrow) stay inside the page.
+screen.addEventListener("keydown", (event) => {
+  event.preventDefault();
+  if (event.code === "F12") return Screenshot();
+  const lock = { CapsLock: "caps", NumLock: "num", ScrollLock: "scroll" }[event.code];
+  if (lock) {
+    page.toggles[lock] = !page.toggles[lock];
+    ShowToggles();
+    return;
+  }
+  const modifiers = (event.shiftKey ? kShift : 0) | (event.ctrlKey ? kCtrl : 0) |
+                    (event.altKey ? kAlt : 0) | (page.toggles.caps ? kCaps : 0) |
+                    (page.toggles.num ? kNum : 0) | (page.toggles.scroll ? kScroll : 0);
+  // The character the user's layout typed, when the key typed exactly one.
+  const typed = [...event.key].length === 1 ? event.key.codePointAt(0) : 0;
+  Post({ kind: kEventKey, code: event.code, typed, modifiers });
+});
+screen.addEventListener("keyup", (event) => event.preventDefault());
+screen.addEventListener("pointerdown", () => screen.focus());
+window.addEventListener("load", () => screen.focus());
+
+let audio = null;
+function Ring() {
+  const bell = document.getElementById("bell");
+  bell.classList.add("ringing");
+  screen.classList.add("flash");
+  setTimeout(() => { bell.classList.remove("ringing"); screen.classList.remove("flash"); }, 150);
+  try {
+    audio = audio || new AudioContext();
+    const tone = audio.createOscillator();
+    const gain = audio.createGain();
+    tone.frequency.value = 800;
+    gain.gain.value = 0.1;
+    tone.connect(gain).connect(audio.destination);
+    tone.start();
+    tone.stop(audio.currentTime + 0.12);
+  } catch (e) {
+    // No audio here: the flash beside the screen is the bell.
+  }
+}
+
+function DownloadBlob(blob, name) {
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(blob);
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+}
+
+function Screenshot() {
+  screen.toBlob((blob) => DownloadBlob(blob, "bandscope-screen.png"), "image/png");
+}
+document.getElementById("screenshot").addEventListener("click", Screenshot);
+
+// The files of the working folder, each with its download and delete buttons.
+function ListFiles() {
+  const list = document.getElementById("files");
+  list.replaceChildren();
+  let names = [];
+  try {
+    names = FS.readdir(kWorkFolder).filter((n) => !n.startsWith(".") &&
+                                                   FS.isFile(FS.stat(kWorkFolder + "/" + n).mode));
+  } catch (e) {
+    return;
+  }
+  for (const name of names.sort()) {
+    const item = document.createElement("li");
+    const label = document.createElement("span");
+    label.textContent = name;
+    const download = document.createElement("button");
+    download.textContent = "download";
+    download.addEventListener("click", () => {
+      DownloadBlob(new Blob([FS.readFile(kWorkFolder + "/" + name)]), name);
+    });
+    const remove = document.createElement("button");
+    remove.textContent = "delete";
+    remove.addEventListener("click", () => {
+      FS.unlink(kWorkFolder + "/" + name);
+      Persist();
+    });
+    item.append(label, download, remove);
+    list.append(item);
+  }
+}
+
+let persistTimer = 0;
+// Keeps the working folder in the browser's storage, so that saves survive a reload.
+function Persist() {
+  clearTimeout(persistTimer);
+  persistTimer = setTimeout(() => FS.syncfs(false, () => ListFiles()), 200);
+}
+
+// A picture becomes one band of 8 bits in the core, by the rules of `bandscope import`.
+async function DecodePicture(file) {
+  const bitmap = await createImageBitmap(file);
+  const canvas = document.createElement("canvas");
+  canvas.width = bitmap.width;
+  canvas.height = bitmap.height;
+  const drawing = canvas.getContext("2d");
+  drawing.drawImage(bitmap, 0, 0);
+  const rgba = drawing.getImageData(0, 0, bitmap.width, bitmap.height).data;
+  const name = file.name.replace(/\.[^.]*$/, "").toUpperCase().replace(/[^A-Z0-9_-]/g, "_");
+  return { name, width: bitmap.width, height: bitmap.height, rgba };
+}
+
+document.getElementById("upload").addEventListener("change", async (event) => {
+  for (const file of event.target.files) {
+    if (/\.(png|jpe?g)$/i.test(file.name)) {
+      try {
+        page.pictures.push(await DecodePicture(file));
+        Post({ kind: kEventPicture });
+      } catch (e) {
+        page.status("cannot read the picture " + file.name);
+      }
+    } else {
+      FS.writeFile(kWorkFolder + "/" + file.name, new Uint8Array(await file.arrayBuffer()));
+    }
+  }
+  event.target.value = "";
+  Persist();
+  screen.focus();
+});
+
+document.getElementById("show-printout").addEventListener("click", () => {
+  Post({ kind: kEventPrintout });
+});
+document.getElementById("printout-png").addEventListener("click", () => {
+  document.getElementById("printout").toBlob((blob) => DownloadBlob(blob, "printout.png"),
+                                             "image/png");
+});
+
+// --- Called by the core ----------------------------------------------------------
+
+// The screen as 640 x 350 RGB bytes at ptr.
+page.present = (ptr) => {
+  const rgb = HEAPU8.subarray(ptr, ptr + kWidth * kHeight * 3);
+  const rgba = frame.data;
+  for (let i = 0, j = 0; i < rgb.length; i += 3, j += 4) {
+    rgba[j] = rgb[i];
+    rgba[j + 1] = rgb[i + 1];
+    rgba[j + 2] = rgb[i + 2];
+    rgba[j + 3] = 255;
+  }
+  context.putImageData(frame, 0, 0);
+};
+
+// Waits for the next event; with blinkMs > 0 a tick comes after that long, so that the
+// core can draw the next blink phase. Resolves to the event.
+page.wait = (blinkMs) => new Promise((resolve) => {
+  page.waiting = resolve;
+  if (page.events.length > 0) return Wake();
+  page.idle = true;
+  if (page.onIdle) {
+    const done = page.onIdle;
+    page.onIdle = null;
+    done();
+  }
+  if (blinkMs > 0) {
+    page.waitTimer = setTimeout(() => {
+      if (page.waiting === resolve) {
+        page.waiting = null;
+        resolve({ kind: kEventTick });
+      }
+    }, blinkMs);
+  }
+});
+
+page.takeScript = () => {
+  const script = page.script;
+  page.script = "";
+  return script;
+};
+
+page.peekPicture = () => page.pictures[0] || null;
+page.takePicture = () => page.pictures.shift();
+
+page.bell = Ring;
+
+page.setToggles = (caps, num, scroll) => {
+  page.toggles = { caps: !!caps, num: !!num, scroll: !!scroll };
+  ShowToggles();
+};
+
+page.status = (text) => {
+  document.getElementById("status").textContent = text;
+};
+
+page.shot = (name) => {
+  page.shots[name] = context.getImageData(0, 0, kWidth, kHeight);
+};
+
+page.filesChanged = Persist;
+
+// The printout as a grey page: width x height bytes at ptr, 0 black, 255 white.
+page.showPrintout = (ptr, width, height) => {
+  const canvas = document.getElementById("printout");
+  canvas.hidden = width === 0;
+  document.getElementById("printout-png").hidden = width === 0;
+  if (width === 0) return page.status("nothing printed yet: LPT1.PRN is empty");
+  canvas.width = width;
+  canvas.height = height;
+  const image = canvas.getContext("2d").createImageData(width, height);
+  const grey = HEAPU8.subarray(ptr, ptr + width * height);
+  for (let i = 0; i < grey.length; ++i) {
+    image.data[4 * i] = image.data[4 * i + 1] = image.data[4 * i + 2] = grey[i];
+    image.data[4 * i + 3] = 255;
+  }
+  canvas.getContext("2d").putImageData(image, 0, 0);
+};
+
+// For tests and demos: plays a key script (the headless program's language) at the
+// core's next wait; resolves when the core waits again with nothing left to play.
+page.runScript = (text) => new Promise((resolve) => {
+  page.script += text;
+  page.onIdle = resolve;
+  Post({ kind: kEventScript });
+});
+
+var Module = {
+  canvas: screen,
+  print: (text) => console.log(text),
+  printErr: (text) => console.warn(text),
+  preRun: [() => {
+    FS.mkdirTree(kWorkFolder);
+    FS.mount(IDBFS, {}, kWorkFolder);
+    addRunDependency("stored-files");
+    FS.syncfs(true, () => removeRunDependency("stored-files"));
+  }],
+  onRuntimeInitialized: () => page.status(""),
+};

@@ -1,0 +1,110 @@
+#include "frontend/web/wasm/page_bridge.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+
+namespace bandscope {
+namespace {
+
+// clang-format off
+EM_JS(void, JsPresent, (const std::uint8_t* rgb), { bandscopePage.present(rgb); });
+
+// Resolves to kind | modifiers << 8, the key's code in codeOut and its character in
+// typedOut.
+EM_ASYNC_JS(int, JsWait, (int blinkMs, char* codeOut, int codeSize, int* typedOut), {
+  const event = await bandscopePage.wait(blinkMs);
+  if (event.code) stringToUTF8(event.code, codeOut, codeSize);
+  HEAP32[typedOut >> 2] = event.typed || 0;
+  return event.kind | ((event.modifiers || 0) << 8);
+});
+
+EM_JS(char*, JsTakeScript, (), {
+  const text = bandscopePage.takeScript();
+  const size = lengthBytesUTF8(text) + 1;
+  const copy = _malloc(size);
+  stringToUTF8(text, copy, size);
+  return copy;
+});
+
+// The picture's size and name now; its pixels copied by JsCopyPicture.
+EM_JS(int, JsPeekPicture, (int* width, int* height, char* nameOut, int nameSize), {
+  const picture = bandscopePage.peekPicture();
+  if (!picture) return 0;
+  HEAP32[width >> 2] = picture.width;
+  HEAP32[height >> 2] = picture.height;
+  stringToUTF8(picture.name, nameOut, nameSize);
+  return 1;
+});
+EM_JS(void, JsCopyPicture, (std::uint8_t* rgba), {
+  const picture = bandscopePage.takePicture();
+  HEAPU8.set(picture.rgba, rgba);
+});
+
+EM_JS(void, JsBell, (), { bandscopePage.bell(); });
+EM_JS(void, JsToggles, (int caps, int num, int scroll), { bandscopePage.setToggles(caps, num, scroll); });
+EM_JS(void, JsStatus, (const char* text), { bandscopePage.status(UTF8ToString(text)); });
+EM_JS(void, JsShot, (const char* name), { bandscopePage.shot(UTF8ToString(name)); });
+EM_JS(void, JsFilesChanged, (), { bandscopePage.filesChanged(); });
+EM_JS(void, JsPrintout, (const std::uint8_t* grey, int width, int height), {
+  bandscopePage.showPrintout(grey, width, height);
+});
+// clang-format on
+
+constexpr int kShift = 1;
+constexpr int kCtrl = 2;
+constexpr int kAlt = 4;
+constexpr int kCaps = 8;
+constexpr int kNum = 16;
+constexpr int kScroll = 32;
+constexpr int kCodeSize = 32;
+constexpr int kNameSize = 64;
+
+}  // namespace
+
+void PresentScreen(std::span<const std::uint8_t> rgb) { JsPresent(rgb.data()); }
+
+PageEvent WaitForPageEvent(int blinkMs) {
+  char code[kCodeSize] = {};
+  int typed = 0;
+  const int packed = JsWait(blinkMs, code, kCodeSize, &typed);
+  PageEvent event;
+  event.kind = static_cast<PageEventKind>(packed & 0xFF);
+  event.code = code;
+  const int modifiers = packed >> 8;
+  event.key.typed = static_cast<char32_t>(typed);
+  event.key.shift = (modifiers & kShift) != 0;
+  event.key.ctrl = (modifiers & kCtrl) != 0;
+  event.key.alt = (modifiers & kAlt) != 0;
+  event.toggles = LockToggles{(modifiers & kCaps) != 0, (modifiers & kNum) != 0,
+                              (modifiers & kScroll) != 0};
+  event.key.code = event.code;
+  return event;
+}
+
+std::string TakePageScript() {
+  char* text = JsTakeScript();
+  std::string script(text);
+  std::free(text);
+  return script;
+}
+
+bool TakePagePicture(std::string& name, int& width, int& height, std::string& rgba) {
+  char nameBuffer[kNameSize] = {};
+  if (JsPeekPicture(&width, &height, nameBuffer, kNameSize) == 0) return false;
+  name = nameBuffer;
+  rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, '\0');
+  JsCopyPicture(reinterpret_cast<std::uint8_t*>(rgba.data()));
+  return true;
+}
+
+void RingPageBell() { JsBell(); }
+void ShowPageToggles(bool caps, bool num, bool scroll) { JsToggles(caps, num, scroll); }
+void ShowPageStatus(const std::string& text) { JsStatus(text.c_str()); }
+void TakePageShot(const std::string& name) { JsShot(name.c_str()); }
+void PageFilesChanged() { JsFilesChanged(); }
+void ShowPagePrintout(std::span<const std::uint8_t> grey, int width, int height) {
+  JsPrintout(grey.data(), width, height);
+}
+
+}  // namespace bandscope

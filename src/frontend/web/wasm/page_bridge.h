@@ -1,0 +1,48 @@
+// What the WebAssembly core asks of its page (site/page.js): every call goes from the
+// core to the page, so that the core can wait for a key as it does natively, suspended
+// by Asyncify while the browser runs.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "frontend/web/web_keys.h"
+#include "machine/hardware_types.h"
+
+namespace bandscope {
+
+enum class PageEventKind { kKey = 1, kScript = 2, kTick = 3, kPicture = 4, kPrintout = 5 };
+
+struct PageEvent {
+  PageEventKind kind = PageEventKind::kTick;
+  std::string code;  // a key's KeyboardEvent.code
+  WebKey key;        // a key's character and modifiers; key.code views `code`
+  LockToggles toggles;  // the page's lock toggles with a key
+};
+
+// Shows 640 x 350 RGB pixels on the page's canvas.
+void PresentScreen(std::span<const std::uint8_t> rgb);
+
+// Waits until the page has an event; with blinkMs > 0 a tick comes after that long
+// when nothing else does, so that the next blink phase can be drawn.
+PageEvent WaitForPageEvent(int blinkMs);
+
+// The key script the page handed over with a kScript event.
+std::string TakePageScript();
+
+// The picture the page decoded for a kPicture event: its name and RGBA pixels; false
+// when there is none.
+bool TakePagePicture(std::string& name, int& width, int& height, std::string& rgba);
+
+void RingPageBell();
+void ShowPageToggles(bool caps, bool num, bool scroll);
+void ShowPageStatus(const std::string& text);
+// Keeps a copy of the screen under name, where a key script asks for a snapshot.
+void TakePageShot(const std::string& name);
+// The folder's files changed: the page keeps them in the browser's storage.
+void PageFilesChanged();
+// The printout as a grey page (0 black, 255 white); width 0 when nothing was printed.
+void ShowPagePrintout(std::span<const std::uint8_t> grey, int width, int height);
+
+}  // namespace bandscope

@@ -1,0 +1,117 @@
+#include "frontend/web/wasm/web_key_source.h"
+
+#include <string>
+#include <vector>
+
+#include "files/native_image.h"
+#include "frontend/render/screen_renderer.h"
+#include "frontend/web/wasm/page_bridge.h"
+#include "frontend/web/web_keys.h"
+#include "host/checked_read.h"
+#include "machine/machine.h"
+#include "print/printer_stream.h"
+#include "print/printout_page.h"
+#include "raster/one_band.h"
+
+namespace bandscope {
+namespace {
+
+constexpr int kRgbaChannels = 4;
+// The page shows the printout at half the default resolution: 3 pixels a dot column.
+constexpr int kPrintoutDpi = 180;
+constexpr std::size_t kMaxPrintoutBytes = 16 * 1024 * 1024;
+constexpr std::size_t kMaxNameLength = 8;
+constexpr int kNoBlink = 0;
+
+}  // namespace
+
+void WebKeySource::Present() {
+  rgb_.resize(kScreenRgbBytes);
+  RenderScreen(TheMachine().video, BlinkPhaseAt(blinkClock_), rgb_);
+  PresentScreen(rgb_);
+  const LockToggles& toggles = TheMachine().keyboard.Toggles();
+  ShowPageToggles(toggles.caps, toggles.num, toggles.scroll);
+}
+
+KeyPress WebKeySource::NextKey() {
+  for (;;) {
+    const auto scripted =
+        script_.NextPress([this](const ShotRequest& shot) {
+          Present();
+          TakePageShot(shot.name);
+        });
+    if (scripted) return *scripted;
+    Present();
+    PageFilesChanged();
+    const bool blinks = ScreenBlinks(TheMachine().video);
+    const PageEvent event =
+        WaitForPageEvent(blinks ? static_cast<int>(kCursorBlinkMs) : kNoBlink);
+    switch (event.kind) {
+      case PageEventKind::kKey: {
+        LockToggles& toggles = TheMachine().keyboard.Toggles();
+        toggles = event.toggles;
+        const auto press = WebKeyPress(event.key, toggles);
+        if (!press) break;
+        toggles = WebTogglesForKey(toggles, press->keyCode, event.key);
+        return *press;
+      }
+      case PageEventKind::kScript: {
+        ParsedKeyScript parsed = ParseKeyScript(TakePageScript());
+        if (parsed.error) {
+          ShowPageStatus("key script: " + parsed.error->Describe());
+        } else {
+          script_.Append(std::move(parsed.steps));
+        }
+        break;
+      }
+      case PageEventKind::kTick:
+        blinkClock_ += kCursorBlinkMs;
+        break;
+      case PageEventKind::kPicture:
+        ImportPicture();
+        break;
+      case PageEventKind::kPrintout:
+        ShowPrintout();
+        break;
+    }
+  }
+}
+
+// The red band of the decoded picture, as `bandscope import` takes band 1, made into
+// the program's image files under the picture's name.
+void WebKeySource::ImportPicture() {
+  std::string name;
+  int width = 0;
+  int height = 0;
+  std::string rgba;
+  if (!TakePagePicture(name, width, height, rgba)) return;
+  if (name.size() > kMaxNameLength) name.resize(kMaxNameLength);
+  std::vector<double> red(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  for (std::size_t i = 0; i < red.size(); ++i) {
+    red[i] = static_cast<unsigned char>(rgba[i * kRgbaChannels]);
+  }
+  std::string error;
+  const auto image = FitAndStretch(red, width, height, error);
+  if (!image || !WriteNativeImage(name, NativeImage{image->width, image->lines, image->pixels},
+                                  std::nullopt, error)) {
+    ShowPageStatus("cannot import " + name + ": " + error);
+    return;
+  }
+  ShowPageStatus("imported " + name + " (" + std::to_string(image->width) + " x " +
+                 std::to_string(image->lines) + "): load it with \"Load image.\"");
+}
+
+void WebKeySource::ShowPrintout() {
+  std::string stream;
+  ReadWholeFile(TheMachine().printer.SinkPath(), kMaxPrintoutBytes, stream);
+  const std::vector<std::uint8_t> bytes(stream.begin(), stream.end());
+  std::string error;
+  const auto page = RenderPrintoutPage(InterpretPrinterStream(bytes), kPrintoutDpi, error);
+  if (!page || bytes.empty()) {
+    ShowPagePrintout({}, 0, 0);
+    return;
+  }
+  ShowPagePrintout(page->pixels, page->width, page->height);
+}
+
+}  // namespace bandscope

@@ -1,0 +1,29 @@
+// The web page's keys: the browser's key events, and key scripts the page hands over
+// (for tests and demos), played before the keys typed after them. While it waits the
+// core shows the screen, draws the blink phases, and does the page's other requests:
+// importing an uploaded picture, showing the printout.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "frontend/script/script_player.h"
+#include "machine/keyboard.h"
+
+namespace bandscope {
+
+class WebKeySource : public KeySource {
+ public:
+  KeyPress NextKey() override;
+
+ private:
+  void Present();
+  void ImportPicture();
+  void ShowPrintout();
+
+  ScriptPlayer script_;
+  std::vector<std::uint8_t> rgb_;
+  std::uint64_t blinkClock_ = 0;  // the blink clock, advanced by the page's ticks
+};
+
+}  // namespace bandscope
