@@ -1,0 +1,40 @@
+#!/bin/sh
+# Builds bandscope's web page into build/web/site, installing what is missing first
+# (Debian's emscripten and the console font). With --serve it then serves the site on
+# localhost and prints the address; any static web server can serve the folder.
+# Usage: scripts/web.sh [--serve [PORT]]
+set -eu
+cd "$(dirname "$0")/.."
+
+packages="emscripten nodejs cmake make console-setup-linux"
+missing=""
+for p in $packages; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $p"
+  fi
+done
+if [ -n "$missing" ]; then
+  if [ "$(id -u)" -eq 0 ]; then
+    as_root=""
+  elif command -v sudo >/dev/null 2>&1; then
+    as_root="sudo"
+  else
+    echo "web: please install as root:$missing" >&2
+    exit 1
+  fi
+  echo "web: installing$missing"
+  $as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  # shellcheck disable=SC2086
+  $as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
+fi
+
+# Debian's emscripten runs its optimizer with node and finds its modules here, also
+# when the node on the path is not Debian's.
+export NODE_PATH=/usr/share/nodejs
+cmake --preset web
+cmake --build --preset web -j "$(nproc)"
+echo "web: the site is in build/web/site"
+
+if [ "${1:-}" = "--serve" ]; then
+  exec node tests/web/serve.mjs build/web/site "${2:-8080}"
+fi
