@@ -40,9 +40,14 @@ KeyPress WebKeySource::NextKey() {
           Present();
           TakePageShot(shot.name);
         });
-    if (scripted) return *scripted;
+    if (scripted) {
+      keysSinceWait_ = true;
+      return *scripted;
+    }
     Present();
-    PageFilesChanged();
+    // Files can change only through keys: a blink tick at a prompt stores nothing.
+    if (keysSinceWait_) PageFilesChanged();
+    keysSinceWait_ = false;
     const bool blinks = ScreenBlinks(TheMachine().video);
     const PageEvent event =
         WaitForPageEvent(blinks ? static_cast<int>(kCursorBlinkMs) : kNoBlink);
@@ -53,6 +58,7 @@ KeyPress WebKeySource::NextKey() {
         const auto press = WebKeyPress(event.key, toggles);
         if (!press) break;
         toggles = WebTogglesForKey(toggles, press->keyCode, event.key);
+        keysSinceWait_ = true;
         return *press;
       }
       case PageEventKind::kScript: {
@@ -69,6 +75,7 @@ KeyPress WebKeySource::NextKey() {
         break;
       case PageEventKind::kPicture:
         ImportPicture();
+        keysSinceWait_ = true;
         break;
       case PageEventKind::kPrintout:
         ShowPrintout();

@@ -24,6 +24,7 @@ class WebKeySource : public KeySource {
   ScriptPlayer script_;
   std::vector<std::uint8_t> rgb_;
   std::uint64_t blinkClock_ = 0;  // the blink clock, advanced by the page's ticks
+  bool keysSinceWait_ = true;     // keys were handed to the program since the last wait
 };
 
 }  // namespace bandscope
