@@ -80,6 +80,13 @@ std::uint8_t OtherKeyCode(std::string_view code) {
   return 0;
 }
 
+// The lower-case letter a key typed, whatever its position on the user's layout.
+std::optional<std::uint8_t> TypedLetter(char32_t typed) {
+  if (typed >= 'a' && typed <= 'z') return static_cast<std::uint8_t>(typed);
+  if (typed >= 'A' && typed <= 'Z') return static_cast<std::uint8_t>(typed - 'A' + 'a');
+  return std::nullopt;
+}
+
 bool IsArrow(std::uint8_t keyCode) {
   return keyCode == keycode::kUp || keyCode == keycode::kDown || keyCode == keycode::kLeft ||
          keyCode == keycode::kRight;
@@ -89,11 +96,17 @@ bool IsArrow(std::uint8_t keyCode) {
 
 std::optional<KeyPress> WebKeyPress(const WebKey& key, const LockToggles& locks) {
   if (const auto cap = KeypadCapAt(key.code)) return KeypadPress(*cap, locks.num);
-  const auto us = UsCharacterAt(key.code);
+  auto us = UsCharacterAt(key.code);
+  if (us && *us >= kFirstPrintable) {
+    if (const auto letter = TypedLetter(key.typed)) us = letter;
+  }
   if (!us) {
     const std::uint8_t code = OtherKeyCode(key.code);
     if (code == 0) return std::nullopt;
-    return KeyPress{0, code};
+    // The key left of Z on 102-key keyboards types what the user's layout puts there.
+    const bool typesCharacter = code == keycode::kExtraBackslash && !key.alt;
+    const auto typed = typesCharacter ? UnicodeToCp437(key.typed) : std::nullopt;
+    return KeyPress{typed.value_or(std::uint8_t{0}), code};
   }
   const std::uint8_t code = KeyPressForCharacter(*us).keyCode;
   if (*us < kFirstPrintable) {

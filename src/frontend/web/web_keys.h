@@ -1,7 +1,8 @@
 // Turns the browser's key events into the key presses of a PC keyboard. The key code
-// comes from the key's position (KeyboardEvent.code) through the one US layout, so the
-// key marked H opens help on any layout; the character is the one the user's layout
-// typed (KeyboardEvent.key), as the window takes it from its text input.
+// comes from the key's position (KeyboardEvent.code) through the one US layout, except
+// that a key typing a letter reports that letter's code wherever the layout puts it, as
+// in the window; the character is the one the user's layout typed (KeyboardEvent.key),
+// as the window takes it from its text input.
 #pragma once
 
 #include <cstdint>

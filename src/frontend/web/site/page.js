@@ -26,6 +26,7 @@ const page = {
   shots: {},         // name -> ImageData, taken where a script asks for a snapshot
   idle: false,       // the core waits and has nothing to do
   onIdle: null,      // called when the core next waits with nothing to do
+  firstIdleAt: 0,    // ms from navigation start to the title screen's wait (bench/web)
 };
 window.bandscopePage = page;
 
@@ -213,6 +214,7 @@ page.wait = (blinkMs) => new Promise((resolve) => {
   page.waiting = resolve;
   if (page.events.length > 0) return Wake();
   page.idle = true;
+  page.firstIdleAt = page.firstIdleAt || performance.now();
   if (page.onIdle) {
     const done = page.onIdle;
     page.onIdle = null;
@@ -275,7 +277,9 @@ page.showPrintout = (ptr, width, height) => {
 // core's next wait; resolves when the core waits again with nothing left to play.
 page.runScript = (text) => new Promise((resolve) => {
   page.script += text;
-  page.onIdle = resolve;
+  // A script handed over while another plays resolves when both have played.
+  const before = page.onIdle;
+  page.onIdle = before ? () => { before(); resolve(); } : resolve;
   Post({ kind: kEventScript });
 });
 

@@ -22,29 +22,37 @@ constexpr int kPrintoutDpi = 180;
 constexpr std::size_t kMaxPrintoutBytes = 16 * 1024 * 1024;
 constexpr std::size_t kMaxNameLength = 8;
 constexpr int kNoBlink = 0;
+constexpr BlinkPhase kSnapshotPhase{true, true};
 
 }  // namespace
 
-void WebKeySource::Present() {
+void WebKeySource::Present(BlinkPhase phase) {
   rgb_.resize(kScreenRgbBytes);
-  RenderScreen(TheMachine().video, BlinkPhaseAt(blinkClock_), rgb_);
+  RenderScreen(TheMachine().video, phase, rgb_);
   PresentScreen(rgb_);
   const LockToggles& toggles = TheMachine().keyboard.Toggles();
   ShowPageToggles(toggles.caps, toggles.num, toggles.scroll);
 }
 
 KeyPress WebKeySource::NextKey() {
+  // The key before this one has been taken with its toggles: Shift and Ctrl held with
+  // an arrow count as locks for that key only, as in the window.
+  if (locks_) {
+    TheMachine().keyboard.Toggles() = *locks_;
+    locks_.reset();
+  }
   for (;;) {
     const auto scripted =
         script_.NextPress([this](const ShotRequest& shot) {
-          Present();
+          // As in the headless program's snapshots, what blinks is shown visible.
+          Present(kSnapshotPhase);
           TakePageShot(shot.name);
         });
     if (scripted) {
       keysSinceWait_ = true;
       return *scripted;
     }
-    Present();
+    Present(BlinkPhaseAt(blinkClock_));
     // Files can change only through keys: a blink tick at a prompt stores nothing.
     if (keysSinceWait_) PageFilesChanged();
     keysSinceWait_ = false;
@@ -57,6 +65,7 @@ KeyPress WebKeySource::NextKey() {
         toggles = event.toggles;
         const auto press = WebKeyPress(event.key, toggles);
         if (!press) break;
+        locks_ = toggles;
         toggles = WebTogglesForKey(toggles, press->keyCode, event.key);
         keysSinceWait_ = true;
         return *press;

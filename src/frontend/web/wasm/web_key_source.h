@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "frontend/render/screen_renderer.h"
 #include "frontend/script/script_player.h"
 #include "machine/keyboard.h"
 
@@ -17,13 +19,16 @@ class WebKeySource : public KeySource {
   KeyPress NextKey() override;
 
  private:
-  void Present();
+  void Present(BlinkPhase phase);
   void ImportPicture();
   void ShowPrintout();
 
   ScriptPlayer script_;
   std::vector<std::uint8_t> rgb_;
   std::uint64_t blinkClock_ = 0;  // the blink clock, advanced by the page's ticks
+  // The page's locks under the last key's held Shift and Ctrl, put back at the next
+  // wait so that a held key is never shown, or sent back, as a lock.
+  std::optional<LockToggles> locks_;
   bool keysSinceWait_ = true;     // keys were handed to the program since the last wait
 };
 
