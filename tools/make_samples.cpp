@@ -12,6 +12,9 @@
 //                     it is drawn pixel by pixel
 //   NIRSLICE.STR      a LUT slicing the near-infrared band into land-cover classes
 //   LANDUSE.PAL       a palette colouring those classes
+//   NATURAL.STR/.PAL  a LUT and palette showing the red band of a real scene (the
+//                     Earth scenes' EARTH_R) in natural colours
+//   GREY.PAL          the grey ramp nearest an even one that the 64 colours allow
 //
 // The bands are made so that the operations show something: water is dark in both
 // bands and darkest in the near infrared; vegetation is dark in red and bright in the
@@ -28,6 +31,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -325,11 +329,13 @@ Bytes MakeLandUsePalette() {
           0};
 }
 
-// Upper grey level of each slice of the near-infrared band and its slot in LANDUSE.
+// The upper grey level of each slice of a band and its slot.
 struct Slice {
   int upTo;
   std::uint8_t slot;
 };
+
+// Slices of the near-infrared band and their slots in LANDUSE.
 constexpr std::array<Slice, 11> kNirSlices = {{{9, 1},
                                                {21, 2},
                                                {59, 3},
@@ -342,14 +348,92 @@ constexpr std::array<Slice, 11> kNirSlices = {{{9, 1},
                                                {229, 12},
                                                {255, 13}}};
 
-Bytes MakeNirSliceLut() {
+// A LUT of slices given in ascending order; the last must reach grey level 255.
+Bytes MakeSliceLut(std::span<const Slice> slices) {
   Bytes lut;
   for (int g = 0; g < 256; ++g) {
-    const auto slice = std::find_if(kNirSlices.begin(), kNirSlices.end(),
-                                    [g](const Slice& s) { return g <= s.upTo; });
+    const auto slice =
+        std::find_if(slices.begin(), slices.end(), [g](const Slice& s) { return g <= s.upTo; });
     lut.push_back(slice->slot);
   }
   return lut;
+}
+
+// NATURAL: the red band of the Blue Marble crop (EARTH_R) in the colours of what lies
+// at each grey level. The three bands side by side tell the cover of a pixel: water
+// (more blue than red or green) lies below red level 24, vegetation (more green than
+// red) up to 87, soil up to 151, desert above. The slots follow the red levels through
+// these covers in that order, narrower where more of the scene lies. A slot's colour
+// starts from the one of the 64 nearest the mean colour of the scene's pixels at its
+// levels; where neighbouring slots would share one, the next along the cover's ramp
+// (bluer water, greener vegetation, warmer soil, lighter sand) is taken, so that all 16
+// differ. The crop is a cloud-free composite whose sand seas and salt flats fill the
+// red band; level 255 is white, where cloud and snow fall in other scenes.
+struct NaturalSlot {
+  int upTo;
+  std::uint8_t colour;
+};
+constexpr std::array<NaturalSlot, 16> kNaturalSlots = {{
+    // water: deep sea, sea, shallow water and coasts
+    {2, Colour(0, 0, 1)},
+    {11, Colour(0, 0, 2)},
+    {23, Colour(0, 1, 1)},
+    // vegetation: forest, mixed land, cropland, grassland
+    {39, Colour(0, 1, 0)},
+    {55, Colour(1, 1, 0)},
+    {71, Colour(1, 2, 0)},
+    {87, Colour(1, 2, 1)},
+    // soil: brown, red-brown, ochre
+    {107, Colour(2, 1, 0)},
+    {127, Colour(2, 1, 1)},
+    {151, Colour(2, 2, 0)},
+    // desert: steppe, tan, peach, pale and light sand
+    {175, Colour(2, 2, 1)},
+    {207, Colour(3, 2, 1)},
+    {231, Colour(3, 2, 2)},
+    {247, Colour(3, 3, 1)},
+    {254, Colour(3, 3, 2)},
+    // the brightest
+    {255, Colour(3, 3, 3)},
+}};
+
+Bytes MakeNaturalLut() {
+  std::array<Slice, kNaturalSlots.size()> slices{};
+  for (std::size_t slot = 0; slot < slices.size(); ++slot) {
+    slices[slot] = {kNaturalSlots[slot].upTo, static_cast<std::uint8_t>(slot)};
+  }
+  return MakeSliceLut(slices);
+}
+
+// A palette file: the 16 slot colours, then the border (black) and 3 spare bytes.
+Bytes PaletteFile(const std::array<std::uint8_t, 16>& slots) {
+  Bytes palette(slots.begin(), slots.end());
+  palette.resize(20, 0);
+  return palette;
+}
+
+Bytes MakeNaturalPalette() {
+  std::array<std::uint8_t, 16> slots{};
+  for (std::size_t slot = 0; slot < slots.size(); ++slot) slots[slot] = kNaturalSlots[slot].colour;
+  return PaletteFile(slots);
+}
+
+// GREY: slot s takes the colour of the 64 nearest the grey s/15 of the way from black
+// to white. The 64 hold four greys only (a primary's levels 0 to 3 alike in all three),
+// and the nearest colour to a grey is always one of them, so slots 0-2 are black, 3-7
+// dark grey, 8-12 light grey and 13-15 white. The colours between, one primary a
+// level off, are not grey enough to stand in: each is plainly blue, green, magenta or
+// olive.
+Bytes MakeGreyPalette() {
+  constexpr int kLastSlot = 15;
+  constexpr int kTopLevel = 3;
+  std::array<std::uint8_t, 16> slots{};
+  for (int slot = 0; slot <= kLastSlot; ++slot) {
+    // The level nearest slot x kTopLevel / kLastSlot (never halfway between two).
+    const int level = (2 * slot * kTopLevel + kLastSlot) / (2 * kLastSlot);
+    slots[static_cast<std::size_t>(slot)] = Colour(level, level, level);
+  }
+  return PaletteFile(slots);
 }
 
 // ---- output ---------------------------------------------------------------------
@@ -376,8 +460,11 @@ std::vector<SampleFile> AllSamples() {
       {"SCENE_N.DAT", nir},
       {"COAST.HDR", HeaderFile(kCoastLines, kCoastRecordLength, kCoastRecordLength - kCoastWidth)},
       {"COAST.DAT", MakeCoast()},
-      {"NIRSLICE.STR", MakeNirSliceLut()},
+      {"NIRSLICE.STR", MakeSliceLut(kNirSlices)},
       {"LANDUSE.PAL", MakeLandUsePalette()},
+      {"NATURAL.STR", MakeNaturalLut()},
+      {"NATURAL.PAL", MakeNaturalPalette()},
+      {"GREY.PAL", MakeGreyPalette()},
   };
 }
 

@@ -1,5 +1,6 @@
 #include "interop/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
@@ -9,6 +10,7 @@
 
 #include "display/histogram_kernels.h"
 #include "interop/image_stats.h"
+#include "interop/printout_command.h"
 #include "interop/raster_export.h"
 #include "interop/raster_import.h"
 
@@ -29,10 +31,15 @@ constexpr std::string_view kUsage =
     "        NAME.HDR and NAME.DAT to OUT, a GeoTIFF (.tif) or a PNG (.png)\n"
     "  bandscope stats [--csv] NAME\n"
     "        the histogram screen's statistics of NAME, or its 256 counts as CSV\n"
+    "  bandscope printout [--dpi N] [STREAM] PAGE.png\n"
+    "        STREAM (default LPT1.PRN, what \"Print image.\" printed) as a PNG page\n"
+    "        of N pixels per inch (60 to 1200, default 360)\n"
     "  bandscope --help | --version\n"
     "\n"
     "bandscope works in the current directory; its help file HLPINF.TXT is taken from\n"
     "there or from the installed share/bandscope. See man bandscope.\n";
+static_assert(kDefaultPageDpi == 360 && kMinPageDpi == 60 && kMaxPageDpi == 1200,
+              "the usage names the printout's resolutions");
 
 // The arguments after the subcommand: options with their values, then operands. A
 // value that is refused leaves the reason in Problem().
@@ -80,7 +87,8 @@ struct Parsed {
 };
 
 // Walks the arguments, handing each option to takeOption (false: not known or its
-// values are wrong) and collecting the rest as operands.
+// values are wrong) and collecting the rest as operands. Operand names in brackets may
+// be left out; the operands given fill the last names.
 template <typename TakeOption>
 Parsed Parse(Arguments& args, std::initializer_list<std::string_view> operandNames,
              TakeOption takeOption) {
@@ -102,10 +110,13 @@ Parsed Parse(Arguments& args, std::initializer_list<std::string_view> operandNam
       parsed.operands.push_back(args.Take());
     }
   }
-  if (parsed.operands.size() != operandNames.size()) {
+  const auto optional = static_cast<std::size_t>(
+      std::count_if(operandNames.begin(), operandNames.end(),
+                    [](std::string_view name) { return name.starts_with('['); }));
+  const std::size_t given = parsed.operands.size();
+  if (given > operandNames.size() || given + optional < operandNames.size()) {
     std::string wanted;
     for (const std::string_view name : operandNames) wanted += (wanted.empty() ? "" : " ") + std::string(name);
-    const std::size_t given = parsed.operands.size();
     parsed.error = "needs " + wanted + ", but got " +
                    (given == 0 ? std::string("none")
                                : std::to_string(given) + (given == 1 ? " operand" : " operands"));
@@ -193,6 +204,22 @@ int Stats(Arguments& args, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
+int PrintoutCommand(Arguments& args, std::ostream& out, std::ostream& err) {
+  PrintoutOptions options;
+  const auto takeOption = [&](const std::string& option, Arguments& a) {
+    return option == "--dpi" && a.TakeInt(options.dpi) &&
+           ((options.dpi >= kMinPageDpi && options.dpi <= kMaxPageDpi) ||
+            a.Reject("the resolution must be " + std::to_string(kMinPageDpi) + " to " +
+                     std::to_string(kMaxPageDpi) + " dpi"));
+  };
+  const Parsed parsed = Parse(args, {"[STREAM]", "PAGE.png"}, takeOption);
+  if (const auto status = Unrunnable(parsed, "printout", out, err)) return *status;
+  if (parsed.operands.size() == 2) options.stream = parsed.operands.front();
+  options.page = parsed.operands.back();
+  std::string error;
+  return Report(WritePrintoutPage(options, out, error), "printout", error, err);
+}
+
 }  // namespace
 
 std::string_view ProgramUsage() {
@@ -214,6 +241,7 @@ int RunInteropCommand(int argc, char** argv, std::ostream& out, std::ostream& er
   if (command == "import") return Import(args, out, err);
   if (command == "export") return Export(args, out, err);
   if (command == "stats") return Stats(args, out, err);
+  if (command == "printout") return PrintoutCommand(args, out, err);
   err << "bandscope: unknown command " << command << "\n" << kUsage;
   return kBadCommandLine;
 }

@@ -1,4 +1,4 @@
-// The subcommands import, export and stats, and --help and --version (see
+// The subcommands import, export, stats and printout, and --help and --version (see
 // subcommands.h for why they are a program of their own).
 #pragma once
 

@@ -12,7 +12,7 @@ inline constexpr const char* kInteropProgram = "bandscope-interop";
 // True when argv[1] names a subcommand or is --help, -h or --version.
 inline bool IsInteropCommand(int argc, char** argv) {
   if (argc < 2) return false;
-  for (const char* name : {"import", "export", "stats", "--help", "-h", "--version"}) {
+  for (const char* name : {"import", "export", "stats", "printout", "--help", "-h", "--version"}) {
     if (std::strcmp(argv[1], name) == 0) return true;
   }
   return false;

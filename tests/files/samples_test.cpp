@@ -2,7 +2,10 @@
 // they should, so that stretches, ratios and the scattergram have something to show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "files/files_script.h"
@@ -34,6 +37,55 @@ TEST(Samples, LoadThroughTheDialogs) {
   EXPECT_TRUE(TheAppState().pixelExactDisplay);
   EXPECT_EQ(TheAppState().imageSize.lineLength, 304);
   EXPECT_EQ(TheAppState().displayArea.lastPixel, 300);
+}
+
+// A palette value's level 0..3 of red, green or blue (bits 32 r, 16 g, 8 b of one
+// third, 4 R, 2 G, 1 B of two thirds).
+int Level(std::uint8_t colour, int primaryBit) {
+  return ((colour & primaryBit) != 0 ? 2 : 0) + ((colour & (primaryBit << 3)) != 0 ? 1 : 0);
+}
+
+TEST(Samples, NaturalTablesGiveEachGreyLevelRangeItsOwnColour) {
+  HeadlessSession session;
+  CopySamples(session);
+  session.Run(kPastTitle + LoadLutKeys("natural") + "<Up>" + LoadPaletteKeys("natural"));
+  const AppState& state = TheAppState();
+  ASSERT_NE(state.lut, InitialLut());
+  ASSERT_NE(state.palette, kInitialPalette);
+  // The slots follow the grey levels, darkest first, and every one is used.
+  EXPECT_EQ(state.lut[0], 0);
+  EXPECT_EQ(state.lut[255], 15);
+  for (int g = 1; g < 256; ++g) {
+    EXPECT_TRUE(state.lut[g] == state.lut[g - 1] || state.lut[g] == state.lut[g - 1] + 1) << g;
+  }
+  std::set<int> colours;
+  for (int slot = 0; slot < 16; ++slot) {
+    EXPECT_LT(state.palette[slot], 64);
+    colours.insert(state.palette[slot]);
+  }
+  EXPECT_EQ(colours.size(), 16u);
+  // Dark levels (water) in blue, the brightest in white.
+  const std::uint8_t darkest = state.palette[state.lut[0]];
+  EXPECT_GT(Level(darkest, 1), std::max(Level(darkest, 4), Level(darkest, 2)));
+  EXPECT_EQ(state.palette[state.lut[255]], 63);
+}
+
+TEST(Samples, GreyPaletteIsTheNearestGreyToAnEvenRamp) {
+  HeadlessSession session;
+  CopySamples(session);
+  session.Run(kPastTitle + LoadPaletteKeys("grey"));
+  const AppState& state = TheAppState();
+  for (int slot = 0; slot < 16; ++slot) {
+    SCOPED_TRACE("slot " + std::to_string(slot));
+    const std::uint8_t colour = state.palette[slot];
+    const int level = Level(colour, 4);
+    EXPECT_EQ(Level(colour, 2), level);
+    EXPECT_EQ(Level(colour, 1), level);
+    // level / 3 of white is within half a level of slot / 15.
+    EXPECT_LE(std::abs(2 * (5 * level - slot)), 5);
+  }
+  EXPECT_EQ(state.palette[0], 0);
+  EXPECT_EQ(state.palette[15], 63);
 }
 
 TEST(Samples, BandsTellTheCoverApart) {
