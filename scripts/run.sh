@@ -1,18 +1,25 @@
 #!/bin/sh
 # Sets up, builds, and starts bandscope in a window, in build/run: a folder holding
-# the help file and the sample images. Arguments go to the program
-# (for instance --scale 3, --fullscreen, or --headless --keys FILE).
+# the help file and the sample images. The help file is the program's and is brought
+# up to date each time; of the samples only those build/run lacks are copied in, so
+# images saved there and samples changed there are never overwritten. Arguments go to
+# the program (for instance --scale 3, --fullscreen, or --headless --keys FILE).
 set -eu
 cd "$(dirname "$0")/.."
 scripts/build.sh release
 mkdir -p build/run
+# Copies each file given into build/run unless build/run has an entry of that name.
+copy_missing() {
+  for file in "$@"; do
+    target="build/run/$(basename "$file")"
+    if [ -f "$file" ] && [ ! -e "$target" ] && [ ! -L "$target" ]; then
+      cp "$file" "$target"
+    fi
+  done
+}
 cp assets/HLPINF.TXT build/run/
-if [ -d assets/samples ] && [ -n "$(ls -A assets/samples)" ]; then
-  cp -R assets/samples/. build/run/
-fi
+copy_missing assets/samples/*
 # The Earth scenes that the build imports beside the generated samples.
-for scene in build/release/samples/EARTH_*; do
-  if [ -e "$scene" ]; then cp "$scene" build/run/; fi
-done
+copy_missing build/release/samples/EARTH_*
 cd build/run
 exec ../release/bandscope "$@"

@@ -136,6 +136,7 @@ std::uint8_t LoadFile(AppState& state, int& mode, std::string_view prompt, std::
       return answer;
     }
     LoadImage(state, *data, header, row, lowerScreen, title);
+    ReportLoadedImage(*typed, header.recordLength - header.padCount, header.lineCount);
     return kReadAnswer;
   }
 }

@@ -111,7 +111,8 @@ void SaveFile(int mode, AppState& state, const FrameChars& frame) {
     if (freeBytes <= bytes.size()) return ShowUntilKey(row, kInsufficientSpace);
     written = WriteBytes(name, bytes);
   }
-  if (!written) ShowUntilKey(row, kWriteError);
+  if (!written) return ShowUntilKey(row, kWriteError);
+  ReportEvent("saved " + name);
 }
 
 }  // namespace bandscope

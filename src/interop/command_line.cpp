@@ -22,8 +22,12 @@ constexpr int kFailed = 1;
 
 constexpr std::string_view kUsage =
     "Usage:\n"
-    "  bandscope [--scale N] [--fullscreen]    run in a window (the default)\n"
-    "  bandscope --headless --keys FILE [...]  run from a key script, no window\n"
+    "  bandscope [--scale N] [--fullscreen] [--workdir DIR | --user-folder]\n"
+    "            [--record FILE] [--visual-bell | --no-visual-bell]\n"
+    "        run in a window (the default); --user-folder works in\n"
+    "        $XDG_DATA_HOME/bandscope, seeded with the samples\n"
+    "  bandscope --headless --keys FILE [--workdir DIR] [...]\n"
+    "        run from a key script, no window (see docs/headless.md)\n"
     "  bandscope import [--band N] [--window X Y W H] [--fit]\n"
     "                   [--range MIN MAX | --no-scale] SRC NAME\n"
     "        one band of any raster GDAL reads to NAME.HDR, NAME.DAT and NAME.GEO\n"
@@ -36,8 +40,9 @@ constexpr std::string_view kUsage =
     "        of N pixels per inch (60 to 1200, default 360)\n"
     "  bandscope --help | --version\n"
     "\n"
-    "bandscope works in the current directory; its help file HLPINF.TXT is taken from\n"
-    "there or from the installed share/bandscope. See man bandscope.\n";
+    "bandscope works in the current directory, or in the one --workdir names; its help\n"
+    "file HLPINF.TXT is taken from there or from the installed share/bandscope.\n"
+    "See man bandscope.\n";
 static_assert(kDefaultPageDpi == 360 && kMinPageDpi == 60 && kMaxPageDpi == 1200,
               "the usage names the printout's resolutions");
 

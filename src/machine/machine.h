@@ -1,5 +1,5 @@
-// The one emulated machine: video, keyboard, bell, disk and printer, and where the
-// running program is.
+// The one emulated machine: video, keyboard, bell, disk and printer, the status line
+// beside the screen, and where the running program is.
 #pragma once
 
 #include <array>
@@ -9,6 +9,7 @@
 #include "machine/disk.h"
 #include "machine/keyboard.h"
 #include "machine/printer.h"
+#include "machine/status_line.h"
 #include "machine/video.h"
 
 namespace bandscope {
@@ -22,6 +23,7 @@ struct Machine {
   Bell bell;
   Disk disk;
   Printer printer;
+  StatusLine statusLine;
   std::array<MemoryBank, 2> imageBanks{};
   // The folder of the running program's executable, as the front-end's host tells it
   // (empty when it cannot): the program's bundled files are found beside it.

@@ -5,6 +5,7 @@
 
 #include "multi/scattergram.h"
 #include "ops/select_area.h"
+#include "screen/device_services.h"
 #include "screen/image_store.h"
 #include "screen/text_services.h"
 
@@ -64,6 +65,7 @@ MultiOutcome RatioImages(AppState& state, const SecondImage& image) {
     RatioRow(count, params, state.lineBuffer, second);
     StoreImageRow(state.lineBuffer, line - 1, lineLength);
   }
+  ReportEvent("ratio done");
   Beep();
   return MultiOutcome::kMainLoop;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <string>
 
 #include "screen/device_services.h"
 #include "screen/image_store.h"
@@ -104,7 +105,10 @@ void PRI(AppState& state) {
   }
   // Runs even with no pixels left: rows of zero columns that only feed the paper.
   if (!strip(start, rest)) return;
-  if (!legendDone) strip(kPrintLegendStart, 0);
+  if (!legendDone && !strip(kPrintLegendStart, 0)) return;
+  const int printed = (n + kPrintStripPixels - 1) / kPrintStripPixels;  // strips with pixels
+  ReportEvent("printed " + std::to_string(printed) + (printed == 1 ? " strip" : " strips") +
+              " to " + PrinterSinkName());
 }
 
 }  // namespace bandscope

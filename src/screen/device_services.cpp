@@ -63,6 +63,20 @@ void WritePrinterDevice(std::string_view text) {
   TheMachine().printer.WriteDevice(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 }
 
+void ReportLoadedImage(std::string_view name, int width, int lines) {
+  const std::string_view trimmed = name.substr(0, name.find_last_not_of(' ') + 1);
+  TheMachine().statusLine.SetImage(std::string(trimmed) + ", " + std::to_string(width) + " x " +
+                                   std::to_string(lines));
+}
+
+void ReportEvent(std::string_view text) {
+  TheMachine().statusLine.SetEvent(text);
+}
+
+std::string PrinterSinkName() {
+  return TheMachine().printer.SinkPath().filename().string();
+}
+
 std::string FormatInt3(int value) {
   return FormatRightAligned(value, 3);
 }

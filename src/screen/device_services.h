@@ -1,4 +1,5 @@
-// Disk and printer services, and the fixed-width number formatting of the screens.
+// Disk and printer services, the status line beside the screen, and the fixed-width
+// number formatting of the screens.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,15 @@ std::uint8_t InitPrinter();
 std::uint8_t PrintChar(std::uint8_t character);
 // Writes text to the character device "lpt1:", which shares the port's stream.
 void WritePrinterDevice(std::string_view text);
+
+// The status line beside the screen (machine/status_line.h), for what would otherwise
+// pass unseen; nothing on the emulated screen changes. ReportLoadedImage shows the
+// image just loaded as "NAME, W x H" (name is a field: its trailing blanks are
+// dropped) and clears the last event; ReportEvent replaces the last event.
+void ReportLoadedImage(std::string_view name, int width, int lines);
+void ReportEvent(std::string_view text);
+// The file name the printer's bytes go to, for the status line ("LPT1.PRN").
+std::string PrinterSinkName();
 
 // value 0..999 right-aligned in 3 characters; value 0..255999 in 6.
 std::string FormatInt3(int value);

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "machine/machine.h"
+#include "screen/device_services.h"
 
 namespace bandscope {
 namespace {
@@ -139,6 +140,7 @@ std::optional<std::uint8_t> Accept(const KeyRule& rule, const KeyEvent& event) {
 std::uint8_t ReadKey(const KeyRule& rule) {
   for (;;) {
     if (const auto result = Accept(rule, TheMachine().keyboard.WaitKey())) return *result;
+    ReportEvent("key refused");
     Beep();
   }
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
@@ -364,6 +365,66 @@ TEST(HeadlessProgram, ReadsTheKeyScriptFromStandardInput) {
   EXPECT_EQ(run.out, "Stop - Program terminated.\n");
 }
 
+TEST(HeadlessProgram, WorksInTheFolderWorkdirNames) {
+  HeadlessSession session;
+  std::filesystem::create_directory(session.dir() / "work");
+  session.WriteImage("work/SCENE", 4, 8, 0, [](int line, int p) { return line * 8 + p; });
+  // Loads SCENE, saves it as COPY and prints it, all in the working folder.
+  const std::string script =
+      " <Enter>SCENE<Enter><Right><Enter>COPY<Enter><Left><Right><Down*4><Enter><Shot s>";
+  struct Case {
+    const char* arguments;
+    const char* shot;     // where the snapshot goes
+    const char* printer;  // where the printout goes
+  };
+  const Case cases[] = {
+      // What the run writes by default goes to the working folder ...
+      {"--workdir work --keys keys.txt", "work/s.json", "work/LPT1.PRN"},
+      // ... and the paths typed on the command line are taken from where it starts.
+      {"--workdir work --keys keys.txt --shots shots --printer out.prn", "shots/s.json", "out.prn"},
+      {"--keys keys.txt --printer work/out.prn --shots work --workdir work", "work/s.json",
+       "work/out.prn"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const ProgramRun run = RunProgram(session, c.arguments, script);
+    ASSERT_EQ(run.status, kScriptRanOut) << run.err;
+    EXPECT_TRUE(session.HasFile("work/COPY.HDR"));
+    EXPECT_FALSE(session.HasFile("COPY.HDR"));
+    const json shot = json::parse(session.ReadFile(c.shot));
+    EXPECT_EQ(shot["status"], "SCENE, 8 x 4 - printed 1 strip to " +
+                                  std::filesystem::path(c.printer).filename().string());
+    EXPECT_FALSE(session.ReadFile(c.printer).empty());
+    std::filesystem::remove(session.dir() / c.shot);
+    std::filesystem::remove(session.dir() / c.printer);
+    std::filesystem::remove(session.dir() / "work/COPY.HDR");
+    std::filesystem::remove(session.dir() / "work/COPY");
+  }
+}
+
+TEST(HeadlessProgram, AWorkdirThatCannotBeEnteredStopsTheRun) {
+  HeadlessSession session;
+  session.WriteFile("plain-file", "");
+  const struct {
+    const char* folder;
+    const char* reason;
+  } cases[] = {{"missing", "No such file or directory"}, {"plain-file", "Not a directory"}};
+  for (const auto& c : cases) {
+    const ProgramRun run =
+        RunProgram(session, std::string("--keys keys.txt --workdir ") + c.folder, " <Esc>");
+    EXPECT_EQ(run.status, 1) << c.folder;
+    EXPECT_EQ(run.err, std::string("bandscope: cannot work in the folder ") + c.folder + ": " +
+                           c.reason + "\n");
+    EXPECT_EQ(run.out, "") << c.folder;
+  }
+  for (const char* arguments : {"--keys keys.txt --workdir", "--keys keys.txt --workdir ''",
+                                "--keys keys.txt --workdir . --workdir ."}) {
+    const ProgramRun bad = RunProgram(session, arguments, "");
+    EXPECT_EQ(bad.status, kBadScript) << arguments;
+    EXPECT_NE(bad.err.find("--workdir"), std::string::npos) << bad.err;
+  }
+}
+
 TEST(HeadlessArguments, ParsesEveryOption) {
   const char* argv[] = {"bandscope",  "--headless",           "--keys", "-",
                         "--printer",  "out.prn",              "--printer-fail-after",
@@ -377,6 +438,36 @@ TEST(HeadlessArguments, ParsesEveryOption) {
   EXPECT_EQ(options->printerFailAfter, 12u);
   EXPECT_EQ(options->diskFree, 4096u);
   EXPECT_EQ(options->shotsDir, ".");
+  EXPECT_TRUE(options->workDir.empty());
+}
+
+TEST(HeadlessArguments, WorkdirAnchorsOnlyThePathsGiven) {
+  const std::filesystem::path here = std::filesystem::current_path();
+  struct Case {
+    std::vector<const char*> arguments;
+    std::string keys;
+    std::filesystem::path shots;
+    std::filesystem::path printer;
+  };
+  const Case cases[] = {
+      {{"--keys", "k.txt", "--workdir", "w"}, (here / "k.txt").string(), ".", "LPT1.PRN"},
+      {{"--keys", "-", "--shots", "s", "--workdir", "w", "--printer", "/tmp/p"},
+       "-",
+       here / "s",
+       "/tmp/p"},
+      {{"--keys", "k.txt", "--shots", "s"}, "k.txt", "s", "LPT1.PRN"},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> argv = {"bandscope", "--headless"};
+    argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+    std::string error;
+    const auto options = ParseHeadlessArguments(static_cast<int>(argv.size()),
+                                                const_cast<char**>(argv.data()), error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->keysPath, c.keys);
+    EXPECT_EQ(options->shotsDir, c.shots);
+    EXPECT_EQ(options->printerPath, c.printer);
+  }
 }
 
 }  // namespace

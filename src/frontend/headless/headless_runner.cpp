@@ -56,8 +56,31 @@ class SourceAttachment {
   SourceAttachment& operator=(const SourceAttachment&) = delete;
 };
 
+// The paths the user typed, made absolute before the run moves to its working folder.
+bool AnchorGivenPaths(HeadlessOptions& options, bool haveShots, bool havePrinter,
+                      std::string& error) {
+  std::error_code ec;
+  const auto anchor = [&](auto& path) {
+    if (!ec) path = std::filesystem::absolute(std::filesystem::path(path), ec).string();
+  };
+  if (options.keysPath != "-") anchor(options.keysPath);
+  if (haveShots) anchor(options.shotsDir);
+  if (havePrinter) anchor(options.printerPath);
+  if (ec) error = "cannot tell the current folder: " + ec.message();
+  return !ec;
+}
+
 int RunScript(const HeadlessOptions& options, std::vector<ScriptStep> steps) {
   std::string error;
+  if (!options.workDir.empty()) {
+    std::error_code ec;
+    std::filesystem::current_path(options.workDir, ec);
+    if (ec) {
+      std::cerr << "bandscope: cannot work in the folder " << options.workDir.string() << ": "
+                << ec.message() << '\n';
+      return kCannotStart;
+    }
+  }
   if (!StartNativeMachine(error)) {
     std::cerr << "bandscope: " << error << '\n';
     return kCannotStart;
@@ -100,17 +123,18 @@ std::optional<HeadlessOptions> ParseHeadlessArguments(int argc, char** argv,
   bool haveKeys = false;
   bool haveShots = false;
   bool havePrinter = false;
+  bool haveWorkDir = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--headless") continue;
     const bool takesValue = arg == "--keys" || arg == "--shots" || arg == "--printer" ||
-                            arg == "--printer-fail-after" || arg == "--disk-free" ||
-                            arg == "--disk-fail-after" || arg == "--disk-full-after" ||
-                            arg == "--read-fail-after" || arg == "--disk-fail-at-step" ||
-                            arg == "--disk-crash-at-step";
+                            arg == "--workdir" || arg == "--printer-fail-after" ||
+                            arg == "--disk-free" || arg == "--disk-fail-after" ||
+                            arg == "--disk-full-after" || arg == "--read-fail-after" ||
+                            arg == "--disk-fail-at-step" || arg == "--disk-crash-at-step";
     if (!takesValue) {
       error = "unknown argument \"" + std::string(arg) +
-              "\" (headless runs take --keys FILE, --shots DIR, --printer PATH, "
+              "\" (headless runs take --keys FILE, --shots DIR, --printer PATH, --workdir DIR, "
               "--printer-fail-after N, --disk-free BYTES, --disk-fail-after N, "
               "--disk-full-after N, --read-fail-after N, --disk-fail-at-step N and "
               "--disk-crash-at-step N)";
@@ -144,6 +168,10 @@ std::optional<HeadlessOptions> ParseHeadlessArguments(int argc, char** argv,
     } else if (arg == "--printer") {
       ok = once(havePrinter);
       options.printerPath = value;
+    } else if (arg == "--workdir") {
+      ok = once(haveWorkDir) && !value.empty();
+      if (value.empty()) error = "--workdir needs a folder";
+      options.workDir = value;
     } else if (arg == "--printer-fail-after") {
       ok = count(options.printerFailAfter);
     } else if (arg == "--disk-fail-after") {
@@ -163,6 +191,9 @@ std::optional<HeadlessOptions> ParseHeadlessArguments(int argc, char** argv,
   }
   if (!haveKeys) {
     error = "--headless needs --keys FILE (or --keys - for standard input)";
+    return std::nullopt;
+  }
+  if (haveWorkDir && !AnchorGivenPaths(options, haveShots, havePrinter, error)) {
     return std::nullopt;
   }
   return options;

@@ -18,6 +18,8 @@ namespace bandscope {
 inline constexpr std::size_t kMaxKeyScriptBytes = std::size_t{16} << 20;
 
 struct HeadlessOptions {
+  // The folder the run works in (--workdir); the current one when empty.
+  std::filesystem::path workDir;
   std::string keysPath;  // "-" for standard input
   std::filesystem::path shotsDir = ".";
   std::filesystem::path printerPath = "LPT1.PRN";
@@ -27,12 +29,16 @@ struct HeadlessOptions {
 };
 
 // Parses the arguments after the program name (which include --headless). Returns
-// nothing and sets error for a bad command line.
+// nothing and sets error for a bad command line. With --workdir, the key script,
+// snapshot folder and printer file the command line names are made absolute from the
+// current folder, so that they name the same files once the run has moved; those left
+// to their defaults stay relative and fall in the working folder.
 std::optional<HeadlessOptions> ParseHeadlessArguments(int argc, char** argv,
                                                       std::string& error);
 
-// Runs the program on the script text; returns the exit status of the contract:
-// 0 normal end, 1 could not start or ran out of memory, 2 script does not parse,
+// Runs the program on the script text, in options.workDir when it is set; returns the
+// exit status of the contract: 0 normal end, 1 could not start (the working folder
+// cannot be entered, for instance) or ran out of memory, 2 script does not parse,
 // 3 script ran out.
 int RunHeadless(const HeadlessOptions& options, const std::string& scriptText);
 

@@ -70,6 +70,9 @@ json SnapshotJson(const Machine& machine, const AppState& state) {
       {"beeps", machine.bell.Rings()},
       {"attributes", AttributesJson(video)},
       {"state", AppStateJson(state)},
+      {"status", machine.statusLine.Text()},
+      // No pointer event reaches this front-end, so none has become keys.
+      {"pointerKeys", 0},
   };
 }
 

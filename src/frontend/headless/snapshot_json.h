@@ -1,5 +1,6 @@
 // The JSON part of a snapshot: the video device's mode, page, palette and cursor, the
-// lock toggles, the bell count, the attribute of every cell and the whole AppState.
+// lock toggles, the bell count, the attribute of every cell, the whole AppState, the
+// status line beside the screen and the keys of the last pointer event.
 #pragma once
 
 #include <nlohmann/json.hpp>

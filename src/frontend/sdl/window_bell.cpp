@@ -37,6 +37,7 @@ WindowBell::~WindowBell() {
 }
 
 void WindowBell::Ring() {
+  if (visual_ != nullptr) visual_->Ring();
   if (device_ == 0) return;
   // Rings that come faster than the tone plays join into one instead of piling up.
   if (SDL_GetQueuedAudioSize(device_) > 0) return;

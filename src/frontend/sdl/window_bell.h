@@ -1,9 +1,11 @@
 // The bell of the window front-end: a short square-wave tone queued on the audio
-// device. Without an audio device the bell stays silent.
+// device, and the visual bell's flash when one is attached. Without an audio device
+// the tone stays silent.
 #pragma once
 
 #include <SDL.h>
 
+#include "frontend/sdl/visual_bell.h"
 #include "machine/keyboard.h"
 
 namespace bandscope {
@@ -17,8 +19,11 @@ class WindowBell : public BellSink {
 
   void Ring() override;
   bool HasAudio() const { return device_ != 0; }
+  // Every ring flashes visual too from now on (nullptr: no flash).
+  void SetVisual(VisualBell* visual) { visual_ = visual; }
 
  private:
+  VisualBell* visual_ = nullptr;
   SDL_AudioDeviceID device_ = 0;
   int sampleRate_ = 0;
 };

@@ -16,12 +16,15 @@ KeyPress WindowKeySource::NextKey() {
     switch (NextKeyWaitStep(backlog_)) {
       case KeyWaitStep::kEndSession: throw SessionEnded{0};
       case KeyWaitStep::kHandleEvent:
-        if (const auto key = Handle(backlog_.Take())) return *key;
+        if (const auto key = Handle(backlog_.Take())) {
+          if (recorder_ != nullptr) recorder_->Record({*key, TheMachine().keyboard.Toggles()});
+          return *key;
+        }
         break;
       case KeyWaitStep::kRedrawAndSleep:
-        SyncToggles();
+        SyncTogglesAndTitle();
         RedrawIfDue();
-        SleepUntilEventOrBlink();
+        SleepUntilEventOrDue();
         break;
     }
   }
@@ -39,17 +42,20 @@ void WindowKeySource::TakeQueuedEvents() {
   }
 }
 
-void WindowKeySource::SleepUntilEventOrBlink() {
+void WindowKeySource::SleepUntilEventOrDue() {
+  // The screen changes only when the program runs, so while it waits only a blink, the
+  // end of a flash and the record's write need a wake-up.
+  const Uint64 now = SDL_GetTicks64();
+  std::optional<std::uint64_t> wake;
+  const auto wakeBy = [&wake](std::optional<std::uint64_t> ms) {
+    if (ms && (!wake || *ms < *wake)) wake = ms;
+  };
+  if (blinks_) wakeBy(kCursorBlinkMs - now % kCursorBlinkMs);
+  if (visualBell_ != nullptr) wakeBy(visualBell_->MsUntilDark(now));
+  if (recorder_ != nullptr) wakeBy(recorder_->SaveWhenDue(now));
   SDL_Event event;
-  // The screen changes only when the program runs, so while it waits only a blink
-  // needs a wake-up.
-  int woken = 0;
-  if (blinks_) {
-    const Uint64 untilBlink = kCursorBlinkMs - SDL_GetTicks64() % kCursorBlinkMs;
-    woken = SDL_WaitEventTimeout(&event, static_cast<int>(untilBlink));
-  } else {
-    woken = SDL_WaitEvent(&event);
-  }
+  const int woken =
+      wake ? SDL_WaitEventTimeout(&event, static_cast<int>(*wake)) : SDL_WaitEvent(&event);
   if (woken == 1) backlog_.Add(event);
 }
 
@@ -93,10 +99,11 @@ std::optional<KeyPress> WindowKeySource::KeyDown(const SDL_KeyboardEvent& event)
   return key;
 }
 
-void WindowKeySource::SyncToggles() {
+void WindowKeySource::SyncTogglesAndTitle() {
   const LockToggles locks = TogglesFromModState(SDL_GetModState());
   TheMachine().keyboard.Toggles() = locks;
-  view_.SetTitle(WindowTitle(locks) + notice_);
+  const bool bellLit = visualBell_ != nullptr && visualBell_->LitAt(SDL_GetTicks64());
+  view_.SetTitle(WindowTitle(locks, TheMachine().statusLine.Text(), bellLit) + notice_);
 }
 
 void WindowKeySource::RedrawIfDue() {

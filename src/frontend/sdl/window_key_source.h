@@ -1,8 +1,9 @@
 // The window's key source: keys already queued go to the program one after another
 // with no frame between them; once none is left it keeps the window alive (redraws
 // when the screen changed or a blink is due, keeps the lock toggles and the title
-// current) and sleeps in the event wait between those moments. A close request ends
-// the session ahead of any keys queued before it.
+// with the status line and the visual bell's flash current, writes the session's
+// record when due) and sleeps in the event wait between those moments. A close
+// request ends the session ahead of any keys queued before it.
 #pragma once
 
 #include <SDL.h>
@@ -13,6 +14,8 @@
 
 #include "frontend/render/screen_renderer.h"
 #include "frontend/sdl/screen_presenter.h"
+#include "frontend/sdl/session_recorder.h"
+#include "frontend/sdl/visual_bell.h"
 #include "frontend/sdl/window_event_backlog.h"
 #include "machine/keyboard.h"
 
@@ -20,7 +23,11 @@ namespace bandscope {
 
 class WindowKeySource : public KeySource {
  public:
-  explicit WindowKeySource(ScreenPresenter& view) : view_(view) {}
+  // visualBell flashes the title when it rings, recorder keeps every key given; either
+  // may be nullptr.
+  explicit WindowKeySource(ScreenPresenter& view, VisualBell* visualBell = nullptr,
+                           SessionRecorder* recorder = nullptr)
+      : view_(view), visualBell_(visualBell), recorder_(recorder) {}
 
   // Returns the next key press; throws SessionEnded{0} when the window is closed or
   // the program is told to stop.
@@ -28,13 +35,17 @@ class WindowKeySource : public KeySource {
 
  private:
   void TakeQueuedEvents();
-  void SleepUntilEventOrBlink();
+  // Sleeps until an event comes, or the next blink, the end of the bell's flash or the
+  // record's next write is due.
+  void SleepUntilEventOrDue();
   std::optional<KeyPress> Handle(const SDL_Event& event);
   std::optional<KeyPress> KeyDown(const SDL_KeyboardEvent& event);
-  void SyncToggles();
+  void SyncTogglesAndTitle();
   void RedrawIfDue();
 
   ScreenPresenter& view_;
+  VisualBell* visualBell_;
+  SessionRecorder* recorder_;
   EventBacklog backlog_;
   std::optional<std::uint64_t> shownGeneration_;
   Uint64 shownBlinkStep_ = 0;

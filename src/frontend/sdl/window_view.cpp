@@ -23,8 +23,10 @@ SDL_Rect PictureRect(int outputWidth, int outputHeight) {
   return SDL_Rect{(outputWidth - w) / 2, (outputHeight - h) / 2, w, h};
 }
 
-std::string WindowTitle(const LockToggles& toggles) {
-  std::string title = "bandscope";
+std::string WindowTitle(const LockToggles& toggles, std::string_view status, bool bellLit) {
+  std::string title = bellLit ? std::string(kBellMark) : std::string();
+  title += "bandscope";
+  if (!status.empty()) title += " - " + std::string(status);
   const char* separator = " - ";
   const auto add = [&](bool on, const char* name) {
     if (!on) return;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "frontend/render/screen_renderer.h"
 #include "frontend/sdl/screen_presenter.h"
@@ -21,8 +22,12 @@ struct WindowOptions;
 // fits, or a proportional shrink when even scale 1 does not fit.
 SDL_Rect PictureRect(int outputWidth, int outputHeight);
 
-// The window title: the program's name and the lock toggles that are on.
-std::string WindowTitle(const LockToggles& toggles);
+// The window title: the program's name, the status line (the loaded image and the
+// last event, machine/status_line.h) and the lock toggles that are on, each part after
+// " - "; while the visual bell flashes it starts with kBellMark.
+inline constexpr std::string_view kBellMark = "(beep) ";
+std::string WindowTitle(const LockToggles& toggles, std::string_view status = {},
+                        bool bellLit = false);
 
 class WindowView : public ScreenPresenter {
  public:

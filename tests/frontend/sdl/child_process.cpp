@@ -26,7 +26,13 @@ std::vector<char*> Argv(const std::vector<std::string>& args) {
 
 // In the child after fork: set the environment and replace the process image.
 [[noreturn]] void Exec(const std::vector<char*>& argv, const std::vector<std::string>& environment) {
-  for (const std::string& e : environment) putenv(const_cast<char*>(e.c_str()));
+  for (const std::string& e : environment) {
+    if (e.find('=') == std::string::npos) {
+      unsetenv(e.c_str());
+    } else {
+      putenv(const_cast<char*>(e.c_str()));
+    }
+  }
   execvp(argv[0], argv.data());
   _exit(127);
 }

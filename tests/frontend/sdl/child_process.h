@@ -19,6 +19,9 @@ struct CommandResult {
   std::string output;
 };
 
+// The environment of a child is this process's, changed by the settings given: each
+// "NAME=value" sets NAME, each bare "NAME" removes it.
+
 // Runs a command (PATH searched) with extra environment settings, waits at most
 // timeout, and returns its exit status and standard output.
 CommandResult RunCommand(const std::vector<std::string>& args,

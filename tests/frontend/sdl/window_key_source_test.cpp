@@ -1,7 +1,8 @@
 // The window's key source against SDL's own event queue (no window needed): keys
 // already queued reach the program with no frame between them, the frame shown when
 // the program waits is of the screen as it then is, blinks still redraw a waiting
-// screen, and a close request or SIGTERM ends the session ahead of queued keys.
+// screen, the title carries the status line and the bell's flash, every key given is
+// recorded, and a close request or SIGTERM ends the session ahead of queued keys.
 #include "frontend/sdl/window_key_source.h"
 
 #include <SDL.h>
@@ -13,7 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "frontend/sdl/key_script_writer.h"
 #include "frontend/sdl/key_translation.h"
+#include "frontend/sdl/session_recorder.h"
+#include "frontend/sdl/visual_bell.h"
+#include "frontend/sdl/window_view.h"
 #include "machine/machine.h"
 
 namespace bandscope {
@@ -49,9 +54,10 @@ class RecordingPresenter : public ScreenPresenter {
     shownGenerations.push_back(video.Generation());
     if (shownGenerations.size() == keyAtFrame) PushTypedKey(keyTyped);
   }
-  void SetTitle(const std::string&) override {}
+  void SetTitle(const std::string& title) override { titles.push_back(title); }
 
   std::vector<std::uint64_t> shownGenerations;
+  std::vector<std::string> titles;
   std::size_t keyAtFrame = 0;  // none when 0
   char keyTyped = 0;
 };
@@ -118,6 +124,27 @@ TEST_F(WindowKeySourceTest, RedrawsABlinkingScreenWhileTheProgramWaits) {
   const std::uint64_t generation = TheMachine().video.Generation();
   const std::vector<std::uint64_t> sameScreenTwice = {generation, generation};
   EXPECT_EQ(presenter_.shownGenerations, sameScreenTwice);
+}
+
+TEST_F(WindowKeySourceTest, TitlesTheStatusLineFlashesForTheBellAndRecordsEveryKey) {
+  TheMachine().statusLine.SetImage("SCENE, 8 x 4");
+  TheMachine().statusLine.SetEvent("key refused");
+  VisualBell bell;
+  bell.Ring();
+  SessionRecorder recorder("unwritten.keys");
+  RecordingPresenter presenter;
+  presenter.keyAtFrame = 1;
+  presenter.keyTyped = 'q';
+  WindowKeySource keys(presenter, &bell, &recorder);
+  const KeyPress key = keys.NextKey();
+  EXPECT_EQ(key.charCode, 'q');
+  ASSERT_FALSE(presenter.titles.empty());
+  EXPECT_EQ(presenter.titles.front(),
+            std::string(kBellMark) + "bandscope - SCENE, 8 x 4 - key refused");
+
+  KeyScriptWriter expected;
+  expected.Add({key, TheMachine().keyboard.Toggles()});
+  EXPECT_TRUE(recorder.Script().ends_with(expected.Text())) << recorder.Script();
 }
 
 struct StopCase {

@@ -1,6 +1,7 @@
 // Window arguments, the picture's place in the window and the title.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -30,10 +31,42 @@ TEST(WindowArguments, AcceptScaleAndFullscreen) {
   EXPECT_TRUE(options->fullscreen);
 }
 
+TEST(WindowArguments, AcceptTheWorkingFolderTheRecordAndTheVisualBell) {
+  std::string error;
+  const auto plain = Parse({}, error);
+  ASSERT_TRUE(plain);
+  EXPECT_TRUE(plain->workDir.empty());
+  EXPECT_FALSE(plain->userFolder);
+  EXPECT_TRUE(plain->recordFile.empty());
+  EXPECT_EQ(plain->visualBell, std::nullopt);
+
+  const auto options =
+      Parse({"--workdir", "scenes", "--record", "session.keys", "--visual-bell"}, error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->workDir, "scenes");
+  // The record is the file of the folder the command started in, wherever the window works.
+  EXPECT_EQ(options->recordFile, std::filesystem::current_path() / "session.keys");
+  EXPECT_EQ(options->visualBell, true);
+
+  const auto user = Parse({"--user-folder", "--visual-bell", "--no-visual-bell"}, error);
+  ASSERT_TRUE(user) << error;
+  EXPECT_TRUE(user->userFolder);
+  EXPECT_EQ(user->visualBell, false) << "the last of the two wins";
+}
+
 TEST(WindowArguments, RejectBadScalesAndUnknownArguments) {
   for (const std::vector<std::string>& args :
-       std::vector<std::vector<std::string>>{{"--scale"}, {"--scale", "0"}, {"--scale", "2x"},
-                                             {"--scale", "99"}, {"--scale", "-1"}, {"--big"}}) {
+       std::vector<std::vector<std::string>>{{"--scale"},
+                                             {"--scale", "0"},
+                                             {"--scale", "2x"},
+                                             {"--scale", "99"},
+                                             {"--scale", "-1"},
+                                             {"--big"},
+                                             {"--workdir"},
+                                             {"--workdir", ""},
+                                             {"--record"},
+                                             {"--keys", "x"},
+                                             {"--workdir", "a", "--user-folder"}}) {
     std::string error;
     EXPECT_FALSE(Parse(args, error)) << args.back();
     EXPECT_FALSE(error.empty());
@@ -68,6 +101,16 @@ TEST(WindowTitle, NamesTheTogglesThatAreOn) {
   EXPECT_EQ(WindowTitle({true, false, false}), "bandscope - Caps Lock");
   EXPECT_EQ(WindowTitle({true, true, true}), "bandscope - Caps Lock, Num Lock, Scroll Lock");
   EXPECT_EQ(WindowTitle({false, false, true}), "bandscope - Scroll Lock");
+}
+
+TEST(WindowTitle, ShowsTheStatusLineAndTheBellsFlash) {
+  EXPECT_EQ(WindowTitle({}, "SCENE, 512 x 256 - saved SCENE2"),
+            "bandscope - SCENE, 512 x 256 - saved SCENE2");
+  EXPECT_EQ(WindowTitle({true, false, true}, "key refused"),
+            "bandscope - key refused - Caps Lock, Scroll Lock");
+  EXPECT_EQ(WindowTitle({}, "", true), std::string(kBellMark) + "bandscope");
+  EXPECT_EQ(WindowTitle({false, true, false}, "ratio done", true),
+            std::string(kBellMark) + "bandscope - ratio done - Num Lock");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -24,6 +25,7 @@
 #include "frontend/sdl/window_view.h"
 #include "machine/machine.h"
 #include "shell/program.h"
+#include "support/png_reader.h"
 
 namespace bandscope {
 namespace {
@@ -81,7 +83,7 @@ TEST_F(WindowOnXvfb, ShowsThePictureScaledAndLetterboxed) {
     page[static_cast<std::size_t>(kGraphicsWidth * kGraphicsHeight - 1)] = 4;  // red
     video.Touch();
 
-    WindowView view(WindowOptions{2, false});
+    WindowView view(WindowOptions{});  // scale 2, in a window
     ASSERT_TRUE(view.ok()) << view.error();
     view.Show(video, BlinkPhase{});
     int w = 0;
@@ -138,7 +140,10 @@ class ProgramInWindow : public WindowOnXvfb {
     // No sound card is needed; the bell then plays into the void. In a sanitizer build
     // the leak check stays off: the X11 and D-Bus libraries keep memory until exit, and
     // the program's own code is leak-checked by the headless tests.
-    return {"DISPLAY=" + Display(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
+    std::vector<std::string> environment = {"DISPLAY=" + Display(), "SDL_AUDIODRIVER=dummy",
+                                            "ASAN_OPTIONS=detect_leaks=0"};
+    environment.insert(environment.end(), extraEnvironment_.begin(), extraEnvironment_.end());
+    return environment;
   }
 
   CommandResult Xdotool(std::vector<std::string> args) const {
@@ -146,10 +151,12 @@ class ProgramInWindow : public WindowOnXvfb {
     return RunCommand(args, Environment(), 20s);
   }
 
-  // Starts the program and returns its window's id once the window is visible.
-  std::string Start() {
-    program_ = std::make_unique<ChildProcess>(std::vector<std::string>{BANDSCOPE_BINARY},
-                                              Environment(), dir_, dir_ / "stdout.txt");
+  // Starts the program with these arguments and returns its window's id once the
+  // window is visible.
+  std::string Start(const std::vector<std::string>& arguments = {}) {
+    std::vector<std::string> command = {BANDSCOPE_BINARY};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    program_ = std::make_unique<ChildProcess>(command, Environment(), dir_, dir_ / "stdout.txt");
     const CommandResult found = Xdotool({"search", "--sync", "--onlyvisible", "--name", "^bandscope"});
     EXPECT_EQ(found.exitStatus, 0) << "no window appeared";
     std::istringstream ids(found.output);
@@ -187,7 +194,24 @@ class ProgramInWindow : public WindowOnXvfb {
     return text.str();
   }
 
+  // Ends the program as closing its window does, and waits for it.
+  void Close() {
+    program_->Signal(SIGTERM);
+    const auto status = program_->Wait(20s);
+    ASSERT_TRUE(status) << "the program did not end";
+    EXPECT_EQ(*status, 0);
+  }
+
+  // A 16 x 8 image NAME.HDR / NAME.DAT in folder.
+  static void WriteImage(const std::filesystem::path& folder, const std::string& name) {
+    std::ofstream(folder / (name + ".HDR")) << "    1    8   16    0\n";
+    std::string data;
+    for (int i = 0; i < 16 * 8; ++i) data.push_back(static_cast<char>(i * 2));
+    std::ofstream(folder / (name + ".DAT"), std::ios::binary) << data;
+  }
+
   std::filesystem::path dir_;
+  std::vector<std::string> extraEnvironment_;
   std::unique_ptr<ChildProcess> program_;
 };
 
@@ -240,6 +264,104 @@ TEST_F(ProgramInWindow, EndsAtOnceOnSigtermWithThousandsOfKeysQueued) {
   ASSERT_TRUE(status) << "the program did not end ahead of the queued keys";
   EXPECT_EQ(*status, 0);
   EXPECT_EQ(Output().find("Stop - Program terminated."), std::string::npos) << Output();
+}
+
+TEST_F(ProgramInWindow, ARecordedSessionPlaysHeadlessToTheSameScreen) {
+  WriteImage(dir_, "SCENE");
+  const std::string id = Start({"--record", "session.keys"});
+  ASSERT_FALSE(id.empty());
+  // Past the title screen, load the image: the title names it.
+  Keys({"space", "Return", "s", "c", "e", "n", "e", "Return"});
+  EXPECT_TRUE(WaitForTitle(id, "bandscope - scene, 16 x 8")) << WindowName(id);
+  // The main menu refuses x with a beep, and the title says so.
+  Keys({"x"});
+  EXPECT_TRUE(WaitForTitle(id, "bandscope - scene, 16 x 8 - key refused")) << WindowName(id);
+  // Display the image and take the window's own picture of it (F12 is not recorded).
+  Keys({"Down", "Down", "Down", "Return", "F12"});
+  ASSERT_TRUE(
+      WaitForTitle(id, "bandscope - scene, 16 x 8 - key refused - saved bandscope-0001.png"))
+      << WindowName(id);
+  Close();
+
+  std::string recorded;
+  {
+    std::ifstream in(dir_ / "session.keys");
+    std::ostringstream text;
+    text << in.rdbuf();
+    recorded = text.str();
+  }
+  ASSERT_NE(recorded.find("scene<Enter>"), std::string::npos) << recorded;
+  std::ofstream(dir_ / "replay.keys") << recorded << "<Shot end>";
+  const CommandResult replay =
+      RunCommand({BANDSCOPE_BINARY, "--headless", "--workdir", dir_.string(), "--keys",
+                  (dir_ / "replay.keys").string(), "--shots", (dir_ / "shots").string()},
+                 {"ASAN_OPTIONS=detect_leaks=0"}, 60s);
+  EXPECT_EQ(replay.exitStatus, 3) << "the replay runs out at the wait the window was closed in";
+  const testing::RgbPicture window = testing::ReadPngRgb(dir_ / "bandscope-0001.png");
+  const testing::RgbPicture headless = testing::ReadPngRgb(dir_ / "shots" / "end.png");
+  ASSERT_FALSE(window.rgb.empty());
+  ASSERT_FALSE(headless.rgb.empty());
+  EXPECT_TRUE(window.rgb == headless.rgb) << "the replay ends on another screen";
+  std::ifstream json(dir_ / "shots" / "end.json");
+  std::ostringstream text;
+  text << json.rdbuf();
+  EXPECT_NE(text.str().find("\"status\": \"scene, 16 x 8 - key refused\""), std::string::npos)
+      << text.str();
+}
+
+TEST_F(ProgramInWindow, WorksInTheFolderItIsGiven) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string folder;  // under the test's folder
+  };
+  const std::vector<Case> cases = {
+      {{"--workdir", "work"}, "work"},
+      {{"--user-folder"}, "data/bandscope"},
+  };
+  std::filesystem::create_directories(dir_ / "work");
+  extraEnvironment_ = {"XDG_DATA_HOME=" + (dir_ / "data").string()};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const std::string id = Start(c.arguments);
+    ASSERT_FALSE(id.empty());
+    Keys({"F12"});
+    EXPECT_TRUE(WaitForTitle(id, "bandscope - saved bandscope-0001.png")) << WindowName(id);
+    Close();
+    EXPECT_TRUE(std::filesystem::exists(dir_ / c.folder / "bandscope-0001.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "bandscope-0001.png"));
+  }
+}
+
+TEST_F(ProgramInWindow, TheUserFolderGetsTheSamplesItLacksAndKeepsTheUsersFiles) {
+  const std::filesystem::path samples = AssetDirectory() / "samples";
+  if (!std::filesystem::is_directory(samples)) GTEST_SKIP() << "no samples in " << samples;
+  const std::filesystem::path folder = dir_ / "data" / "bandscope";
+  std::filesystem::create_directories(folder);
+  // A sample the user has changed, under its own name.
+  const std::filesystem::path first = std::filesystem::directory_iterator(samples)->path();
+  std::ofstream(folder / first.filename()) << "the user's own";
+  extraEnvironment_ = {"XDG_DATA_HOME=" + (dir_ / "data").string()};
+  ASSERT_FALSE(Start({"--user-folder"}).empty());
+  Close();
+  for (const auto& sample : std::filesystem::directory_iterator(samples)) {
+    const std::filesystem::path copy = folder / sample.path().filename();
+    if (sample.path().filename() == first.filename()) continue;
+    EXPECT_EQ(std::filesystem::file_size(copy), std::filesystem::file_size(sample.path())) << copy;
+  }
+  std::ifstream kept(folder / first.filename());
+  std::string text;
+  std::getline(kept, text);
+  EXPECT_EQ(text, "the user's own");
+}
+
+TEST(WindowWithoutDisplay, SaysSoAndEndsAtOnce) {
+  // Standard error joins the output; the settings without a value are removed.
+  const CommandResult run = RunCommand(
+      {"sh", "-c", "exec \"$0\" 2>&1", BANDSCOPE_BINARY},
+      {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "ASAN_OPTIONS=detect_leaks=0"}, 20s);
+  EXPECT_EQ(run.exitStatus, 1);
+  // Only bandscope's own line: nothing that SDL, the display clients or ALSA said.
+  EXPECT_EQ(run.output, std::string(kNoDisplayMessage) + "\n");
 }
 
 }  // namespace
