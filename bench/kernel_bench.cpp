@@ -1,12 +1,18 @@
 // Each of bandscope's per-pixel kernels timed on a 512 x 256 image against OpenCV's
 // nearest equivalent on the same bytes, OpenCV held to one thread like the program.
-// The bandscope side runs the kernel the way the program does: one call per row.
+// The bandscope side runs the kernel the way the program does: the display and the
+// filters one call per row, the histogram and the two-image kernels one call for the
+// whole image, whose rows lie one after the other. Every pair runs twice: on the
+// sample scene and on uniform random images, where neighbours are seldom equal. A copy
+// of the image gives the memory bound of the machine beside them.
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstring>
 #include <iostream>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
+#include <random>
 #include <vector>
 
 #include "bench_images.h"
@@ -29,8 +35,45 @@ constexpr int kBytesPerPixelRow = 80;
 constexpr int kOddColumn = 67;  // a pixel-exact start that is not byte aligned
 constexpr int kMaskThreshold = 99;
 constexpr RatioParams kRatio{240, -116};  // the ratio of the default rectangle
+constexpr int kImageBytes = kBenchLines * kBenchPixels;
 
 using WordRow = std::vector<std::int16_t>;
+
+// The two images a pair works on: the first (the current image, the numerator) and
+// the second (the second image, the denominator).
+struct ImagePair {
+  const BenchImage& first;
+  const BenchImage& second;
+};
+
+// Uniform random grey levels from a fixed generator, so that every run times the same.
+BenchImage RandomImage(unsigned seed) {
+  BenchImage image{cv::Mat(kBenchLines, kBenchPixels, CV_8UC1)};
+  std::mt19937 generator(seed);
+  std::uniform_int_distribution<int> grey(0, 255);
+  for (int i = 0; i < kImageBytes; ++i) {
+    image.pixels.data[i] = static_cast<std::uint8_t>(grey(generator));
+  }
+  return image;
+}
+
+ImagePair Samples() {
+  return {RedBand(), NearInfraredBand()};
+}
+
+ImagePair RandomImages() {
+  static const BenchImage first = RandomImage(1);
+  static const BenchImage second = RandomImage(2);
+  return {first, second};
+}
+
+std::span<const std::uint8_t> Whole(const BenchImage& image) {
+  return {image.pixels.data, static_cast<std::size_t>(kImageBytes)};
+}
+
+std::span<std::uint8_t> Whole(cv::Mat& copy) {
+  return {copy.data, static_cast<std::size_t>(kImageBytes)};
+}
 
 // A LUT whose slots follow the grey levels in uneven steps, as after a stretch.
 Lut StretchedLut() {
@@ -46,86 +89,95 @@ void ShowRows(const Lut& lut, const BenchImage& image) {
   }
 }
 
-void DisplayRows(benchmark::State& state) {
-  const Lut lut = StretchedLut();
-  const BenchImage& image = RedBand();
+void Copy(benchmark::State& state, ImagePair images) {
+  cv::Mat dst(kBenchLines, kBenchPixels, CV_8UC1);
   for (auto _ : state) {
-    ShowRows(lut, image);
+    std::memcpy(dst.data, images.first.pixels.data, kImageBytes);
     benchmark::ClobberMemory();
   }
 }
 
-void DisplayRowsAt(benchmark::State& state) {
+void OpenCvCopy(benchmark::State& state, ImagePair images) {
+  cv::Mat dst(kBenchLines, kBenchPixels, CV_8UC1);
+  for (auto _ : state) {
+    images.first.pixels.copyTo(dst);
+    benchmark::ClobberMemory();
+  }
+}
+
+void DisplayRows(benchmark::State& state, ImagePair images) {
   const Lut lut = StretchedLut();
-  const BenchImage& image = RedBand();
+  for (auto _ : state) {
+    ShowRows(lut, images.first);
+    benchmark::ClobberMemory();
+  }
+}
+
+void DisplayRowsAt(benchmark::State& state, ImagePair images) {
+  const Lut lut = StretchedLut();
   for (auto _ : state) {
     for (int line = 0; line < kBenchLines; ++line) {
       DrawPixelRowAt(kOddColumn, (kTopRow + line) * kBytesPerPixelRow, lut, kBenchPixels,
-                     image.Row(line));
+                     images.first.Row(line));
     }
     benchmark::ClobberMemory();
   }
 }
 
-void OpenCvLut(benchmark::State& state) {
+void OpenCvLut(benchmark::State& state, ImagePair images) {
   const Lut lut = StretchedLut();
   const cv::Mat table(1, kLutSize, CV_8UC1, const_cast<std::uint8_t*>(lut.data()));
-  const cv::Mat src = RedBand().pixels;
-  cv::Mat dst(src.size(), CV_8UC1);
+  cv::Mat dst(images.first.pixels.size(), CV_8UC1);
   for (auto _ : state) {
-    cv::LUT(src, table, dst);
+    cv::LUT(images.first.pixels, table, dst);
     benchmark::ClobberMemory();
   }
 }
 
-void Histogram(benchmark::State& state) {
+void Histogram(benchmark::State& state, ImagePair images) {
   HistogramCounts counts{};
-  const BenchImage& image = RedBand();
   for (auto _ : state) {
     counts.fill(0);
-    for (int line = 0; line < kBenchLines; ++line) AccumulateHistogram(counts, image.Row(line));
+    AccumulateHistogram(counts, Whole(images.first));
     benchmark::DoNotOptimize(counts.data());
     benchmark::ClobberMemory();
   }
 }
 
-void OpenCvHistogram(benchmark::State& state) {
-  const cv::Mat src = RedBand().pixels;
+void OpenCvHistogram(benchmark::State& state, ImagePair images) {
   const int channels[] = {0};
   const int sizes[] = {kBinCount};
   const float range[] = {0, 256};
   const float* ranges[] = {range};
   cv::Mat hist;
   for (auto _ : state) {
-    cv::calcHist(&src, 1, channels, cv::Mat(), hist, 1, sizes, ranges);
+    cv::calcHist(&images.first.pixels, 1, channels, cv::Mat(), hist, 1, sizes, ranges);
     benchmark::ClobberMemory();
   }
 }
 
 // The program keeps the histogram of the displayed part; equalizing builds the LUT
 // from it and shows the image through the new LUT.
-void Equalization(benchmark::State& state) {
+void Equalization(benchmark::State& state, ImagePair images) {
   HistogramCounts counts{};
-  for (int line = 0; line < kBenchLines; ++line) AccumulateHistogram(counts, RedBand().Row(line));
+  AccumulateHistogram(counts, Whole(images.first));
   DisplayArea area;
   area.firstLine = 1;
   area.lastLine = kBenchLines;
   area.firstPixel = 1;
   area.lastPixel = kBenchPixels;
   Lut lut{};
-  const BenchImage& image = RedBand();
   for (auto _ : state) {
     BuildEqualizationLut(false, lut, counts, area);
-    ShowRows(lut, image);
+    ShowRows(lut, images.first);
     benchmark::ClobberMemory();
   }
 }
 
-void OpenCvEqualization(benchmark::State& state) {
-  const cv::Mat src = RedBand().pixels;
-  cv::Mat dst(src.size(), CV_8UC1);
+void OpenCvEqualization(benchmark::State& state, ImagePair images) {
+  cv::Mat dst(images.first.pixels.size(), CV_8UC1);
   for (auto _ : state) {
-    cv::equalizeHist(src, dst);
+    cv::equalizeHist(images.first.pixels, dst);
     benchmark::ClobberMemory();
   }
 }
@@ -147,10 +199,10 @@ void FilterImage(const BenchImage& image, cv::Mat& result, Kernel kernel) {
   }
 }
 
-void Smoothing(benchmark::State& state) {
+void Smoothing(benchmark::State& state, ImagePair images) {
   cv::Mat result(kBenchLines, kBenchPixels, CV_8UC1);
   for (auto _ : state) {
-    FilterImage<3>(RedBand(), result, [](const auto& window, int line, WordRow& out) {
+    FilterImage<3>(images.first, result, [](const auto& window, int line, WordRow& out) {
       SmoothRow(kBenchPixels - 2, window[(line + 1) % 3], window[(line + 2) % 3], window[line % 3],
                 out);
     });
@@ -158,19 +210,18 @@ void Smoothing(benchmark::State& state) {
   }
 }
 
-void OpenCvSmoothing(benchmark::State& state) {
-  const cv::Mat src = RedBand().pixels;
-  cv::Mat dst(src.size(), CV_8UC1);
+void OpenCvSmoothing(benchmark::State& state, ImagePair images) {
+  cv::Mat dst(images.first.pixels.size(), CV_8UC1);
   for (auto _ : state) {
-    cv::blur(src, dst, cv::Size(3, 3));
+    cv::blur(images.first.pixels, dst, cv::Size(3, 3));
     benchmark::ClobberMemory();
   }
 }
 
-void Gradients(benchmark::State& state) {
+void Gradients(benchmark::State& state, ImagePair images) {
   cv::Mat result(kBenchLines, kBenchPixels, CV_8UC1);
   for (auto _ : state) {
-    FilterImage<2>(RedBand(), result, [](const auto& window, int line, WordRow& out) {
+    FilterImage<2>(images.first, result, [](const auto& window, int line, WordRow& out) {
       RobertsRow(kBenchPixels - 1, window[(line + 1) % 2], window[line % 2], out);
     });
     benchmark::ClobberMemory();
@@ -179,8 +230,8 @@ void Gradients(benchmark::State& state) {
 
 // |a(i, j) - a(i+1, j+1)| + |a(i+1, j) - a(i, j+1)| modulo 256: the two differences in
 // bytes, their sum in 16 bits and its low byte, so nothing saturates.
-void OpenCvGradients(benchmark::State& state) {
-  const cv::Mat src = RedBand().pixels;
+void OpenCvGradients(benchmark::State& state, ImagePair images) {
+  const cv::Mat src = images.first.pixels;
   const cv::Size inner(kBenchPixels - 1, kBenchLines - 1);
   const cv::Mat topLeft = src(cv::Rect(cv::Point(0, 0), inner));
   const cv::Mat bottomRight = src(cv::Rect(cv::Point(1, 1), inner));
@@ -202,21 +253,18 @@ void OpenCvGradients(benchmark::State& state) {
 }
 
 template <int kOp>
-void Combine(benchmark::State& state) {
-  const BenchImage& first = RedBand();
-  cv::Mat second = NearInfraredBand().pixels.clone();
+void Combine(benchmark::State& state, ImagePair images) {
+  cv::Mat second = images.second.pixels.clone();
   for (auto _ : state) {
-    for (int line = 0; line < kBenchLines; ++line) {
-      CombineRows(kOp, 0, kBenchPixels, first.Row(line), RowOf(second, line));
-    }
+    CombineRows(kOp, 0, kImageBytes, Whole(images.first), Whole(second));
     benchmark::ClobberMemory();
   }
 }
 
 template <int kOp>
-void OpenCvCombine(benchmark::State& state) {
-  const cv::Mat a = RedBand().pixels;
-  const cv::Mat b = NearInfraredBand().pixels;
+void OpenCvCombine(benchmark::State& state, ImagePair images) {
+  const cv::Mat a = images.first.pixels;
+  const cv::Mat b = images.second.pixels;
   cv::Mat dst(a.size(), CV_8UC1);
   for (auto _ : state) {
     if (kOp == kArithmeticAverage) {
@@ -230,67 +278,61 @@ void OpenCvCombine(benchmark::State& state) {
   }
 }
 
-void Masking(benchmark::State& state) {
-  const BenchImage& mask = RedBand();
-  cv::Mat second = NearInfraredBand().pixels.clone();
+void Masking(benchmark::State& state, ImagePair images) {
+  cv::Mat second = images.second.pixels.clone();
   for (auto _ : state) {
-    for (int line = 0; line < kBenchLines; ++line) {
-      MaskRow(kBenchPixels, kMaskThreshold, RowOf(second, line), mask.Row(line));
-    }
+    MaskRow(kImageBytes, kMaskThreshold, Whole(second), Whole(images.first));
     benchmark::ClobberMemory();
   }
 }
 
-void OpenCvMasking(benchmark::State& state) {
-  const cv::Mat m = RedBand().pixels;
-  cv::Mat a = NearInfraredBand().pixels.clone();
+void OpenCvMasking(benchmark::State& state, ImagePair images) {
+  cv::Mat a = images.second.pixels.clone();
   cv::Mat above;
   for (auto _ : state) {
-    cv::threshold(m, above, kMaskThreshold, 255, cv::THRESH_BINARY);
+    cv::threshold(images.first.pixels, above, kMaskThreshold, 255, cv::THRESH_BINARY);
     a.setTo(255, above);
     benchmark::ClobberMemory();
   }
 }
 
-// Each line is fetched into the line buffer and replaced there by the stretched ratio.
-void Ratio(benchmark::State& state) {
-  alignas(64) std::array<std::uint8_t, kBenchPixels> line{};
+// The numerators are copied out of the store, replaced there by the stretched ratio
+// and copied back, as the program does.
+void Ratio(benchmark::State& state, ImagePair images) {
+  std::vector<std::uint8_t> lines(kImageBytes);
   cv::Mat result(kBenchLines, kBenchPixels, CV_8UC1);
-  const BenchImage& numerators = RedBand();
-  const BenchImage& denominators = NearInfraredBand();
   for (auto _ : state) {
-    for (int l = 0; l < kBenchLines; ++l) {
-      const auto numerator = numerators.Row(l);
-      std::copy(numerator.begin(), numerator.end(), line.begin());
-      RatioRow(kBenchPixels, kRatio, line, denominators.Row(l));
-      std::copy(line.begin(), line.end(), RowOf(result, l).begin());
-    }
+    std::memcpy(lines.data(), images.first.pixels.data, kImageBytes);
+    RatioRow(kImageBytes, kRatio, lines, Whole(images.second));
+    std::memcpy(result.data, lines.data(), kImageBytes);
     benchmark::ClobberMemory();
   }
 }
 
 // The scaled quotient alone: OpenCV has no wrapping offset to add after it.
-void OpenCvRatio(benchmark::State& state) {
-  const cv::Mat a = RedBand().pixels;
-  const cv::Mat b = NearInfraredBand().pixels;
-  cv::Mat dst(a.size(), CV_8UC1);
+void OpenCvRatio(benchmark::State& state, ImagePair images) {
+  cv::Mat dst(images.first.pixels.size(), CV_8UC1);
   for (auto _ : state) {
-    cv::divide(a, b, dst, kRatio.k);
+    cv::divide(images.first.pixels, images.second.pixels, dst, kRatio.k);
     benchmark::ClobberMemory();
   }
 }
 
+using Timed = void (*)(benchmark::State&, ImagePair);
+
 struct Pair {
   TaskTitle title;
-  void (*bandscope)(benchmark::State&);
-  void (*opencv)(benchmark::State&);
+  Timed bandscope;
+  Timed opencv;
 };
 
 const std::vector<Pair>& Pairs() {
   static const std::vector<Pair> pairs = {
+      {{"copy", "std::memcpy (the memory bound)", "cv::Mat::copyTo"}, Copy, OpenCvCopy},
       {{"display", "DrawPixelRow (LUT display, 256 rows)", "cv::LUT"}, DisplayRows, OpenCvLut},
       {{"display_at", "DrawPixelRowAt (x = 67, 256 rows)", "cv::LUT"}, DisplayRowsAt, OpenCvLut},
-      {{"histogram", "AccumulateHistogram (256 rows)", "cv::calcHist"}, Histogram, OpenCvHistogram},
+      {{"histogram", "AccumulateHistogram (whole image)", "cv::calcHist"}, Histogram,
+       OpenCvHistogram},
       {{"equalization", "BuildEqualizationLut + DrawPixelRow", "cv::equalizeHist"},
        Equalization,
        OpenCvEqualization},
@@ -301,20 +343,34 @@ const std::vector<Pair>& Pairs() {
         "2 cv::absdiff + cv::add (16U) + cv::extractChannel"},
        Gradients,
        OpenCvGradients},
-      {{"addition", "CombineRows addition", "cv::add"},
+      {{"addition", "CombineRows addition (whole image)", "cv::add"},
        Combine<kArithmeticAddition>,
        OpenCvCombine<kArithmeticAddition>},
-      {{"average", "CombineRows average", "cv::addWeighted 0.5, 0.5"},
+      {{"average", "CombineRows average (whole image)", "cv::addWeighted 0.5, 0.5"},
        Combine<kArithmeticAverage>,
        OpenCvCombine<kArithmeticAverage>},
-      {{"subtraction", "CombineRows subtraction", "cv::subtract"},
+      {{"subtraction", "CombineRows subtraction (whole image)", "cv::subtract"},
        Combine<kArithmeticSubtraction>,
        OpenCvCombine<kArithmeticSubtraction>},
-      {{"masking", "MaskRow", "cv::threshold + Mat::setTo"}, Masking, OpenCvMasking},
-      {{"ratio", "RatioRow (with the line copies)", "cv::divide with scale"}, Ratio, OpenCvRatio},
+      {{"masking", "MaskRow (whole image)", "cv::threshold + Mat::setTo"}, Masking, OpenCvMasking},
+      {{"ratio", "RatioRow (whole image, with the copies out of and into the store)",
+        "cv::divide with scale"},
+       Ratio,
+       OpenCvRatio},
   };
   return pairs;
 }
+
+struct ImageSet {
+  const char* suffix;  // of the task's name
+  const char* title;   // after the kernel's
+  ImagePair (*images)();
+};
+
+constexpr std::array<ImageSet, 2> kImageSets = {{
+    {"", "", Samples},
+    {"_random", ", random image", RandomImages},
+}};
 
 }  // namespace
 }  // namespace bandscope::bench
@@ -324,12 +380,18 @@ int main(int argc, char** argv) {
   cv::setNumThreads(1);
   bandscope::ResetMachine();
   std::vector<TaskTitle> titles;
-  for (const Pair& pair : Pairs()) {
-    titles.push_back(pair.title);
-    benchmark::RegisterBenchmark((pair.title.task + "/bandscope").c_str(), pair.bandscope)
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark((pair.title.task + "/opencv").c_str(), pair.opencv)
-        ->Unit(benchmark::kMicrosecond);
+  for (const ImageSet& set : kImageSets) {
+    for (const Pair& pair : Pairs()) {
+      TaskTitle title = pair.title;
+      title.task += set.suffix;
+      title.kernel += set.title;
+      titles.push_back(title);
+      const ImagePair images = set.images();
+      benchmark::RegisterBenchmark((title.task + "/bandscope").c_str(), pair.bandscope, images)
+          ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark((title.task + "/opencv").c_str(), pair.opencv, images)
+          ->Unit(benchmark::kMicrosecond);
+    }
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

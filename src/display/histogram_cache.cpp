@@ -1,6 +1,7 @@
 #include "display/histogram_cache.h"
 
 #include <span>
+#include <vector>
 
 #include "screen/image_store.h"
 
@@ -27,12 +28,15 @@ void ComputeHistogram(AppState& state, BinPercents& binPercents) {
   const int lines = area.lastLine - area.firstLine + 1;
   state.histogram.fill(0);
   if (InsideStore(area, state.imageSize)) {
-    const std::span<const std::uint8_t> row(state.lineBuffer.data(), count);
+    // The area's rows one after the other, counted in one call.
+    const auto width = static_cast<std::size_t>(count);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(lines) * width);
     for (int line = area.firstLine; line <= area.lastLine; ++line) {
-      FetchImageRow(state.lineBuffer, line - 1, state.imageSize.lineLength, area.firstPixel - 1,
-                    count);
-      AccumulateHistogram(state.histogram, row);
+      const std::size_t start = static_cast<std::size_t>(line - area.firstLine) * width;
+      FetchImageRow(std::span(pixels).subspan(start), line - 1, state.imageSize.lineLength,
+                    area.firstPixel - 1, count);
     }
+    AccumulateHistogram(state.histogram, pixels);
   }
   ScaleHistogram(state.histogram, state.barHeights, state.maskActive);
   ComputeBinPercents(state.histogram, lines, count, binPercents);

@@ -1,25 +1,54 @@
 #include "display/histogram_kernels.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
 namespace bandscope {
 
-// Eight grey levels per load. Separate count tables merged at the end were measured
-// slower here: on a 512-pixel row, clearing and merging them costs more than the
-// store-to-load stalls of equal neighbours that they avoid.
-void AccumulateHistogram(HistogramCounts& counts, std::span<const std::uint8_t> row) {
-  constexpr std::size_t kWord = 8;
-  const std::uint8_t* in = row.data();
-  const std::size_t n = row.size();
+namespace {
+
+// From this many bytes on the count is spread over several tables: an image has long
+// runs of equal neighbours, whose increments would otherwise each wait for the one
+// before. Below it, clearing and merging the tables costs more than those stalls.
+constexpr std::size_t kSpreadFrom = 4096;
+constexpr std::size_t kSpreadTables = 4;
+
+// Adds the bytes of in[0..n) to the tables, four grey levels per load and two loads
+// per step, byte k of a load to table k mod the number of tables.
+template <std::size_t kTables>
+void CountInto(const std::array<HistogramCounts*, kTables>& tables, const std::uint8_t* in,
+               std::size_t n) {
+  constexpr std::size_t kWord = 4;
   std::size_t i = 0;
-  for (; i + kWord <= n; i += kWord) {
-    std::uint64_t grey = 0;
-    std::memcpy(&grey, in + i, kWord);
-    for (std::size_t k = 0; k < kWord; ++k) ++counts[(grey >> (8 * k)) & 0xFF];
+  for (; i + 2 * kWord <= n; i += 2 * kWord) {
+    std::uint32_t first = 0;
+    std::uint32_t second = 0;
+    std::memcpy(&first, in + i, kWord);
+    std::memcpy(&second, in + i + kWord, kWord);
+    for (std::size_t k = 0; k < kWord; ++k) {
+      ++(*tables[k % kTables])[(first >> (8 * k)) & 0xFF];
+      ++(*tables[k % kTables])[(second >> (8 * k)) & 0xFF];
+    }
   }
-  for (; i < n; ++i) ++counts[in[i]];
+  for (; i < n; ++i) ++(*tables[0])[in[i]];
+}
+
+}  // namespace
+
+void AccumulateHistogram(HistogramCounts& counts, std::span<const std::uint8_t> row) {
+  if (row.size() < kSpreadFrom) {
+    CountInto<1>({&counts}, row.data(), row.size());
+    return;
+  }
+  std::array<HistogramCounts, kSpreadTables> tables{};
+  std::array<HistogramCounts*, kSpreadTables> spread{};
+  for (std::size_t t = 0; t < kSpreadTables; ++t) spread[t] = &tables[t];
+  CountInto(spread, row.data(), row.size());
+  for (const HistogramCounts& table : tables) {
+    for (int g = 0; g < kBinCount; ++g) counts[g] += table[g];
+  }
 }
 
 void ScaleHistogram(const HistogramCounts& counts, BarHeights& heights, bool maskActive) {

@@ -1,14 +1,15 @@
 #include "multi/image_arithmetic.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
 #include "machine/video.h"
+#include "multi/image_lines.h"
 #include "multi/image_on_screen.h"
 #include "multi/multi_row_kernels.h"
 #include "ops/select_area.h"
 #include "screen/graphics_services.h"
-#include "screen/image_store.h"
 #include "screen/key_input.h"
 #include "screen/screen_colours.h"
 #include "screen/text_services.h"
@@ -110,16 +111,26 @@ void CombineImages(AppState& state, const SecondImage& image, const AreaRect& re
   area.firstPixel = static_cast<std::int16_t>(column + 1);
   area.lastPixel = static_cast<std::int16_t>(rect.x2 - area.originLeft + 1);
 
+  // The stored lines become the second image's, the rectangle's part combined. A short
+  // second file ends the combining; what is shown is still the rectangle.
   const int lineLength = state.imageSize.lineLength;
-  SecondImageReader reader(image);
-  SecondLine second{};
-  for (int line = area.firstLine; line <= area.lastLine; ++line) {
-    // A short second file ends the combining; what is shown is still the rectangle.
-    if (!reader.ReadLine(line, second)) break;
-    FetchImageRow(state.lineBuffer, line - 1, lineLength, column, width);
-    CombineRows(operation, column, width, state.lineBuffer, second);
-    StoreImageRow(second, line - 1, lineLength);
+  SecondImageReader reader(image, {area.firstLine, area.lastLine});
+  const std::span<std::uint8_t> second = reader.Lines();
+  const std::vector<std::uint8_t> current =
+      FetchImageLines(area.firstLine - 1, reader.LinesRead(), lineLength);
+  const auto stride = static_cast<std::size_t>(lineLength);
+  const std::size_t lines = std::min(second.size(), current.size()) / stride;
+  if (column == 0 && width == lineLength) {
+    // Whole lines lie one after the other: one call for them all.
+    CombineRows(operation, 0, static_cast<int>(lines * stride), current, second);
+  } else {
+    const int count = std::min(width, lineLength - column);
+    for (std::size_t r = 0; r < lines; ++r) {
+      CombineRows(operation, column, count, std::span(current).subspan(r * stride + column),
+                  second.subspan(r * stride, stride));
+    }
   }
+  StoreImageLines(second, area.firstLine - 1, lineLength);
 
   const int top = rect.y1 - 1;
   area.areaLeft = rect.x1;

@@ -1,8 +1,10 @@
 #include "multi/mask_images.h"
 
+#include <algorithm>
+
 #include "display/histogram_operation.h"
+#include "multi/image_lines.h"
 #include "multi/multi_row_kernels.h"
-#include "screen/image_store.h"
 #include "screen/key_input.h"
 
 namespace bandscope {
@@ -31,18 +33,15 @@ MultiOutcome MaskImages(AppState& state, const SecondImage& image) {
   if (leftBin == 0) return MultiOutcome::kFreshMenu;
   const int threshold = leftBin - 1;
 
+  // The dialog accepted the second image only with records as long as the lines, so
+  // each mask pixel meets the pixel of its column in one call over all the lines. A
+  // second file that ends early leaves the remaining lines holding the mask.
   const int lineLength = state.imageSize.lineLength;
-  const int count = image.header.recordLength;
-  SecondImageReader reader(image);
-  SecondLine second{};
-  for (int line = 1; line <= state.imageSize.lineCount; ++line) {
-    // A second file that ends early leaves the remaining lines holding the mask.
-    if (!reader.ReadLine(line, second)) break;
-    // The whole stored row, so that each mask pixel meets the pixel of its column.
-    FetchImageRow(state.lineBuffer, line - 1, lineLength, 0, count);
-    MaskRow(count, threshold, second, state.lineBuffer);
-    StoreImageRow(second, line - 1, lineLength);
-  }
+  SecondImageReader reader(image, {1, state.imageSize.lineCount});
+  const std::span<std::uint8_t> second = reader.Lines();
+  const std::vector<std::uint8_t> mask = FetchImageLines(0, reader.LinesRead(), lineLength);
+  MaskRow(static_cast<int>(std::min(second.size(), mask.size())), threshold, second, mask);
+  StoreImageLines(second, 0, lineLength);
   state.maskActive = true;
   // The histogram counted on the mask screen belongs to the mask, not to the result.
   state.histogramArea.firstLine = -1;

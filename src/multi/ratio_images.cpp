@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "multi/image_lines.h"
 #include "multi/scattergram.h"
 #include "ops/select_area.h"
 #include "screen/device_services.h"
-#include "screen/image_store.h"
 #include "screen/text_services.h"
 
 namespace bandscope {
@@ -49,22 +49,20 @@ RatioParams ComputeRatioParams(const AreaRect& rect) {
 MultiOutcome RatioImages(AppState& state, const SecondImage& image) {
   const int lineCount = state.imageSize.lineCount;
   const int lineLength = state.imageSize.lineLength;
-  DrawScattergram(state, image, /*currentAsY=*/true, {1, lineCount}, {1, lineLength},
+  // The denominators are read once, for the scattergram and the ratio alike.
+  SecondImageReader reader(image, {1, lineCount});
+  DrawScattergram(state, reader, /*currentAsY=*/true, {1, lineCount}, {1, lineLength},
                   ScattergramForm::kRatio);
   AreaRect marked;
   if (!MarkRatioRange(state, marked)) return MultiOutcome::kFreshMenu;
   const RatioParams params = ComputeRatioParams(marked);
 
-  const int count = image.header.recordLength;
-  SecondImageReader reader(image);
-  SecondLine second{};
-  for (int line = 1; line <= lineCount; ++line) {
-    // Lines past the end of a short second file are left as they are.
-    if (!reader.ReadLine(line, second)) break;
-    FetchImageRow(state.lineBuffer, line - 1, lineLength, 0, count);
-    RatioRow(count, params, state.lineBuffer, second);
-    StoreImageRow(state.lineBuffer, line - 1, lineLength);
-  }
+  // Records as long as the lines (the dialog's check): one call over all the lines
+  // read; lines past the end of a short second file are left as they are.
+  const std::span<const std::uint8_t> second = reader.Lines();
+  std::vector<std::uint8_t> ratios = FetchImageLines(0, reader.LinesRead(), lineLength);
+  RatioRow(static_cast<int>(std::min(second.size(), ratios.size())), params, ratios, second);
+  StoreImageLines(ratios, 0, lineLength);
   ReportEvent("ratio done");
   Beep();
   return MultiOutcome::kMainLoop;

@@ -68,9 +68,8 @@ void DrawFrameAndScale(const AppState& state, int page) {
 
 }  // namespace
 
-void DrawScattergram(AppState& state, const SecondImage& image, bool currentAsY,
+void DrawScattergram(AppState& state, const SecondImageReader& reader, bool currentAsY,
                      IndexRange lines, IndexRange pixels, ScattergramForm form) {
-  SecondImageReader reader(image);
   int page = kChartPage;
   if (form == ScattergramForm::kRectangle) {
     SetVideoModeKeep(kGraphicsMode);
@@ -99,8 +98,8 @@ MultiOutcome RunScattergram(AppState& state, const SecondImage& image) {
     if (!SelectArea(state, kAreaModeScattergram)) return MultiOutcome::kFreshMenu;
     const DisplayArea& area = state.displayArea;
     const AreaRect& rect = state.areaRect;
-    DrawScattergram(state, image, image.currentAsY,
-                    {rect.y1 - area.originTop, rect.y2 - area.originTop},
+    const IndexRange lines = {rect.y1 - area.originTop, rect.y2 - area.originTop};
+    DrawScattergram(state, SecondImageReader(image, lines), image.currentAsY, lines,
                     {rect.x1 - area.originLeft + 1, rect.x2 - area.originLeft + 1},
                     ScattergramForm::kRectangle);
     Beep();

@@ -13,17 +13,11 @@ enum class ScattergramForm {
   kRatio,      // page 1, both pages cleared first
 };
 
-// 1-based, inclusive.
-struct IndexRange {
-  int first = 1;
-  int last = 0;
-};
-
 // Draws the frame, the scale and the points of image lines `lines` and pixels
 // `pixels`, pairing each current-image pixel with the second image's pixel of the
-// same line and column. With currentAsY the current image is the vertical value.
-// Drawing stops where the second file ends.
-void DrawScattergram(AppState& state, const SecondImage& image, bool currentAsY,
+// same line and column, as `reader` read them. With currentAsY the current image is
+// the vertical value. Drawing stops where the second file ends.
+void DrawScattergram(AppState& state, const SecondImageReader& reader, bool currentAsY,
                      IndexRange lines, IndexRange pixels, ScattergramForm form);
 
 // The "Scattergram." item: marks rectangles on the displayed current image and shows

@@ -1,31 +1,41 @@
 #include "multi/second_image.h"
 
 #include <algorithm>
+#include <istream>
+#include <memory>
 
 #include "files/file_names.h"
 #include "screen/device_services.h"
 
 namespace bandscope {
 
-// Read through the disk, so that its read faults reach the second image too.
-SecondImageReader::SecondImageReader(const SecondImage& image) : header_(image.header) {
-  if (const auto path = HostPath(image.secondFile)) file_ = OpenDiskFile(*path);
+// The wanted records lie one after the other in the file, so one seek and one read
+// fetch them all; the disk's stream hands them over a transfer at a time, and where
+// a transfer fails the read stops as at the end of the file, after the bytes before.
+SecondImageReader::SecondImageReader(const SecondImage& image, IndexRange lines)
+    : firstLine_(lines.first), length_(image.header.recordLength) {
+  const std::int64_t firstRecord = std::int64_t{image.header.firstRecord} + lines.first - 1;
+  const int count = std::min(lines.last - lines.first + 1, kMaxImageLines);
+  if (firstRecord < 1 || length_ < 1 || length_ > kMaxLineLength || count < 1) return;
+  const auto path = HostPath(image.secondFile);
+  if (!path) return;
+  const std::unique_ptr<std::istream> file = OpenDiskFile(*path);
+  if (!file) return;
+  bytes_.resize(static_cast<std::size_t>(count) * static_cast<std::size_t>(length_));
+  file->seekg((firstRecord - 1) * length_);
+  // At most 256 x 512 bytes, a stream count on every target.
+  file->read(reinterpret_cast<char*>(bytes_.data()), static_cast<std::streamsize>(bytes_.size()));
+  linesRead_ = static_cast<int>(file->gcount() / length_);
+  bytes_.resize(static_cast<std::size_t>(linesRead_) * static_cast<std::size_t>(length_));
 }
 
-bool SecondImageReader::ReadLine(int line, std::span<std::uint8_t> buffer) {
-  const std::int64_t record = std::int64_t{header_.firstRecord} + line - 1;
-  const std::int64_t length = header_.recordLength;
-  if (!file_ || record < 1 || length < 1 ||
-      length > static_cast<std::int64_t>(buffer.size())) {
+bool SecondImageReader::ReadLine(int line, std::span<std::uint8_t> buffer) const {
+  const int index = line - firstLine_;
+  if (index < 0 || index >= linesRead_ || static_cast<std::size_t>(length_) > buffer.size()) {
     return false;
   }
-  SecondLine staging{};
-  file_->clear();
-  file_->seekg((record - 1) * length);
-  // length is at most the buffer's size, so it fits a stream count on every target.
-  file_->read(reinterpret_cast<char*>(staging.data()), static_cast<std::streamsize>(length));
-  if (file_->gcount() != length) return false;
-  std::copy_n(staging.begin(), length, buffer.begin());
+  const auto start = bytes_.begin() + static_cast<std::ptrdiff_t>(index) * length_;
+  std::copy_n(start, length_, buffer.begin());
   return true;
 }
 

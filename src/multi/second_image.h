@@ -1,14 +1,13 @@
 // The second image of the multi-image operations: its header, read by the file
-// dialog, and its data file, read line by line by the operation that combines it
-// with the current image.
+// dialog, and its data file, read by the operation that combines it with the current
+// image: the lines the operation needs, in one read when it starts.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <istream>
-#include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "state/app_state.h"
 
@@ -32,6 +31,12 @@ struct SecondImage {
 // One line of the second image.
 using SecondLine = std::array<std::uint8_t, kMaxLineLength>;
 
+// 1-based, inclusive.
+struct IndexRange {
+  int first = 1;
+  int last = 0;
+};
+
 // Where an operation sends the user when it ends.
 enum class MultiOutcome {
   kMainLoop,    // leave the multi-image menu
@@ -39,19 +44,31 @@ enum class MultiOutcome {
   kMenuKeys,    // back to the menu keys, nothing redrawn
 };
 
-// secondFile opened for reading by record number for the length of one operation.
+// Image lines `lines` of secondFile (line l is record firstRecord + l - 1), read on
+// construction in one sequential read through the disk, so that its read faults reach
+// the second image too. The lines read are those before the end of the file: a record
+// cut short, a read that fails part-way or a record before the first ends them there.
+// At most kMaxImageLines lines of at most kMaxLineLength bytes are read.
 class SecondImageReader {
  public:
-  explicit SecondImageReader(const SecondImage& image);
+  SecondImageReader(const SecondImage& image, IndexRange lines);
 
-  // Reads image line `line` (1-based), a whole record, into the first recordLength
-  // bytes of buffer. False at the end of the file (a record cut short counts as the
-  // end) or when the file could not be opened; buffer is then unchanged.
-  bool ReadLine(int line, std::span<std::uint8_t> buffer);
+  // How many lines, from lines.first on, were read whole.
+  int LinesRead() const { return linesRead_; }
+  // Those lines one after the other, recordLength bytes each; an operation may work
+  // on them in place.
+  std::span<std::uint8_t> Lines() { return bytes_; }
+
+  // Copies image line `line` (1-based), a whole record, into the first recordLength
+  // bytes of buffer. False for a line that was not read or a buffer too short; buffer
+  // is then unchanged.
+  bool ReadLine(int line, std::span<std::uint8_t> buffer) const;
 
  private:
-  std::unique_ptr<std::istream> file_;
-  SecondImageHeader header_;
+  std::vector<std::uint8_t> bytes_;
+  int firstLine_ = 1;
+  int length_ = 0;
+  int linesRead_ = 0;
 };
 
 }  // namespace bandscope

@@ -1,9 +1,14 @@
-// Both kernels are written for the vectorizer: plain loops over restrict pointers with
-// no branches, built for AVX2 too where the processor has it (target_clones, on x86
-// targets only; elsewhere the plain loop is the one build).
+// Both kernels are portable loops written for the vectorizer over restrict pointers,
+// and on x86 targets an AVX2 version by hand for the processors that have it, chosen
+// once by GCC's function multi-versioning; the portable loop finishes what the vectors
+// leave. Elsewhere the portable loop is the one build.
 #include "ops/filter_kernels.h"
 
 #include <algorithm>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace bandscope {
 
@@ -20,21 +25,14 @@ std::uint16_t Difference(std::int16_t p, std::int16_t q) {
   return static_cast<std::uint16_t>(std::max(p, q) - std::min(p, q));
 }
 
-}  // namespace
-
-// The three column sums of a block are each made once and serve three means, the
-// economy of a running set of three sums, but in a form the vectorizer can widen.
-#if defined(__x86_64__) || defined(__i386__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void SmoothRow(int count, std::span<const std::int16_t> row1, std::span<const std::int16_t> row2,
-               std::span<const std::int16_t> row3, std::span<std::int16_t> out) {
-  const std::int16_t* __restrict a = row1.data();
-  const std::int16_t* __restrict b = row2.data();
-  const std::int16_t* __restrict c = row3.data();
-  std::int16_t* __restrict result = out.data();
+// SmoothRow's outputs from j = first on. The three column sums of a block are each
+// made once and serve three means, the economy of a running set of three sums, but in
+// a form the vectorizer can widen.
+void SmoothLoop(int first, int count, const std::int16_t* __restrict a,
+                const std::int16_t* __restrict b, const std::int16_t* __restrict c,
+                std::int16_t* __restrict result) {
   std::int16_t columns[kColumnBlock + 2];
-  for (int first = 0; first < count; first += kColumnBlock) {
+  for (; first < count; first += kColumnBlock) {
     const int n = std::min(kColumnBlock, count - first);
     for (int i = 0; i < n + 2; ++i) {
       columns[i] = static_cast<std::int16_t>(a[first + i] + b[first + i] + c[first + i]);
@@ -49,20 +47,169 @@ void SmoothRow(int count, std::span<const std::int16_t> row1, std::span<const st
   }
 }
 
-#if defined(__x86_64__) || defined(__i386__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void RobertsRow(int count, std::span<const std::int16_t> a, std::span<const std::int16_t> b,
-                std::span<std::int16_t> out) {
-  const std::int16_t* __restrict p = a.data();
-  const std::int16_t* __restrict q = b.data();
-  std::int16_t* __restrict result = out.data();
-  for (int i = 0; i < count; ++i) {
+// RobertsRow's outputs from i = first on.
+void RobertsLoop(int first, int count, const std::int16_t* __restrict p,
+                 const std::int16_t* __restrict q, std::int16_t* __restrict result) {
+  for (int i = first; i < count; ++i) {
     // Only the low byte is kept, so the sum may wrap in 16 bits.
     const auto sum =
         static_cast<std::uint16_t>(Difference(p[i], q[i + 1]) + Difference(q[i], p[i + 1]));
     result[i] = static_cast<std::int16_t>(sum & kLowByte);
   }
+}
+
+// How many leading outputs the widest vectors have made: none without AVX2.
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("default")))
+#endif
+int SmoothLanes(int, const std::int16_t*, const std::int16_t*, const std::int16_t*,
+                std::int16_t*) {
+  return 0;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("default")))
+#endif
+int RobertsLanes(int, const std::int16_t*, const std::int16_t*, std::int16_t*) {
+  return 0;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+constexpr int kLanes = 16;
+
+__attribute__((target("avx2"))) __m256i LoadWords(const std::int16_t* words) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words));
+}
+
+__attribute__((target("avx2"))) __m256i ColumnSums(const std::int16_t* a, const std::int16_t* b,
+                                                   const std::int16_t* c) {
+  return _mm256_add_epi16(_mm256_add_epi16(LoadWords(a), LoadWords(b)), LoadWords(c));
+}
+
+// The rounded mean of 16 block sums s, by SmoothRow's rule: for s >= 0 it is
+// (s + 4) div 9, for s < 0 the quotient truncated, (s + 8) div 9. With u = s + 32768
+// (s with its sign bit flipped) both are (u - 4 [s >= 0]) div 9 - 3640, a division of
+// an unsigned 16-bit value that the high half of a product by 58255 and a shift by 3
+// make exactly.
+__attribute__((target("avx2"))) __m256i RoundedMeans(__m256i sum) {
+  const __m256i biased =
+      _mm256_xor_si256(sum, _mm256_set1_epi16(static_cast<std::int16_t>(0x8000)));
+  const __m256i upward = _mm256_and_si256(_mm256_srli_epi16(biased, 13), _mm256_set1_epi16(4));
+  const __m256i quotient = _mm256_srli_epi16(
+      _mm256_mulhi_epu16(_mm256_sub_epi16(biased, upward),
+                         _mm256_set1_epi16(static_cast<std::int16_t>(58255))),
+      3);
+  return _mm256_sub_epi16(quotient, _mm256_set1_epi16(3640));
+}
+
+// The 16 block sums from column j on, from the column sums of columns j..j+15 and of
+// the next 16, shifted together in registers.
+__attribute__((target("avx2"))) __m256i BlockSums(__m256i columns, __m256i next) {
+  const __m256i straddle = _mm256_permute2x128_si256(columns, next, 0x21);
+  return _mm256_add_epi16(_mm256_add_epi16(columns, _mm256_alignr_epi8(straddle, columns, 2)),
+                          _mm256_alignr_epi8(straddle, columns, 4));
+}
+
+// The 16 block sums from column j on, from loads at j, j + 1 and j + 2.
+__attribute__((target("avx2"))) __m256i LoadedBlockSums(const std::int16_t* a,
+                                                        const std::int16_t* b,
+                                                        const std::int16_t* c) {
+  return _mm256_add_epi16(_mm256_add_epi16(ColumnSums(a, b, c), ColumnSums(a + 1, b + 1, c + 1)),
+                          ColumnSums(a + 2, b + 2, c + 2));
+}
+
+__attribute__((target("avx2"))) void StoreWords(std::int16_t* out, __m256i words) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), words);
+}
+
+// The means of 16 block sums. With kSmall they are those of sums s with w = s + 4
+// below 32768, as filtered grey levels give (s is at most 9 x 255): (s + 4) div 9 is
+// then the high half of w x 7282, and for s in -4..-1 it is 0, the truncated quotient;
+// every w is ORed into signs for the caller to check.
+template <bool kSmall>
+__attribute__((target("avx2"))) __m256i Means(__m256i sum, __m256i& signs) {
+  if constexpr (kSmall) {
+    const __m256i w = _mm256_add_epi16(sum, _mm256_set1_epi16(4));
+    signs = _mm256_or_si256(signs, w);
+    return _mm256_mulhi_epu16(w, _mm256_set1_epi16(7282));
+  } else {
+    return RoundedMeans(sum);
+  }
+}
+
+// Outputs j + 1 .. j + 16 for j = 0, 16, ... while the next block's column sums lie
+// within the count + 2 entries of the rows, then from loads while 16 outputs remain,
+// then the last 16 outputs (repeating some).
+// Each column sum is made once from loads of the rows at the columns' own places, so
+// no load straddles two of the stores that wrote the rows. False when kSmall and a sum
+// was too large for the short form.
+template <bool kSmall>
+__attribute__((target("avx2"))) bool SmoothVectors(int count, const std::int16_t* a,
+                                                   const std::int16_t* b, const std::int16_t* c,
+                                                   std::int16_t* out) {
+  __m256i signs = _mm256_setzero_si256();
+  __m256i columns = ColumnSums(a, b, c);
+  int j = 0;
+  for (; j + 2 * kLanes <= count + 2; j += kLanes) {
+    const __m256i next = ColumnSums(a + j + kLanes, b + j + kLanes, c + j + kLanes);
+    StoreWords(out + j + 1, Means<kSmall>(BlockSums(columns, next), signs));
+    columns = next;
+  }
+  for (; j + kLanes <= count; j += kLanes) {
+    StoreWords(out + j + 1, Means<kSmall>(LoadedBlockSums(a + j, b + j, c + j), signs));
+  }
+  if (j < count) {
+    const int last = count - kLanes;
+    StoreWords(out + last + 1, Means<kSmall>(LoadedBlockSums(a + last, b + last, c + last), signs));
+  }
+  return _mm256_testz_si256(signs, _mm256_set1_epi16(static_cast<std::int16_t>(0x8000))) != 0;
+}
+
+__attribute__((target("avx2"))) int SmoothLanes(int count, const std::int16_t* a,
+                                                const std::int16_t* b, const std::int16_t* c,
+                                                std::int16_t* out) {
+  // The vectors need 2 x 16 entries of the rows, which hold count + 2.
+  if (count + 2 < 2 * kLanes) return 0;
+  // Grey levels take the short form; other sums the full one, over the same outputs.
+  if (!SmoothVectors<true>(count, a, b, c, out)) SmoothVectors<false>(count, a, b, c, out);
+  return count;
+}
+
+// |x - y| modulo 65536 for 16 pairs.
+__attribute__((target("avx2"))) __m256i Differences(__m256i x, __m256i y) {
+  return _mm256_sub_epi16(_mm256_max_epi16(x, y), _mm256_min_epi16(x, y));
+}
+
+__attribute__((target("avx2"))) void StoreRoberts(const std::int16_t* p, const std::int16_t* q,
+                                                  std::int16_t* out) {
+  const __m256i sum = _mm256_add_epi16(Differences(LoadWords(p), LoadWords(q + 1)),
+                                       Differences(LoadWords(q), LoadWords(p + 1)));
+  StoreWords(out, _mm256_and_si256(sum, _mm256_set1_epi16(kLowByte)));
+}
+
+// 16 outputs at a time, the last 16 repeating some.
+__attribute__((target("avx2"))) int RobertsLanes(int count, const std::int16_t* p,
+                                                 const std::int16_t* q, std::int16_t* out) {
+  if (count < kLanes) return 0;
+  int i = 0;
+  for (; i + kLanes <= count; i += kLanes) StoreRoberts(p + i, q + i, out + i);
+  if (i < count) StoreRoberts(p + count - kLanes, q + count - kLanes, out + count - kLanes);
+  return count;
+}
+#endif
+
+}  // namespace
+
+void SmoothRow(int count, std::span<const std::int16_t> row1, std::span<const std::int16_t> row2,
+               std::span<const std::int16_t> row3, std::span<std::int16_t> out) {
+  const int done = SmoothLanes(count, row1.data(), row2.data(), row3.data(), out.data());
+  SmoothLoop(done, count, row1.data(), row2.data(), row3.data(), out.data());
+}
+
+void RobertsRow(int count, std::span<const std::int16_t> a, std::span<const std::int16_t> b,
+                std::span<std::int16_t> out) {
+  const int done = RobertsLanes(count, a.data(), b.data(), out.data());
+  RobertsLoop(done, count, a.data(), b.data(), out.data());
 }
 
 }  // namespace bandscope

@@ -81,29 +81,46 @@ void LookUpSlots(std::uint8_t* __restrict out, const SlotTable& slots, int n,
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-// With AVX2 (x86 targets only) the table is 16 rows of 16 slots, each a byte shuffle:
-// for row h the index p - 16 h keeps its low four bits and, saturated by 0x70, has its
-// top bit (which makes the shuffle give 0) clear exactly for the grey levels of that row.
+// With AVX2 (x86 targets only) a byte shuffle looks 32 grey levels up in 16 entries
+// at once, and a slot needs only four bits: entry j of table h holds the slots of
+// grey levels 32 h + j (low four bits) and 32 h + 16 + j (high four bits), so eight
+// shuffles by the grey levels' low four bits cover the whole table. Bits 5, 6 and 7 of
+// a grey level pick its table (blends on the sign bit of the level shifted by 2, 1
+// and 0), bit 4 its half of the entry.
 __attribute__((target("avx2"))) void LookUpSlots(std::uint8_t* __restrict out,
                                                  const SlotTable& slots, int n,
                                                  const std::uint8_t* __restrict in) {
-  constexpr int kRows = 16;
+  constexpr int kTables = 8;
+  constexpr int kEntries = 16;
   constexpr int kLanes = 32;
-  __m256i rows[kRows];
-  for (int h = 0; h < kRows; ++h) {
-    rows[h] = _mm256_broadcastsi128_si256(
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(slots.data() + kRows * h)));
+  __m256i tables[kTables];
+  for (int h = 0; h < kTables; ++h) {
+    const std::uint8_t* low = slots.data() + 2 * kEntries * h;
+    const __m128i lowHalf = _mm_loadu_si128(reinterpret_cast<const __m128i*>(low));
+    const __m128i highHalf = _mm_loadu_si128(reinterpret_cast<const __m128i*>(low + kEntries));
+    // Slots are below 16, so the 16-bit shift moves no bit into the next byte.
+    tables[h] = _mm256_broadcastsi128_si256(_mm_or_si128(lowHalf, _mm_slli_epi16(highHalf, 4)));
   }
-  const __m256i rowStep = _mm256_set1_epi8(kRows);
-  const __m256i outside = _mm256_set1_epi8(0x70);
+  const __m256i lowNibble = _mm256_set1_epi8(0x0F);
   int i = 0;
   for (; i + kLanes <= n; i += kLanes) {
-    __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
-    __m256i slot = _mm256_setzero_si256();
-    for (int h = 0; h < kRows; ++h) {
-      slot = _mm256_or_si256(slot, _mm256_shuffle_epi8(rows[h], _mm256_adds_epu8(index, outside)));
-      index = _mm256_sub_epi8(index, rowStep);
+    const __m256i grey = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+    const __m256i entry = _mm256_and_si256(grey, lowNibble);
+    __m256i pairs[kTables];
+    for (int h = 0; h < kTables; ++h) pairs[h] = _mm256_shuffle_epi8(tables[h], entry);
+    // The shifts are of 16-bit lanes: a byte's bits 5 and 6 reach its own sign bit.
+    const __m256i bit5 = _mm256_slli_epi16(grey, 2);
+    const __m256i bit6 = _mm256_slli_epi16(grey, 1);
+    for (int h = 0; h < kTables / 2; ++h) {
+      pairs[h] = _mm256_blendv_epi8(pairs[2 * h], pairs[2 * h + 1], bit5);
     }
+    for (int h = 0; h < kTables / 4; ++h) {
+      pairs[h] = _mm256_blendv_epi8(pairs[2 * h], pairs[2 * h + 1], bit6);
+    }
+    const __m256i pair = _mm256_blendv_epi8(pairs[0], pairs[1], grey);
+    const __m256i upper = _mm256_srli_epi16(pair, 4);
+    const __m256i slot = _mm256_and_si256(
+        _mm256_blendv_epi8(pair, upper, _mm256_slli_epi16(grey, 3)), lowNibble);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), slot);
   }
   for (; i < n; ++i) out[i] = slots[in[i]];
