@@ -4,9 +4,11 @@
 #   - the headless program from start to its first key wait;
 #   - a recorded session of 100,000 keys over the samples (/usr/bin/time -v);
 #   - the peak resident memory of both runs;
-#   - the window front-end's processor time while it waits for a key, under Xvfb.
+#   - the window front-end's processor time while it waits for a key, under Xvfb;
+#   - the web page in headless Chromium (bench/web.sh, built in BUILD_DIR-web).
 # Usage: bench/run.sh [BUILD_DIR]   (default build-bench; configured and built here)
-# Needs: libbenchmark-dev, libopencv-dev, xvfb, /usr/bin/time (package time).
+# Needs: libbenchmark-dev, libopencv-dev, xvfb, /usr/bin/time (package time), and what
+# bench/web.sh needs.
 set -euo pipefail
 
 source_dir="$(cd "$(dirname "$0")/.." && pwd)"
@@ -104,3 +106,5 @@ cat <<REPORT
 - $(uname -sr); $(c++ --version | head -n 1); OpenCV $(pkg-config --modversion opencv4 2>/dev/null || echo '?')
 - build: Release (-O3), AVX2 versions chosen at run time where the processor has them; OpenCV held to one thread
 REPORT
+echo
+"$source_dir/bench/web.sh" "$build_dir-web"
