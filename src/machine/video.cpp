@@ -1,5 +1,7 @@
 #include "machine/video.h"
 
+#include <algorithm>
+
 namespace bandscope {
 namespace {
 
@@ -32,13 +34,13 @@ void Video::SetMode(int mode, bool clear) {
   if (mode == kTextMode || mode == kGraphicsMode) palette_ = kStandardPalette;
   mode_ = mode;
   displayedPage_ = 0;
-  Touch();
+  TouchPicture();
 }
 
 void Video::SetDisplayedPage(int page) {
   const int pages = IsGraphics() ? kGraphicsPages : kTextPages;
   if (page >= 0 && page < pages) displayedPage_ = page;
-  Touch();
+  TouchPicture();
 }
 
 TextPage& Video::LayerOf(int page) {
@@ -66,7 +68,7 @@ void Video::WriteCharacter(int page, int row, int column, std::uint8_t c, std::u
   if (!InTextGrid(row, column)) return;
   LayerOf(page)[row * kTextColumns + column] = TextCell{c, a};
   if (IsGraphics()) DrawGlyph(page, row, column, c, a);
-  Touch();
+  TouchRow(page, row);
 }
 
 void Video::BlankCell(int page, int row, int column, std::uint8_t a) {
@@ -80,7 +82,7 @@ void Video::BlankCell(int page, int row, int column, std::uint8_t a) {
       for (int x = 0; x < kGlyphWidth; ++x) line[x] = slot;
     }
   }
-  Touch();
+  TouchRow(page, row);
 }
 
 // Attribute bit 7 clear: glyph in the foreground slot on slot 0. Bit 7 set: the glyph
@@ -106,24 +108,64 @@ void Video::DrawGlyph(int page, int row, int column, std::uint8_t c, std::uint8_
 
 void Video::SetCursor(int page, int row, int column) {
   if (page < 0 || page >= kTextPages) return;
+  // The cursor is drawn over its cell: the row it leaves and the row it enters change.
+  TouchRow(page, cursors_[page].row);
   cursors_[page] = CursorPosition{row, column};
-  Touch();
+  TouchRow(page, row);
 }
 
 void Video::SetCursorVisible(bool visible) {
   cursorVisible_ = visible;
-  Touch();
+  TouchRow(displayedPage_, Cursor(displayedPage_).row);
 }
 
 void Video::ClearGraphics(int page) {
-  Graphics(page).fill(0);
-  graphicsText_[Clamp(page, kGraphicsPages)].fill(kBlankCell);
-  Touch();
+  const int graphicsPage = Clamp(page, kGraphicsPages);
+  Graphics(graphicsPage).fill(0);
+  graphicsText_[graphicsPage].fill(kBlankCell);
+  ++generation_;
+  graphicsRows_[graphicsPage].fill(generation_);
 }
 
 void Video::SetPalette(const PaletteRegisters& registers) {
   for (int i = 0; i < kPaletteSize; ++i) palette_[i] = registers[i] & 0x3F;
-  Touch();
+  TouchPicture();
+}
+
+void Video::SetFont(const Font& font) {
+  font_ = font;
+  TouchPicture();
+}
+
+void Video::Touch() {
+  ++generation_;
+  unplacedGeneration_ = generation_;
+}
+
+std::uint64_t Video::RowGeneration(int row) const {
+  const std::uint64_t rowGeneration =
+      row >= 0 && row < kTextRows ? RowsOf(displayedPage_)[row] : 0;
+  return std::max({rowGeneration, unplacedGeneration_, pictureGeneration_});
+}
+
+Video::RowGenerations& Video::RowsOf(int page) {
+  return IsGraphics() ? graphicsRows_[Clamp(page, kGraphicsPages)]
+                      : textRows_[Clamp(page, kTextPages)];
+}
+
+const Video::RowGenerations& Video::RowsOf(int page) const {
+  return IsGraphics() ? graphicsRows_[Clamp(page, kGraphicsPages)]
+                      : textRows_[Clamp(page, kTextPages)];
+}
+
+void Video::TouchRow(int page, int row) {
+  ++generation_;
+  if (row >= 0 && row < kTextRows) RowsOf(page)[row] = generation_;
+}
+
+void Video::TouchPicture() {
+  ++generation_;
+  pictureGeneration_ = generation_;
 }
 
 }  // namespace bandscope

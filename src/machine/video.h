@@ -79,18 +79,35 @@ class Video {
   const PaletteRegisters& Palette() const { return palette_; }
   void SetPalette(const PaletteRegisters& registers);
 
-  void SetFont(const Font& font) { font_ = font; }
+  void SetFont(const Font& font);
   const Font& GlyphFont() const { return font_; }
 
   // Counts every change that can alter the picture, so a window redraws only then.
   std::uint64_t Generation() const { return generation_; }
-  void Touch() { ++generation_; }
+  // A change whose place is not known (pixels or cells written directly): it counts
+  // for every row of every page.
+  void Touch();
+
+  // Where the changes were, so that a window redraws only those rows: the generation
+  // of the last change to the whole picture (a mode, the page shown, the palette, the
+  // font), and of the last change that can alter cell row `row` (0 to 24) of the
+  // displayed page, those to the whole picture and those without a known place
+  // included. Both are 0 before any such change.
+  std::uint64_t RowGeneration(int row) const;
+  std::uint64_t PictureGeneration() const { return pictureGeneration_; }
 
  private:
   static int Clamp(int page, int count) { return page < 0 || page >= count ? 0 : page; }
   TextPage& LayerOf(int page);
   const TextPage& LayerOf(int page) const;
   void DrawGlyph(int page, int row, int column, std::uint8_t c, std::uint8_t a);
+  using RowGenerations = std::array<std::uint64_t, kTextRows>;
+  RowGenerations& RowsOf(int page);
+  const RowGenerations& RowsOf(int page) const;
+  // Counts a change to one cell row of a page (of the current mode's pages), or to the
+  // whole picture.
+  void TouchRow(int page, int row);
+  void TouchPicture();
 
   int mode_ = kTextMode;
   int displayedPage_ = 0;
@@ -102,6 +119,10 @@ class Video {
   PaletteRegisters palette_ = kStandardPalette;
   Font font_{};
   std::uint64_t generation_ = 0;
+  std::uint64_t pictureGeneration_ = 0;
+  std::uint64_t unplacedGeneration_ = 0;  // of the last Touch()
+  std::array<RowGenerations, kTextPages> textRows_{};
+  std::array<RowGenerations, kGraphicsPages> graphicsRows_{};
 };
 
 }  // namespace bandscope

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "frontend/platform/native_machine.h"
 #include "machine/machine.h"
 
@@ -108,6 +111,57 @@ TEST_F(VideoTest, WritesOutsideTheGridAreDropped) {
   video().WriteCharacter(0, -1, 0, 'x', 7);
   EXPECT_EQ(video().Generation(), generation);
   EXPECT_EQ(video().Cell(0, 25, 0).character, ' ');
+}
+
+// Which rows of the displayed page (page 0 of mode 3 here) each change says it
+// altered, and whether it counts as a change of the whole picture.
+TEST_F(VideoTest, EachChangeSaysWhichRowsOfTheDisplayedPageItAltered) {
+  struct Case {
+    const char* name;
+    void (*change)(Video&);
+    std::vector<int> rows;  // empty: none; every row when whole
+    bool whole;
+    bool picture;
+  };
+  const Case cases[] = {
+      {"a character", [](Video& v) { v.WriteCharacter(0, 4, 9, 'x', 7); }, {4}, false, false},
+      {"a character on a page not shown", [](Video& v) { v.WriteCharacter(2, 4, 9, 'x', 7); },
+       {}, false, false},
+      {"a blanked cell", [](Video& v) { v.BlankCell(0, 24, 0, 7); }, {24}, false, false},
+      {"the cursor, from row 0 to row 7", [](Video& v) { v.SetCursor(0, 7, 3); }, {0, 7}, false,
+       false},
+      {"the cursor hidden, on row 0", [](Video& v) { v.SetCursorVisible(false); }, {0}, false,
+       false},
+      {"a graphics page cleared while text shows", [](Video& v) { v.ClearGraphics(0); }, {},
+       false, false},
+      {"cells or pixels written directly", [](Video& v) { v.Touch(); }, {}, true, false},
+      {"the palette", [](Video& v) { v.SetPalette(kStandardPalette); }, {}, true, true},
+      {"the page shown", [](Video& v) { v.SetDisplayedPage(0); }, {}, true, true},
+      {"the mode", [](Video& v) { v.SetMode(kTextMode, false); }, {}, true, true},
+      {"the font", [](Video& v) { v.SetFont(v.GlyphFont()); }, {}, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    video().SetMode(kTextMode, true);
+    const std::uint64_t before = video().Generation();
+    const std::uint64_t pictureBefore = video().PictureGeneration();
+    c.change(video());
+    EXPECT_GT(video().Generation(), before);
+    EXPECT_EQ(video().PictureGeneration() > pictureBefore, c.picture);
+    for (int row = 0; row < kTextRows; ++row) {
+      const bool listed = std::find(c.rows.begin(), c.rows.end(), row) != c.rows.end();
+      EXPECT_EQ(video().RowGeneration(row) > before, c.whole || listed) << "row " << row;
+    }
+  }
+}
+
+TEST_F(VideoTest, GraphicsRowsFollowTheGraphicsPageShown) {
+  video().SetMode(kGraphicsMode, true);
+  const std::uint64_t before = video().Generation();
+  video().WriteCharacter(1, 2, 0, 'x', 7);
+  EXPECT_EQ(video().RowGeneration(2), before) << "page 1 is not shown";
+  video().ClearGraphics(0);
+  for (int row = 0; row < kTextRows; ++row) EXPECT_GT(video().RowGeneration(row), before) << row;
 }
 
 TEST_F(VideoTest, FontHasTheBoxAndBlockGlyphs) {
