@@ -4,7 +4,7 @@
 #   - the site's transfer size, each file gzip-compressed, against 1.5 MB;
 #   - page load to the title screen's key wait against 1 s;
 #   - the slowest key of a recorded session, played key by key, against one frame;
-#   - each kernel in the browser (as the page builds it, and with WebAssembly SIMD)
+#   - each kernel in the browser (as the page builds it, with WebAssembly SIMD, and without it)
 #     against the native build, on the same images with the same timer.
 # Usage: bench/web.sh [BUILD_DIR]   (default build-bench-web; configured and built here)
 # Needs: emscripten, nodejs and npm, chromium, console-setup-linux (scripts/web.sh

@@ -42,9 +42,9 @@ add_dependencies(web_page bandscope-core)
 
 # The kernels timed in the browser by bench/web.sh, built only on request
 # (-DBANDSCOPE_WEB_BENCH=ON): the timer of bench/web with the kernels as the page has
-# them (bandscope-kernel-bench) and with the kernel files built for WebAssembly SIMD
-# (bandscope-kernel-bench-simd), each with the two sample bands it times, and the page
-# that runs them, in ${CMAKE_BINARY_DIR}/kernel-bench.
+# them, with WebAssembly SIMD (bandscope-kernel-bench), and with the kernel files built
+# without it (bandscope-kernel-bench-scalar), each with the two sample bands it times,
+# and the page that runs them, in ${CMAKE_BINARY_DIR}/kernel-bench.
 option(BANDSCOPE_WEB_BENCH "Build the browser's kernel benchmark (bench/web.sh)" OFF)
 if(BANDSCOPE_WEB_BENCH)
   set(bench_dir "${CMAKE_BINARY_DIR}/kernel-bench")
@@ -55,10 +55,9 @@ if(BANDSCOPE_WEB_BENCH)
   list(TRANSFORM kernel_sources PREPEND "${CMAKE_SOURCE_DIR}/src/")
   add_executable(bandscope-kernel-bench ${timer_sources})
   # The target's own kernel objects come before the libraries', which are then not linked.
-  add_executable(bandscope-kernel-bench-simd ${timer_sources} ${kernel_sources})
-  target_compile_options(bandscope-kernel-bench-simd PRIVATE -msimd128)
-  target_link_options(bandscope-kernel-bench-simd PRIVATE -msimd128)
-  foreach(bench IN ITEMS bandscope-kernel-bench bandscope-kernel-bench-simd)
+  add_executable(bandscope-kernel-bench-scalar ${timer_sources} ${kernel_sources})
+  target_compile_options(bandscope-kernel-bench-scalar PRIVATE -mno-simd128)
+  foreach(bench IN ITEMS bandscope-kernel-bench bandscope-kernel-bench-scalar)
     target_link_libraries(${bench} PRIVATE bandscope_display bandscope_ops bandscope_multi
                           bandscope_screen)
     set_target_properties(${bench} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${bench_dir}")
@@ -70,5 +69,5 @@ if(BANDSCOPE_WEB_BENCH)
     COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/bench/web/kernel_page.html"
             "${bench_dir}/index.html"
     DEPENDS "${CMAKE_SOURCE_DIR}/bench/web/kernel_page.html")
-  add_dependencies(kernel_bench_page bandscope-kernel-bench bandscope-kernel-bench-simd)
+  add_dependencies(kernel_bench_page bandscope-kernel-bench bandscope-kernel-bench-scalar)
 endif()

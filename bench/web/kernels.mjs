@@ -21,7 +21,7 @@ export function RunNativeTimer(program) {
   return ParseTimer(execFileSync(program, { encoding: "utf8" }).split("\n"));
 }
 
-// One run of the timer page (query "" or "?simd") in a fresh browser.
+// One run of the timer page (query "" or "?scalar") in a fresh browser.
 export async function RunBrowserTimer(url) {
   const browser = await LaunchBrowser();
   try {

@@ -38,10 +38,10 @@ function SiteFiles(out, sizes) {
   out.push(`| all | ${total("bytes")} | ${total("gzip")} |`, "");
 }
 
-// builds: { native, wasm, simd }, each a list of timer runs.
+// builds: { native, wasm, scalar }, each a list of timer runs.
 function Kernels(out, builds) {
   out.push("### Kernels in the browser (microseconds per 512 x 256 image)", "");
-  out.push("| kernel | native | wasm | wasm / native | wasm SIMD | SIMD / native |",
+  out.push("| kernel | native | wasm | wasm / native | wasm without SIMD | without SIMD / native |",
            "|---|---:|---:|---:|---:|---:|");
   const reference = builds.native[0].kernels;
   const mismatches = [];
@@ -55,7 +55,7 @@ function Kernels(out, builds) {
     }
     const ratio = (build) => (Median(times[build]) / Median(times.native)).toFixed(2);
     out.push(`| ${kernel.title} | ${MedianAndSpread(times.native)} | ${MedianAndSpread(times.wasm)} | ` +
-             `${ratio("wasm")} | ${MedianAndSpread(times.simd)} | ${ratio("simd")} |`);
+             `${ratio("wasm")} | ${MedianAndSpread(times.scalar)} | ${ratio("scalar")} |`);
   }
   out.push("", mismatches.length === 0
     ? "Every build's kernels gave the same results (hash of every output) as the native build."
@@ -70,7 +70,7 @@ function Machine(out, machine, builds) {
   out.push(`- ${machine.chromium}, headless, no GPU; emscripten ${machine.emscripten}; ` +
            `Node ${machine.node}`);
   out.push(`- native: ${machine.compiler}, Release (-O3), build ${builds.native[0].build}; ` +
-           "wasm: the page's build (-O3); SIMD: the kernel files with -msimd128");
+           "wasm: the page's build (-O3, WebAssembly SIMD); without SIMD: the kernel files with -mno-simd128");
 }
 
 export function Report(results) {

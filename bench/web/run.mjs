@@ -40,14 +40,14 @@ for (let run = 1; run <= runs; ++run) {
 }
 site.close();
 
-// Kernels: the native build, the page's build and the SIMD build, in turn.
+// Kernels: the native build, the page's build and the build without SIMD, in turn.
 const kernelPage = await Serve(kernelPageDir);
-const builds = { native: [], wasm: [], simd: [] };
+const builds = { native: [], wasm: [], scalar: [] };
 for (let run = 1; run <= runs; ++run) {
   progress(`kernel timer run ${run} of ${runs}`);
   builds.native.push(RunNativeTimer(nativeTimer));
   builds.wasm.push(await RunBrowserTimer(kernelPage.url));
-  builds.simd.push(await RunBrowserTimer(kernelPage.url + "?simd"));
+  builds.scalar.push(await RunBrowserTimer(kernelPage.url + "?scalar"));
 }
 kernelPage.close();
 
