@@ -10,6 +10,7 @@
 #include "files/file_names.h"
 #include "files/header_format.h"
 #include "files/image_loading.h"
+#include "files/sidecar_file.h"
 #include "screen/device_services.h"
 #include "screen/answers.h"
 #include "screen/key_input.h"
@@ -89,6 +90,20 @@ void LoadImage(AppState& state, std::istream& data, const ImageHeader& header, i
   }
 }
 
+// The sidecar beside the image, when it describes an image of this size; one of
+// another size (or none that reads) belongs to no image the program holds.
+std::optional<Sidecar> SidecarOfLoadedImage(std::string_view typed, const ImageHeader& header) {
+  const std::string name = NameWithExtension(typed, kSidecarExtension);
+  if (!ReadableFileExists(name)) return std::nullopt;
+  std::string error;
+  auto sidecar = ReadSidecar(name, error);
+  if (!sidecar || sidecar->width != header.recordLength - header.padCount ||
+      sidecar->lines != header.lineCount) {
+    return std::nullopt;
+  }
+  return sidecar;
+}
+
 }  // namespace
 
 std::uint8_t LoadFile(AppState& state, int& mode, std::string_view prompt, std::string_view title,
@@ -136,6 +151,7 @@ std::uint8_t LoadFile(AppState& state, int& mode, std::string_view prompt, std::
       return answer;
     }
     LoadImage(state, *data, header, row, lowerScreen, title);
+    state.imageSidecar = SidecarOfLoadedImage(*typed, header);
     ReportLoadedImage(*typed, header.recordLength - header.padCount, header.lineCount);
     return kReadAnswer;
   }

@@ -7,6 +7,7 @@
 #include "files/file_names.h"
 #include "files/header_format.h"
 #include "files/image_loading.h"
+#include "files/sidecar_file.h"
 #include "screen/device_services.h"
 #include "screen/image_store.h"
 #include "state/app_state.h"
@@ -87,10 +88,11 @@ bool WriteNativeImage(std::string_view name, const NativeImage& image,
   headerFile.Write(
       FormatImageHeader(ImageHeader{1, image.lines, recordLength, recordLength - image.width}));
   headerFile.Write(kHeaderLineEnd);
-  if (sidecarText) files.Add(*sidecarPath).Write(*sidecarText);
+  const auto sidecarFile = SidecarFileText(sidecarName, sidecarText, image.width, image.lines);
+  if (sidecarFile) files.Add(*sidecarPath).Write(*sidecarFile);
   if (!files.Commit()) {
     error = "cannot write " + dataName + ", " + headerName +
-            (sidecarText ? " and " + sidecarName : std::string()) + ": " + files.error();
+            (sidecarFile ? " and " + sidecarName : std::string()) + ": " + files.error();
     return false;
   }
   return true;

@@ -12,10 +12,6 @@
 
 namespace bandscope {
 
-// The extension of an image's sidecar, NAME.GEO: its georeferencing and how its grey
-// levels were made (written by `bandscope import`).
-inline constexpr std::string_view kSidecarExtension = "GEO";
-
 // An image without its fill: lines rows of width grey levels, row after row.
 struct NativeImage {
   int width = 0;
@@ -35,8 +31,9 @@ struct NativeImage {
 std::optional<NativeImage> ReadNativeImage(std::string_view name, std::string& error);
 
 // Writes NAME.DAT and NAME.HDR as the program saves them (records padded with zero fill
-// to a multiple of 8 bytes), and NAME.GEO holding sidecarText when there is one: the
-// files replace the old ones together or not at all (host/replace_group.h).
+// to a multiple of 8 bytes), and NAME.GEO holding sidecarText when there is one (for
+// an image without one, see SidecarFileText): the files replace the old ones together
+// or not at all (host/replace_group.h).
 bool WriteNativeImage(std::string_view name, const NativeImage& image,
                       std::optional<std::string_view> sidecarText, std::string& error);
 

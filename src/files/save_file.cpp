@@ -7,6 +7,7 @@
 #include "files/file_io.h"
 #include "files/file_names.h"
 #include "files/header_format.h"
+#include "files/sidecar_file.h"
 #include "screen/device_services.h"
 #include "screen/image_store.h"
 #include "screen/key_input.h"
@@ -40,15 +41,27 @@ std::string TrimTrailingBlanks(std::span<const std::uint8_t> field) {
   return name;
 }
 
-// The data file under the typed name and its header, replaced as one: after a
-// failure or a crash at any moment the name loads as the old image or the new one.
+// The loaded image's sidecar as the text of the saved part's: the part's first pixel
+// and line are where its grid starts.
+std::optional<std::string> SavedSidecarText(const AppState& state, int n, int m) {
+  if (!state.imageSidecar) return std::nullopt;
+  const DisplayArea& area = state.displayArea;
+  return SidecarJson(
+      SidecarOfPart(*state.imageSidecar, area.firstPixel - 1, area.firstLine - 1, n, m));
+}
+
+// The data file under the typed name, its header and its sidecar, replaced as one:
+// after a failure or a crash at any moment the name loads as the old image or the new
+// one, and exports with the place of the image it holds.
 bool WriteImage(const std::string& name, AppState& state) {
+  const std::string sidecarName = NameWithExtension(name, kSidecarExtension);
   const auto dataPath = HostPath(name);
   const auto headerPath = HostPath(NameWithExtension(name, "HDR"));
-  if (!dataPath || !headerPath) return false;
-  // A data name that is also the header's (X.HDR) would have the header replace the
-  // data just written: refuse it rather than lose the image.
-  if (*dataPath == *headerPath) return false;
+  const auto sidecarPath = HostPath(sidecarName);
+  if (!dataPath || !headerPath || !sidecarPath) return false;
+  // A data name that is also the header's (X.HDR) or the sidecar's (X.GEO) would have
+  // that file replace the data just written: refuse it rather than lose the image.
+  if (*dataPath == *headerPath || *dataPath == *sidecarPath) return false;
   const DisplayArea& area = state.displayArea;
   const int n = area.lastPixel - area.firstPixel + 1;
   const int m = area.lastLine - area.firstLine + 1;
@@ -68,6 +81,9 @@ bool WriteImage(const std::string& name, AppState& state) {
   ReplacingFile& header = image.Add(*headerPath);
   header.Write(FormatImageHeader(ImageHeader{1, m, recordLength, recordLength - n}));
   header.Write(kHeaderLineEnd);
+  if (const auto sidecar = SidecarFileText(sidecarName, SavedSidecarText(state, n, m), n, m)) {
+    image.Add(*sidecarPath).Write(*sidecar);
+  }
   return image.Commit();
 }
 

@@ -9,7 +9,7 @@
 #include "host/replace_group.h"
 #include "files/file_names.h"
 #include "interop/gdal_dataset.h"
-#include "interop/sidecar.h"
+#include "files/sidecar_file.h"
 #include "machine/hardware_types.h"
 
 namespace bandscope {

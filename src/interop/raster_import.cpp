@@ -10,7 +10,7 @@
 #include "raster/block_fit.h"
 #include "interop/gdal_dataset.h"
 #include "files/native_image.h"
-#include "interop/sidecar.h"
+#include "files/sidecar_file.h"
 
 namespace bandscope {
 namespace {

@@ -6,6 +6,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+
+#include "state/sidecar.h"
 
 namespace bandscope {
 
@@ -143,6 +146,9 @@ struct AppState {
   bool imageDisplayed = false;
   bool imageToggle = false;
   bool screenToggle = true;
+  // The loaded image's sidecar, when a NAME.GEO beside it describes an image of its
+  // size: the part displayArea shows lies at pixel firstPixel, line firstLine of it.
+  std::optional<Sidecar> imageSidecar;
   std::array<std::uint8_t, kMaxLineLength> lineBuffer{};
   // Entry r (1-based, index r) is the byte offset (r - 1) x 80 of screen row r; index 0
   // is unused so that the program's 1-based row numbers index it directly.

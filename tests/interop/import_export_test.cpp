@@ -10,7 +10,7 @@
 #include "files/files_script.h"
 #include "interop/raster_export.h"
 #include "interop/raster_import.h"
-#include "interop/sidecar.h"
+#include "files/sidecar_file.h"
 #include "raster_files.h"
 
 // The options are written as designated initializers that leave the rest at their
