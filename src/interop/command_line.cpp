@@ -23,9 +23,10 @@ constexpr int kFailed = 1;
 constexpr std::string_view kUsage =
     "Usage:\n"
     "  bandscope [--scale N] [--fullscreen] [--workdir DIR | --user-folder]\n"
-    "            [--record FILE] [--visual-bell | --no-visual-bell]\n"
+    "            [--record FILE] [--visual-bell | --no-visual-bell] [--renderer NAME]\n"
     "        run in a window (the default); --user-folder works in\n"
-    "        $XDG_DATA_HOME/bandscope, seeded with the samples\n"
+    "        $XDG_DATA_HOME/bandscope, seeded with the samples; --renderer draws\n"
+    "        with auto (the default), surface, or an SDL driver such as software\n"
     "  bandscope --headless --keys FILE [--workdir DIR] [...]\n"
     "        run from a key script, no window (see docs/headless.md)\n"
     "  bandscope import [--band N] [--window X Y W H] [--fit]\n"

@@ -2,12 +2,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "frontend/platform/native_machine.h"
 #include "frontend/sdl/session_recorder.h"
@@ -144,9 +146,12 @@ std::optional<WindowOptions> ParseWindowArguments(int argc, char** argv, std::st
   WindowOptions options;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    const bool takesValue = arg == "--scale" || arg == "--workdir" || arg == "--record";
+    const bool takesValue =
+        arg == "--scale" || arg == "--workdir" || arg == "--record" || arg == "--renderer";
     if (takesValue && (i + 1 >= argc || *argv[i + 1] == '\0')) {
-      error = std::string(arg) + (arg == "--scale" ? " needs a number" : " needs a path");
+      error = std::string(arg) + (arg == "--scale"      ? " needs a number"
+                                  : arg == "--renderer" ? " needs a name"
+                                                        : " needs a path");
       return std::nullopt;
     }
     if (arg == "--fullscreen") {
@@ -173,10 +178,20 @@ std::optional<WindowOptions> ParseWindowArguments(int argc, char** argv, std::st
       }
     } else if (arg == "--visual-bell" || arg == "--no-visual-bell") {
       options.visualBell = arg == "--visual-bell";
+    } else if (arg == "--renderer") {
+      options.renderer = argv[++i];
+      const std::vector<std::string> names = RendererNames();
+      if (std::find(names.begin(), names.end(), options.renderer) == names.end()) {
+        error = "--renderer takes one of";
+        for (const std::string& name : names) error += " " + name;
+        error += ", not \"" + options.renderer + "\"";
+        return std::nullopt;
+      }
     } else {
       error = "unknown argument \"" + std::string(arg) +
               "\" (the window takes --scale N, --fullscreen, --workdir DIR, --user-folder, "
-              "--record FILE, --visual-bell and --no-visual-bell; see --headless for scripts)";
+              "--record FILE, --visual-bell, --no-visual-bell and --renderer NAME; see "
+              "--headless for scripts)";
       return std::nullopt;
     }
   }

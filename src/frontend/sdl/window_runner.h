@@ -23,12 +23,15 @@ struct WindowOptions {
   std::filesystem::path recordFile;
   // --visual-bell or --no-visual-bell; without either, on when no audio device opens.
   std::optional<bool> visualBell;
+  // How the picture reaches the display (--renderer, one of RendererNames() in
+  // picture_output.h).
+  std::string renderer = "auto";
 };
 
 // The window's command line: --scale N, --fullscreen, --workdir DIR, --user-folder,
-// --record FILE, --visual-bell, --no-visual-bell. The record's path is made absolute
-// from the current folder, so that it names the file the user meant once the window
-// works elsewhere. Nothing, with error set, for a bad command line.
+// --record FILE, --visual-bell, --no-visual-bell, --renderer NAME. The record's path
+// is made absolute from the current folder, so that it names the file the user meant
+// once the window works elsewhere. Nothing, with error set, for a bad command line.
 std::optional<WindowOptions> ParseWindowArguments(int argc, char** argv, std::string& error);
 
 // Runs the program in a window; returns its exit status (0 also when the window is

@@ -1,27 +1,8 @@
 #include "frontend/sdl/window_view.h"
 
-#include <algorithm>
-
 #include "frontend/sdl/window_runner.h"
 
 namespace bandscope {
-
-SDL_Rect PictureRect(int outputWidth, int outputHeight) {
-  const int scale = std::min(outputWidth / kGraphicsWidth, outputHeight / kGraphicsHeight);
-  int w = kGraphicsWidth * scale;
-  int h = kGraphicsHeight * scale;
-  if (scale < 1) {
-    // Too small for the picture: shrink it, still in proportion.
-    if (outputWidth * kGraphicsHeight <= outputHeight * kGraphicsWidth) {
-      w = outputWidth;
-      h = outputWidth * kGraphicsHeight / kGraphicsWidth;
-    } else {
-      h = outputHeight;
-      w = outputHeight * kGraphicsWidth / kGraphicsHeight;
-    }
-  }
-  return SDL_Rect{(outputWidth - w) / 2, (outputHeight - h) / 2, w, h};
-}
 
 std::string WindowTitle(const LockToggles& toggles, std::string_view status, bool bellLit) {
   std::string title = bellLit ? std::string(kBellMark) : std::string();
@@ -51,34 +32,34 @@ WindowView::WindowView(const WindowOptions& options) : title_(WindowTitle({})) {
     return;
   }
   SDL_SetWindowMinimumSize(window_, kGraphicsWidth / 2, kGraphicsHeight / 2);
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_ == nullptr) {
-    error_ = std::string("cannot draw in the window: ") + SDL_GetError();
+  std::string why;
+  output_ = OpenPictureOutput(window_, options.renderer, why);
+  if (output_ == nullptr) {
+    error_ = "cannot draw in the window (--renderer " + options.renderer + "): " + why;
     return;
   }
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
-                               kGraphicsWidth, kGraphicsHeight);
-  if (texture_ == nullptr) error_ = std::string("cannot create the picture: ") + SDL_GetError();
+  picture_.emplace(output_->Layout());
+  SDL_AddEventWatch(&WindowView::WatchWindowEvents, this);
 }
 
 WindowView::~WindowView() {
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  SDL_DelEventWatch(&WindowView::WatchWindowEvents, this);
+  output_.reset();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
 }
 
+int WindowView::WatchWindowEvents(void* view, SDL_Event* event) {
+  auto* self = static_cast<WindowView*>(view);
+  if (event->type == SDL_WINDOWEVENT && event->window.windowID == SDL_GetWindowID(self->window_)) {
+    self->repaintAll_ = true;
+  }
+  return 0;
+}
+
 void WindowView::Show(const Video& video, BlinkPhase phase) {
-  RenderScreen(video, phase, rgb_);
-  SDL_UpdateTexture(texture_, nullptr, rgb_.data(), kGraphicsWidth * 3);
-  int w = 0;
-  int h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
-  const SDL_Rect target = PictureRect(w, h);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-  SDL_RenderPresent(renderer_);
+  const auto areas = picture_->Update(video, phase);
+  output_->Present(picture_->Pixels(), areas, repaintAll_);
+  repaintAll_ = false;
 }
 
 void WindowView::SetTitle(const std::string& title) {

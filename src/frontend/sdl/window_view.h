@@ -1,15 +1,19 @@
 // The window that shows the emulated screen: the 640 x 350 picture from the shared
 // renderer, scaled by a whole number and centred with black bars so that it keeps
-// its proportions in a window of any size.
+// its proportions in a window of any size. Each frame re-renders and shows only what
+// changed since the last (partial_renderer.h, picture_output.h).
 #pragma once
 
 #include <SDL.h>
 
-#include <array>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "frontend/render/partial_renderer.h"
 #include "frontend/render/screen_renderer.h"
+#include "frontend/sdl/picture_output.h"
 #include "frontend/sdl/screen_presenter.h"
 #include "machine/keyboard.h"
 #include "machine/video.h"
@@ -17,10 +21,6 @@
 namespace bandscope {
 
 struct WindowOptions;
-
-// Where the picture goes in an output of the given size: the largest whole scale that
-// fits, or a proportional shrink when even scale 1 does not fit.
-SDL_Rect PictureRect(int outputWidth, int outputHeight);
 
 // The window title: the program's name, the status line (the loaded image and the
 // last event, machine/status_line.h) and the lock toggles that are on, each part after
@@ -37,21 +37,27 @@ class WindowView : public ScreenPresenter {
   WindowView(const WindowView&) = delete;
   WindowView& operator=(const WindowView&) = delete;
 
-  bool ok() const { return renderer_ != nullptr && texture_ != nullptr; }
+  bool ok() const { return output_ != nullptr; }
   const std::string& error() const { return error_; }
 
+  // Shows what changed since the last frame; everything after the window was resized,
+  // uncovered or otherwise touched by the window system.
   void Show(const Video& video, BlinkPhase phase) override;
   void SetTitle(const std::string& title) override;
   SDL_Window* window() const { return window_; }
-  SDL_Renderer* renderer() const { return renderer_; }
+  // The SDL renderer drawn with; nullptr when the picture goes on the window surface.
+  SDL_Renderer* renderer() const { return output_ ? output_->Renderer() : nullptr; }
 
  private:
+  // Called by SDL as each event is queued: any window event asks for a whole frame.
+  static int WatchWindowEvents(void* view, SDL_Event* event);
+
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  std::unique_ptr<PictureOutput> output_;
+  std::optional<PartialRenderer> picture_;
+  bool repaintAll_ = true;
   std::string title_;
   std::string error_;
-  std::array<std::uint8_t, kScreenRgbBytes> rgb_{};
 };
 
 }  // namespace bandscope
