@@ -9,6 +9,7 @@ namespace {
 
 constexpr int kMaxDepth = 32;
 constexpr int kMaxSignificantDigits = 17;
+constexpr double kLargestPlainWholeNumber = 1e17;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -79,7 +80,8 @@ class Parser {
   }
 
   bool Value(JsonValue& value, int depth) {
-    if (depth > kMaxDepth) return Fail("nested too deeply");
+    const bool container = Peek() == '{' || Peek() == '[';
+    if (container && depth >= kMaxDepth) return Fail("nested too deeply");
     switch (Peek()) {
       case '{': return Object(value, depth);
       case '[': return Array(value, depth);
@@ -246,6 +248,11 @@ std::string JsonString(std::string_view text) {
 
 std::string JsonNumber(double value) {
   char text[32];
+  // Whole numbers (sizes, most map coordinates) read best without an exponent.
+  if (value == std::trunc(value) && std::fabs(value) < kLargestPlainWholeNumber) {
+    std::snprintf(text, sizeof text, "%.0f", value);
+    return text;
+  }
   for (int digits = 1; digits <= kMaxSignificantDigits; ++digits) {
     std::snprintf(text, sizeof text, "%.*g", digits, value);
     if (std::strtod(text, nullptr) == value) break;

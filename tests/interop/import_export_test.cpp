@@ -8,10 +8,7 @@
 #include <sstream>
 
 #include "files/files_script.h"
-#include "interop/raster_export.h"
-#include "interop/raster_import.h"
-#include "files/sidecar_file.h"
-#include "raster_files.h"
+#include "interop_fixture.h"
 
 // The options are written as designated initializers that leave the rest at their
 // defaults, which GCC 12 warns about although the standard defines it.
@@ -23,36 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 
 int BytePattern(int, int x, int y) { return (x * 5 + y * 3) % 256; }
-
-class InteropTest : public ::testing::Test {
- protected:
-  std::string Path(const std::string& name) const { return (session.dir() / name).string(); }
-
-  bool Import(ImportOptions options) {
-    options.source = Path(options.source);
-    options.name = Path(options.name);
-    output.str("");
-    error.clear();
-    return ImportRaster(options, output, error);
-  }
-  bool Export(ExportOptions options) {
-    options.name = Path(options.name);
-    options.output = Path(options.output);
-    output.str("");
-    warnings.str("");
-    error.clear();
-    return ExportRaster(options, output, warnings, error);
-  }
-  Sidecar SidecarOf(const std::string& name) {
-    std::string sidecarError;
-    return ReadSidecar(Path(name + ".GEO"), sidecarError).value_or(Sidecar{});
-  }
-
-  HeadlessSession session;
-  std::ostringstream output;
-  std::ostringstream warnings;
-  std::string error;
-};
 
 TEST_F(InteropTest, BytesSurviveImportLoadSaveAndExport) {
   WriteRaster(session.dir() / "src.tif", {300, 200}, BytePattern);
