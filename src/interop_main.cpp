@@ -1,5 +1,5 @@
-// bandscope-interop: the import, export and stats subcommands, which bandscope hands
-// over to this program (it is the one that links GDAL).
+// bandscope-interop: the import, export, stats and printout subcommands, --help and
+// --version, which bandscope hands over to this program (it is the one that links GDAL).
 #include <iostream>
 #include <new>
 #include <string>

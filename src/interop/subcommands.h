@@ -1,6 +1,6 @@
 // The command-line subcommands beside the window and --headless. They run in their own
-// program, bandscope-interop, so that the interactive program does not load GDAL and
-// its many libraries at every start.
+// program, bandscope-interop, so that neither the headless program nor the window
+// loads GDAL and its many libraries at every start.
 #pragma once
 
 #include <cstring>

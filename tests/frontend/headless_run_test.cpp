@@ -470,5 +470,21 @@ TEST(HeadlessArguments, WorkdirAnchorsOnlyThePathsGiven) {
   }
 }
 
+// The headless program is the command itself: the window's and the subcommands'
+// libraries belong to the programs it hands over to, and loading them would make every
+// headless start pay for them.
+TEST(HeadlessProgram, LoadsNeitherTheWindowsNorTheRasterLibraries) {
+  HeadlessSession session;
+  // The dynamic loader lists what it loads and stops before the program runs.
+  const std::string command = "LD_TRACE_LOADED_OBJECTS=1 '" BANDSCOPE_BINARY "' > '" +
+                              (session.dir() / "loaded.txt").string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string loaded = session.ReadFile("loaded.txt");
+  EXPECT_NE(loaded.find("libc.so"), std::string::npos) << loaded;
+  for (const char* library : {"libSDL2", "libX11", "libasound", "libgdal"}) {
+    EXPECT_EQ(loaded.find(library), std::string::npos) << library << " in\n" << loaded;
+  }
+}
+
 }  // namespace
 }  // namespace bandscope::testing

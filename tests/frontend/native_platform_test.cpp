@@ -1,6 +1,6 @@
 // What the native platform gives the machine: font files read compressed or plain,
-// the machine started with the host's font, free space and program folder, and a
-// failed hand-over to another program.
+// the machine started with the host's font, free space and program folder, where the
+// programs bandscope hands over to stand, and a failed hand-over.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -101,6 +101,35 @@ TEST_F(NativePlatform, StartsTheMachineWithTheHostsFontFreeSpaceAndProgramFolder
   EXPECT_TRUE(fs::is_regular_file(machine.programFolder / program_invocation_short_name))
       << machine.programFolder;
   ResetMachine();
+}
+
+TEST(RunningProgram, AProgramInstalledInLibexecHasTheCommandsFolderAsItsOwn) {
+  const struct {
+    const char* executableFolder;
+    const char* commandFolder;
+  } cases[] = {
+      {"/usr/libexec/bandscope", "/usr/bin"},
+      {"/opt/x/libexec/bandscope", "/opt/x/bin"},
+      {"/opt/x/libexec/../libexec/bandscope", "/opt/x/bin"},
+      {"/usr/bin", "/usr/bin"},
+      {"/work/build", "/work/build"},
+      {"/usr/libexec/other", "/usr/libexec/other"},
+      {"/libexec/bandscope", "/bin"},
+      {"/srv/bandscope", "/srv/bandscope"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CommandFolderOf(c.executableFolder), fs::path(c.commandFolder)) << c.executableFolder;
+  }
+}
+
+TEST_F(NativePlatform, AHandedOverProgramIsBesideTheCommandOrInItsLibexecFolder) {
+  ASSERT_FALSE(dir_.empty());
+  const fs::path bin = dir_ / "bin";
+  fs::create_directories(bin);
+  EXPECT_EQ(CompanionProgramIn(bin, "bandscope-window"),
+            dir_ / "libexec" / "bandscope" / "bandscope-window");
+  std::ofstream(bin / "bandscope-window") << "#!/bin/sh\n";
+  EXPECT_EQ(CompanionProgramIn(bin, "bandscope-window"), bin / "bandscope-window");
 }
 
 TEST_F(NativePlatform, AFailedHandOverReturnsTheReasonAndTheProcessGoesOn) {

@@ -1,5 +1,6 @@
-// `cmake --install` into a temporary prefix: the files land in their places and the
-// installed program runs headless from another directory, finding its help file.
+// `cmake --install` into a temporary prefix: the files land in their places, the
+// installed program runs headless from another directory, finding its help file, and
+// hands the window and the subcommands to the programs installed beside it.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <regex>
 #include <set>
 
+#include "frontend/sdl/window_runner.h"
 #include "program_run.h"
 
 namespace bandscope::testing {
@@ -112,6 +114,20 @@ TEST_F(InstallTest, RunsHeadlessFromAnotherDirectory) {
   const ProgramRun version = RunIn(Elsewhere(), program, "--version");
   EXPECT_EQ(version.out, "bandscope " BANDSCOPE_VERSION "\n");
 }
+
+#if BANDSCOPE_WITH_SDL
+TEST_F(InstallTest, TheInstalledCommandHandsTheWindowToItsOwnProgram) {
+  ASSERT_EQ(installed_.status, 0) << installed_.err;
+  EXPECT_TRUE(fs::is_regular_file(Prefix() / "libexec/bandscope/bandscope-window"));
+  // Without a display the window program itself answers, with its message and status.
+  const ProgramRun run =
+      RunIn(Elsewhere(), "env", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" +
+                                    (Prefix() / "bin/bandscope").string() + "' --scale 3");
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_EQ(run.err, std::string(kNoDisplayMessage) + "\n");
+  EXPECT_EQ(run.out, "");
+}
+#endif
 
 TEST_F(InstallTest, InstalledProgramDrawsAPrintout) {
   ASSERT_EQ(installed_.status, 0) << installed_.err;
