@@ -65,7 +65,8 @@ void EditPalette(AppState& state) {
   };
 
   for (bool editing = true; editing;) {
-    switch (ReadMenuKey(MenuReadMode::kMenu)) {
+    const ShapeView<PaletteSlots> view({.slot = slot, .colour = colour});
+    switch (ReadMenuKey(MenuReadMode::kMenu, view)) {
       case key::kRight:
         setColour(colour + 1);
         break;

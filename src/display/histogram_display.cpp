@@ -53,7 +53,9 @@ void RunHistogramDisplay(AppState& state, HistogramScreen& screen) {
   DrawCursorLabels(state, screen);
   ShowStatistics(state, state.histogramCache.statistics);
   for (;;) {
-    switch (ReadActionKey(ActionReadMode::kHistogramCursor)) {
+    const ShapeView<HistogramLines> view({.kind = HistogramLines::Kind::kCursor,
+                                          .leftBin = state.stretchLeftBin});
+    switch (ReadActionKey(ActionReadMode::kHistogramCursor, view)) {
       case key::kRight:
         MoveCursorRight(state, screen);
         break;

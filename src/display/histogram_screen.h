@@ -13,6 +13,7 @@
 #include "machine/video.h"
 #include "screen/answers.h"
 #include "screen/graphics_services.h"
+#include "screen/screen_view.h"
 #include "screen/text_services.h"
 #include "state/app_state.h"
 
@@ -24,6 +25,8 @@ inline constexpr int kAxisHeight = 256;
 inline constexpr int kFirstBarColumn = 65;   // bin 1
 inline constexpr int kLastBarColumn = 575;   // bin 256
 inline constexpr int kReadoutRow = 23;
+// The bottom frame row of the manual stretch's colour bar under the chart.
+inline constexpr int kColourBarBottomRow = 339;
 
 // Colours of a bar: its bottom pixel on the baseline, then the rest.
 using BarColours = std::array<std::int16_t, 2>;
@@ -40,6 +43,22 @@ inline constexpr const PaletteRegisters& kDefaultPaletteTable = kStandardPalette
 
 constexpr int BarColumn(int bin) { return 63 + 2 * bin; }
 constexpr int GapColumn(int bin) { return 64 + 2 * bin; }
+
+// Where a pointer names a bin: its bar and gap columns, from the top of the axis down to
+// the colour bar of the manual stretch under the chart (screen rows from 1).
+inline constexpr ScreenBox kBinColumns = {BarColumn(1), kHistogramBaseRow - kAxisHeight,
+                                          GapColumn(kBinCount), kColourBarBottomRow};
+// The bin whose bar or gap column is pixel column x; x must lie in kBinColumns.
+constexpr int BinAtColumn(int x) { return (x - BarColumn(0)) / 2; }
+
+// The lines of a histogram screen as its key loop stands at a wait: the cursor (the
+// histogram display), the mask line, or the two lines of the linear stretch.
+struct HistogramLines {
+  enum class Kind { kCursor, kMaskLine, kStretchLines };
+  Kind kind = Kind::kCursor;
+  int leftBin = 1;  // the cursor, the mask line or the left line
+  int rightBin = kBinCount;
+};
 
 // Where the cursor and the boundary lines stand during one visit of the screen, and
 // the percentages of the regions they bound. The left line's bin is the state's

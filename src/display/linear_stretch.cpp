@@ -35,7 +35,10 @@ void ApplyStretch(AppState& state, const HistogramScreen& screen, Answer answer)
 void RunLinearStretch(AppState& state, HistogramScreen& screen) {
   DrawStretchLabels(state, screen);
   for (;;) {
-    switch (ReadMenuKey(MenuReadMode::kLinearStretch)) {
+    const ShapeView<HistogramLines> view({.kind = HistogramLines::Kind::kStretchLines,
+                                          .leftBin = state.stretchLeftBin,
+                                          .rightBin = screen.rightBin});
+    switch (ReadMenuKey(MenuReadMode::kLinearStretch, view)) {
       case key::kCapsRight:
         MoveRightLineRight(state, screen);
         break;

@@ -16,7 +16,6 @@ constexpr int kHelpTopic = 31;
 
 // The colour bar under the chart: grey level g in columns 65 + 2g and 66 + 2g, rows
 // 316..338, framed on rows 315 and 339 and columns 64 and 576.
-constexpr int kColourBarBottomRow = 339;
 constexpr int kColourBarTopFrameRow = 315;
 constexpr int kColourBarHeight = 23;
 constexpr int kFrameSideHeight = 24;
@@ -229,7 +228,13 @@ void ManualStretch::Run() {
   cursorBin_ = lutStepCount_ > 0 ? lutSteps_[0] : 1;
   DrawCursor();
   for (;;) {
-    switch (ReadMenuKey(MenuReadMode::kManualStretch)) {
+    const ShapeView<ManualStretchCursor> view(
+        {.cursorBin = cursorBin_,
+         .stepIndex = stepIndex_,
+         .steps = std::span<const std::int16_t>(lutSteps_).first(
+             static_cast<std::size_t>(lutStepCount_)),
+         .slot = PaintColour()});
+    switch (ReadMenuKey(MenuReadMode::kManualStretch, view)) {
       case key::kRight:
         MoveCursorTo(cursorBin_ == kBinCount ? 1 : cursorBin_ + 1);
         break;

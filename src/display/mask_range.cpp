@@ -23,7 +23,9 @@ void DrawMaskLabels(const AppState& state, const HistogramScreen& screen) {
 void RunMaskRange(AppState& state, HistogramScreen& screen) {
   DrawMaskLabels(state, screen);
   for (;;) {
-    const std::uint8_t pressed = ReadActionKey(ActionReadMode::kMaskRange);
+    const ShapeView<HistogramLines> view({.kind = HistogramLines::Kind::kMaskLine,
+                                          .leftBin = state.stretchLeftBin});
+    const std::uint8_t pressed = ReadActionKey(ActionReadMode::kMaskRange, view);
     switch (pressed) {
       case key::kRight:
         MoveMaskLineRight(state, screen);

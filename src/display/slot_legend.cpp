@@ -10,7 +10,18 @@ constexpr int kLegendByteColumn = 73;  // pixel columns 584..599
 constexpr int kLegendBottomRow = 288;
 constexpr int kRowsPerSlot = 16;
 constexpr int kMarkerColumns[] = {582, 601};
+constexpr int kLegendLeftColumn = 8 * kLegendByteColumn;
+constexpr int kLegendWidth = 16;
 }  // namespace
+
+int SlotAt(int x, int y) {
+  const int rowsUp = kLegendBottomRow - y;
+  if (x < kLegendLeftColumn || x >= kLegendLeftColumn + kLegendWidth || rowsUp < 0 ||
+      rowsUp >= kRowsPerSlot * kSlotCount) {
+    return -1;
+  }
+  return rowsUp / kRowsPerSlot;
+}
 
 void DrawSlotLegend(int page) {
   DrawLutBar(page, kLegendByteColumn, RowOffset(kLegendBottomRow), kGreyRampTable);

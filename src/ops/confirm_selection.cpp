@@ -59,7 +59,7 @@ class RectangleOutline {
 
 Confirmation ConfirmRectangle(AppState& state, const SelectionCorners& corners) {
   Confirmation result;
-  if (corners.x2 - corners.x1 <= kArmEnd || corners.y2 - corners.y1 <= kArmEnd) {
+  if (!RectangleLargeEnough(corners)) {
     Beep();
     return result;
   }
@@ -78,6 +78,10 @@ Confirmation ConfirmRectangle(AppState& state, const SelectionCorners& corners) 
 }
 
 }  // namespace
+
+bool RectangleLargeEnough(const SelectionCorners& corners) {
+  return corners.x2 - corners.x1 > kArmEnd && corners.y2 - corners.y1 > kArmEnd;
+}
 
 Confirmation ConfirmSelection(AppState& state, const SelectionCorners& corners, int kind, int n,
                               int& transectCount) {

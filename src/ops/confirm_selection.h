@@ -22,6 +22,10 @@ struct Confirmation {
   bool quit = false;
 };
 
+// A rectangle of at least 7 x 7 pixels with corner 2 below and right of corner 1: the
+// only one the confirmation outlines.
+bool RectangleLargeEnough(const SelectionCorners& corners);
+
 // Rectangle: refuses one smaller than 7 x 7 (or with corner 2 not below and right of
 // corner 1) with a beep; otherwise outlines it until Space (neither flag), Enter
 // (accepted) or Esc (quit). Line: the transect over the n steps (see transect.h).

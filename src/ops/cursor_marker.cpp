@@ -93,11 +93,19 @@ bool HasDisplayedPixels(const DisplayArea& area) {
   return area.lastLine >= area.firstLine && area.lastPixel >= area.firstPixel;
 }
 
-void ClampToDisplayed(const DisplayArea& area, int& x, int& y) {
+ScreenBox DisplayedPixels(const DisplayArea& area) {
   const int lines = area.lastLine - area.firstLine + 1;
   const int pixels = area.lastPixel - area.firstPixel + 1;
-  x = std::clamp(x, static_cast<int>(area.areaLeft), area.areaLeft + pixels - 1);
-  y = std::clamp(y, area.areaTop + 1, area.areaTop + lines);
+  return {.left = area.areaLeft,
+          .top = area.areaTop + 1,
+          .right = area.areaLeft + pixels - 1,
+          .bottom = area.areaTop + lines};
+}
+
+void ClampToDisplayed(const DisplayArea& area, int& x, int& y) {
+  const ScreenBox box = DisplayedPixels(area);
+  x = std::clamp(x, box.left, box.right);
+  y = std::clamp(y, box.top, box.bottom);
 }
 
 void CursorMarker(const RowOffsets& rowOffsets, const DisplayArea& area, int& x, int& y,

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "screen/screen_view.h"
 #include "state/app_state.h"
 
 namespace bandscope {
@@ -50,6 +51,8 @@ bool ConfineCursor(const DisplayArea& area, int& x, int& y, int drawnX, int draw
                    int pixels);
 // False when the displayed part holds no pixel at all.
 bool HasDisplayedPixels(const DisplayArea& area);
+// The displayed pixels on the screen: the box a cursor or corner may stand in.
+ScreenBox DisplayedPixels(const DisplayArea& area);
 // Moves (x, y) onto the nearest displayed pixel; the area must have one.
 void ClampToDisplayed(const DisplayArea& area, int& x, int& y);
 

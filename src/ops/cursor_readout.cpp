@@ -5,6 +5,7 @@
 #include "machine/video.h"
 #include "ops/cursor_marker.h"
 #include "ops/operation_help.h"
+#include "ops/pointer_shapes.h"
 #include "ops/readout_boxes.h"
 #include "screen/graphics_services.h"
 #include "screen/image_store.h"
@@ -48,7 +49,15 @@ void CursorReadout(AppState& state) {
   CursorMarker(state.rowOffsets, state.displayArea, x, y, marker, kMarkerDraw, kMarkerCross);
 
   for (;;) {
-    const std::uint8_t code = ReadActionKey(ActionReadMode::kCursor);
+    const ScreenBox box = DisplayedPixels(state.displayArea);
+    const ShapeView<CursorGrid> view({.left = box.left,
+                                      .top = box.top,
+                                      .columns = box.right - box.left + 1,
+                                      .rows = box.bottom - box.top + 1,
+                                      .column = x - box.left,
+                                      .row = y - box.top,
+                                      .largeStep = kLargeStep});
+    const std::uint8_t code = ReadActionKey(ActionReadMode::kCursor, view);
     bool moved = true;
     switch (code) {
       case key::kUp: y -= 1; break;

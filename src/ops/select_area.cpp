@@ -8,6 +8,7 @@
 #include "ops/confirm_selection.h"
 #include "ops/cursor_marker.h"
 #include "ops/operation_help.h"
+#include "ops/pointer_shapes.h"
 #include "ops/zoom_figures.h"
 #include "screen/graphics_services.h"
 #include "screen/key_input.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr std::int16_t kAreaModeRatioSquare = 4;
 constexpr int kHelpTopicBase = 31;  // the help page of area mode m is m + 31
-constexpr int kLargeStep = 20;
 // The scattergram square that band ratio marks its rectangle on.
 constexpr DisplayArea kScatterSquare = {1, 256, 1, 256, 191, 31, 0, 0};
 
@@ -34,7 +34,7 @@ struct ArrowMove {
 std::optional<ArrowMove> MoveOf(std::uint8_t code) {
   const std::optional<ArrowKey> arrow = DecodeArrow(code);
   if (!arrow) return std::nullopt;
-  const int step = arrow->capsLock ? kLargeStep : 1;
+  const int step = arrow->capsLock ? kCornerLargeStep : 1;
   ArrowMove move{.secondCorner = arrow->scrollLock};
   switch (arrow->arrow) {
     case Arrow::kUp: move.dy = -step; break;
@@ -97,7 +97,9 @@ std::optional<SelectionCorners> MarkArea(AppState& state, std::int16_t areaMode,
   int transectCount = 0;
 
   for (;;) {
-    const std::uint8_t code = ReadActionKey(ActionReadMode::kCorners);
+    const ShapeView<MarkedCorners> view(
+        {.kind = kind, .corners = c, .bounds = DisplayedPixels(state.displayArea)});
+    const std::uint8_t code = ReadActionKey(ActionReadMode::kCorners, view);
     bool firstMoved = false;
     if (code == key::kEsc) {
       markers.Erase();

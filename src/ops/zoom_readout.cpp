@@ -5,6 +5,7 @@
 
 #include "machine/video.h"
 #include "ops/cursor_marker.h"
+#include "ops/pointer_shapes.h"
 #include "ops/readout_boxes.h"
 #include "screen/graphics_services.h"
 #include "screen/image_store.h"
@@ -118,7 +119,18 @@ void ZoomReadout(const AppState& state, const ZoomView& view) {
   DrawCursor(state, cursor);
 
   for (;;) {
-    const std::uint8_t code = ReadActionKey(ActionReadMode::kCursor);
+    const int firstColumn = view.x1 - state.displayArea.originLeft;
+    const int firstLine = view.y1 - state.displayArea.originTop;
+    const ShapeView<CursorGrid> grid({.left = view.leftCol * kGroupPixels,
+                                      .top = view.topRow,
+                                      .cellWidth = view.factorX,
+                                      .cellHeight = view.factorY,
+                                      .columns = view.width,
+                                      .rows = view.height,
+                                      .column = cursor.column - firstColumn,
+                                      .row = cursor.line - firstLine,
+                                      .largeStep = kLargeStep});
+    const std::uint8_t code = ReadActionKey(ActionReadMode::kCursor, grid);
     switch (code) {
       case key::kUp: MoveCursor(state, view, cursor, 0, -1); break;
       case key::kDown: MoveCursor(state, view, cursor, 0, 1); break;

@@ -137,9 +137,34 @@ std::optional<std::uint8_t> Accept(const KeyRule& rule, const KeyEvent& event) {
                     .scrollLock = event.toggles.scroll && (rule.scrollArrows & bit) != 0});
 }
 
-std::uint8_t ReadKey(const KeyRule& rule) {
+// The program is single-threaded and waits in one reader at a time: this is that wait.
+KeyWait& WaitInProgress() {
+  static KeyWait wait;
+  return wait;
+}
+
+// Publishes a wait for as long as the reader waits, also when the session ends in it.
+class PublishedWait {
+ public:
+  explicit PublishedWait(const KeyWait& wait) : saved_(WaitInProgress()) {
+    WaitInProgress() = wait;
+  }
+  ~PublishedWait() { WaitInProgress() = saved_; }
+  PublishedWait(const PublishedWait&) = delete;
+  PublishedWait& operator=(const PublishedWait&) = delete;
+
+ private:
+  KeyWait saved_;
+};
+
+KeyEvent WaitKeyIn(const KeyWait& wait) {
+  const PublishedWait published(wait);
+  return TheMachine().keyboard.WaitKey();
+}
+
+std::uint8_t ReadKey(const KeyRule& rule, const KeyWait& wait) {
   for (;;) {
-    if (const auto result = Accept(rule, TheMachine().keyboard.WaitKey())) return *result;
+    if (const auto result = Accept(rule, WaitKeyIn(wait))) return *result;
     ReportEvent("key refused");
     Beep();
   }
@@ -157,11 +182,10 @@ void Echo(std::uint8_t c, int row, int column, PageAttr pageAttr) {
 void ReadField(int startColumn, int row, int endColumn, PageAttr pageAttr,
                std::span<std::uint8_t> buffer) {
   if (buffer.empty()) return;
-  Keyboard& keyboard = TheMachine().keyboard;
   const int page = pageAttr >> 8;
 
   if (endColumn == startColumn) {
-    buffer[0] = keyboard.WaitKey().press.charCode;
+    buffer[0] = WaitKeyIn({.reader = KeyReader::kSingleKey}).press.charCode;
     Echo(buffer[0], row, startColumn, pageAttr);
     return;
   }
@@ -177,7 +201,7 @@ void ReadField(int startColumn, int row, int endColumn, PageAttr pageAttr,
 
   restart();
   for (;;) {
-    const std::uint8_t c = keyboard.WaitKey().press.charCode;
+    const std::uint8_t c = WaitKeyIn({.reader = KeyReader::kField}).press.charCode;
     if (c >= kFirstPrintable && c <= kLastPrintable) {
       if (typed >= width) {
         restart();
@@ -215,11 +239,22 @@ std::optional<ArrowKey> DecodeArrow(std::uint8_t code) {
 }
 
 std::uint8_t ReadMenuKey(MenuReadMode mode) {
-  return ReadKey(MenuRule(mode));
+  return ReadKey(MenuRule(mode), {.reader = KeyReader::kMenuKey, .menuMode = mode});
 }
 
 std::uint8_t ReadActionKey(ActionReadMode mode) {
-  return ReadKey(ActionRule(mode));
+  return ReadKey(ActionRule(mode), {.reader = KeyReader::kActionKey, .actionMode = mode});
 }
+
+std::uint8_t ReadMenuKey(MenuReadMode mode, const ScreenView& view) {
+  return ReadKey(MenuRule(mode), {.reader = KeyReader::kMenuKey, .menuMode = mode, .view = &view});
+}
+
+std::uint8_t ReadActionKey(ActionReadMode mode, const ScreenView& view) {
+  return ReadKey(ActionRule(mode),
+                 {.reader = KeyReader::kActionKey, .actionMode = mode, .view = &view});
+}
+
+const KeyWait& CurrentKeyWait() { return WaitInProgress(); }
 
 }  // namespace bandscope

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "machine/hardware_types.h"
+#include "screen/screen_view.h"
 #include "screen/text_services.h"
 
 namespace bandscope {
@@ -83,8 +84,25 @@ enum class ActionReadMode {
 void ReadField(int startColumn, int row, int endColumn, PageAttr pageAttr,
                std::span<std::uint8_t> buffer);
 
-// Wait for a key the mode accepts, beeping at the others.
+// Wait for a key the mode accepts, beeping at the others. A screen with something to
+// point at passes a view of itself, published for the wait.
 std::uint8_t ReadMenuKey(MenuReadMode mode);
 std::uint8_t ReadActionKey(ActionReadMode mode);
+std::uint8_t ReadMenuKey(MenuReadMode mode, const ScreenView& view);
+std::uint8_t ReadActionKey(ActionReadMode mode, const ScreenView& view);
+
+// The reader waiting for a key, for front-ends that turn a pointer into the keys of the
+// screen that waits. kSingleKey is ReadField's one-key answer, kField its line input.
+enum class KeyReader { kNone, kMenuKey, kActionKey, kSingleKey, kField };
+
+struct KeyWait {
+  KeyReader reader = KeyReader::kNone;
+  MenuReadMode menuMode = MenuReadMode::kAnyKey;        // for kMenuKey
+  ActionReadMode actionMode = ActionReadMode::kAnyKey;  // for kActionKey
+  const ScreenView* view = nullptr;                     // the screen's view, if it gave one
+};
+
+// The wait in progress while a key source is asked for a key; reader kNone otherwise.
+const KeyWait& CurrentKeyWait();
 
 }  // namespace bandscope

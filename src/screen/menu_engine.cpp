@@ -29,8 +29,20 @@ int ArrowTarget(const MenuLook& look, int item, std::uint8_t key) {
   return around(key == key::kUp ? item - 1 : item + 1);
 }
 
+int MenuItemAt(const MenuLook& look, int row, int column) {
+  for (std::size_t n = 0; n < look.items.size(); ++n) {
+    const MenuItemText& entry = look.items[n];
+    const int length = static_cast<int>(entry.text.size());
+    if (row == entry.row && column >= entry.column && column < entry.column + length) {
+      return static_cast<int>(n) + 1;
+    }
+  }
+  return 0;
+}
+
 MenuKey ReadMenuStep(const MenuLook& look, int& item, MenuReadMode readMode) {
-  const std::uint8_t key = ReadMenuKey(readMode);
+  const ShapeView<MenuShape> view({.look = &look, .item = item});
+  const std::uint8_t key = ReadMenuKey(readMode, view);
   if (key == key::kEnter) return MenuKey::kEnter;
   if (key == key::kEsc) return MenuKey::kEsc;
   if (key == key::kHelp) return MenuKey::kHelp;

@@ -35,10 +35,19 @@ struct MenuLook {
 
 enum class MenuKey { kMoved, kEnter, kEsc, kHelp, kOther };
 
+// What a menu waiting in ReadMenuStep shows: its look and the highlighted item.
+struct MenuShape {
+  const MenuLook* look = nullptr;
+  int item = 1;
+};
+
 void WriteMenuEntry(const MenuLook& look, int item, bool highlighted);
 
 // Where an arrow key leads from item; item itself for any other key.
 int ArrowTarget(const MenuLook& look, int item, std::uint8_t key);
+
+// The item whose text covers the text cell (row, column), or 0 for none.
+int MenuItemAt(const MenuLook& look, int row, int column);
 
 // Reads one menu key (ReadMenuKey in readMode). An arrow moves item and its highlight
 // (kMoved); Enter, Esc and H are the caller's to act on; any other key does nothing.

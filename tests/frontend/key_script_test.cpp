@@ -92,7 +92,14 @@ INSTANTIATE_TEST_SUITE_P(
         // A byte-order mark at the start is not a key.
         ParseCase{"\xEF\xBB\xBFq", {Key('q', 16)}},
         // Control characters typed into the file are their keys.
-        ParseCase{"\t\x1B\x08\x01", {Key(9, 15), Key(27, 1), Key(8, 14), Key(1, 30)}}));
+        ParseCase{"\t\x1B\x08\x01", {Key(9, 15), Key(27, 1), Key(8, 14), Key(1, 30)}},
+        // Pointer events stay events until the program waits for them.
+        ParseCase{"<Click 0 349><rightclick  639 0 ><DRAG 1 2 3 4><Wheel -3>",
+                  {PointerEvent{.kind = PointerEvent::Kind::kClick, .x = 0, .y = 349},
+                   PointerEvent{.kind = PointerEvent::Kind::kRightClick, .x = 639, .y = 0},
+                   PointerEvent{.kind = PointerEvent::Kind::kDrag, .x = 1, .y = 2, .toX = 3,
+                                .toY = 4},
+                   PointerEvent{.kind = PointerEvent::Kind::kWheel, .steps = -3}}}));
 
 struct ErrorCase {
   std::string script;
@@ -138,6 +145,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"<KP10>", 1, 1, "unknown key name"},
                       ErrorCase{"<Escape>", 1, 1, "unknown key name"},
                       ErrorCase{"<Shot>", 1, 1, "needs a snapshot name"},
+                      ErrorCase{"<Click 640 0>", 1, 1, "X 0..639, Y 0..349"},
+                      ErrorCase{"x<Click 10 350>", 1, 2, "X 0..639, Y 0..349"},
+                      ErrorCase{"<Click 10>", 1, 1, "<Click X Y> takes 2 numbers"},
+                      ErrorCase{"<Drag 1 2 3>", 1, 1, "<Drag X1 Y1 X2 Y2> takes 4"},
+                      ErrorCase{"<RightClick 1 b>", 1, 1, "takes 2 numbers"},
+                      ErrorCase{"<Wheel 0>", 1, 1, "not 0"},
+                      ErrorCase{"<Wheel>", 1, 1, "<Wheel N> takes 1 number"},
                       ErrorCase{"<Shot a.b>", 1, 1, "letters, digits"},
                       ErrorCase{"<Shot ../x>", 1, 1, "letters, digits"},
                       // Columns count characters, not bytes.
@@ -185,6 +199,26 @@ TEST(KeyPressForCharacter, EveryPrintableAsciiCharacterHasItsKey) {
   for (int c = ' '; c < 127; ++c) {
     EXPECT_NE(KeyPressForCharacter(static_cast<std::uint8_t>(c)).keyCode, 0)
         << "character " << static_cast<char>(c);
+  }
+}
+
+}  // namespace
+}  // namespace bandscope
+
+namespace bandscope {
+namespace {
+
+// What --record writes for a pointer event reads back as that event.
+TEST(PointerToken, ReadsBackAsTheSameEvent) {
+  for (const PointerEvent& event :
+       {PointerEvent{.kind = PointerEvent::Kind::kClick, .x = 17, .y = 349},
+        PointerEvent{.kind = PointerEvent::Kind::kRightClick, .x = 639, .y = 0},
+        PointerEvent{.kind = PointerEvent::Kind::kDrag, .x = 5, .y = 6, .toX = 600, .toY = 7},
+        PointerEvent{.kind = PointerEvent::Kind::kWheel, .steps = -12}}) {
+    const ParsedKeyScript parsed = ParseKeyScript(PointerToken(event));
+    ASSERT_FALSE(parsed.error) << PointerToken(event);
+    ASSERT_EQ(parsed.steps.size(), 1U);
+    EXPECT_EQ(parsed.steps[0], ScriptStep(event)) << PointerToken(event);
   }
 }
 

@@ -34,7 +34,8 @@ KeyPress HeadlessKeySource::NextKey() {
 // drive the program, and a missing file shows which snapshot failed.
 void HeadlessKeySource::TakeSnapshot(const ShotRequest& shot) const {
   std::string error;
-  if (!WriteSnapshot(shotsDir_, shot.name, TheMachine(), TheAppState(), error)) {
+  if (!WriteSnapshot(shotsDir_, shot.name, TheMachine(), TheAppState(),
+                     player_.LastPointerKeys(), error)) {
     std::cerr << "bandscope: snapshot " << shot.name << ": " << error << '\n';
   }
 }

@@ -44,7 +44,8 @@ std::string SnapshotPgm(const Video& video) {
 }
 
 bool WriteSnapshot(const std::filesystem::path& dir, const std::string& name,
-                   const Machine& machine, const AppState& state, std::string& error) {
+                   const Machine& machine, const AppState& state, int pointerKeys,
+                   std::string& error) {
   const Video& video = machine.video;
   std::vector<std::uint8_t> rgb(kScreenRgbBytes);
   RenderScreen(video, kSnapshotPhase, rgb);
@@ -52,7 +53,7 @@ bool WriteSnapshot(const std::filesystem::path& dir, const std::string& name,
                 error) ||
       !ReplaceFileWithBytes(dir / (name + ".txt"), SnapshotText(video), error) ||
       !ReplaceFileWithBytes(dir / (name + ".json"),
-                            SnapshotJson(machine, state).dump(kJsonIndent) + "\n", error)) {
+                            SnapshotJson(machine, state, pointerKeys).dump(kJsonIndent) + "\n", error)) {
     return false;
   }
   if (!video.IsGraphics()) return true;

@@ -11,10 +11,12 @@
 
 namespace bandscope {
 
-// Writes every file of the snapshot into dir, each one complete or not at all.
-// Returns false and sets error when a file cannot be written.
+// Writes every file of the snapshot into dir, each one complete or not at all;
+// pointerKeys as SnapshotJson takes it. Returns false and sets error when a file cannot
+// be written.
 bool WriteSnapshot(const std::filesystem::path& dir, const std::string& name,
-                   const Machine& machine, const AppState& state, std::string& error);
+                   const Machine& machine, const AppState& state, int pointerKeys,
+                   std::string& error);
 
 // 25 lines of 80 characters in UTF-8, each ending in a line feed.
 std::string SnapshotText(const Video& video);

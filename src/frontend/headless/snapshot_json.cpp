@@ -57,7 +57,7 @@ json AppStateJson(const AppState& state) {
   };
 }
 
-json SnapshotJson(const Machine& machine, const AppState& state) {
+json SnapshotJson(const Machine& machine, const AppState& state, int pointerKeys) {
   const Video& video = machine.video;
   const CursorPosition cursor = video.Cursor(video.DisplayedPage());
   const LockToggles& toggles = machine.keyboard.Toggles();
@@ -71,8 +71,7 @@ json SnapshotJson(const Machine& machine, const AppState& state) {
       {"attributes", AttributesJson(video)},
       {"state", AppStateJson(state)},
       {"status", machine.statusLine.Text()},
-      // No pointer event reaches this front-end, so none has become keys.
-      {"pointerKeys", 0},
+      {"pointerKeys", pointerKeys},
   };
 }
 

@@ -10,7 +10,9 @@
 
 namespace bandscope {
 
-nlohmann::ordered_json SnapshotJson(const Machine& machine, const AppState& state);
+// pointerKeys: how many key presses the last pointer event became.
+nlohmann::ordered_json SnapshotJson(const Machine& machine, const AppState& state,
+                                    int pointerKeys);
 
 // Every AppState field under its own name (records as arrays in field order); the
 // line buffer and the row-offset table are working storage and left out.

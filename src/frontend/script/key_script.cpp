@@ -57,6 +57,39 @@ constexpr NamedToggle kNamedToggles[] = {
 };
 
 constexpr std::string_view kShotWord = "shot";
+
+// The pointer words and the numbers each takes.
+struct PointerWord {
+  std::string_view name;  // lower case
+  std::string_view written;
+  PointerEvent::Kind kind;
+  int numbers;
+};
+
+constexpr PointerWord kPointerWords[] = {
+    {"click", "Click", PointerEvent::Kind::kClick, 2},
+    {"rightclick", "RightClick", PointerEvent::Kind::kRightClick, 2},
+    {"drag", "Drag", PointerEvent::Kind::kDrag, 4},
+    {"wheel", "Wheel", PointerEvent::Kind::kWheel, 1},
+};
+
+// Signed whole numbers separated by blanks; nothing when the text holds anything else.
+std::optional<std::vector<int>> Numbers(std::string_view text) {
+  std::vector<int> numbers;
+  std::size_t pos = 0;
+  for (;;) {
+    pos = text.find_first_not_of(' ', pos);
+    if (pos == std::string_view::npos) return numbers;
+    const std::size_t end = std::min(text.find(' ', pos), text.size());
+    int value = 0;
+    const char* first = text.data() + pos;
+    const char* last = text.data() + end;
+    const auto [stop, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc{} || stop != last) return std::nullopt;
+    numbers.push_back(value);
+    pos = end;
+  }
+}
 constexpr char32_t kByteOrderMark = 0xFEFF;
 
 std::string Lower(std::string_view text) {
@@ -167,6 +200,10 @@ class Parser {
         (lower.size() == kShotWord.size() || lower[kShotWord.size()] == ' ')) {
       return Shot(inside.substr(kShotWord.size()), steps);
     }
+    const std::string_view word = std::string_view(lower).substr(0, lower.find(' '));
+    for (const PointerWord& pointer : kPointerWords) {
+      if (pointer.name == word) return Pointer(pointer, inside.substr(word.size()), steps);
+    }
     const std::size_t star = lower.find('*');
     const std::string_view name = std::string_view(lower).substr(0, star);
     int repeat = 1;
@@ -184,6 +221,43 @@ class Parser {
     const auto action = NamedAction(name);
     if (!action) return Error("unknown key name <" + std::string(inside) + ">");
     steps.emplace_back(*action, repeat);
+    return std::nullopt;
+  }
+
+  std::optional<KeyScriptError> Pointer(const PointerWord& word, std::string_view rest,
+                                        std::vector<ScriptStep>& steps) {
+    const std::string usage = word.kind == PointerEvent::Kind::kWheel ? " N"
+                              : word.numbers == 4                    ? " X1 Y1 X2 Y2"
+                                                                     : " X Y";
+    const auto numbers = Numbers(rest);
+    if (!numbers || static_cast<int>(numbers->size()) != word.numbers) {
+      return Error("<" + std::string(word.written) + usage + "> takes " +
+                   std::to_string(word.numbers) + (word.numbers == 1 ? " number" : " numbers"));
+    }
+    const std::vector<int>& n = *numbers;
+    PointerEvent event{.kind = word.kind};
+    if (word.kind == PointerEvent::Kind::kWheel) {
+      if (n[0] == 0 || n[0] < -kMaxRepeat || n[0] > kMaxRepeat) {
+        return Error("<Wheel N> takes a number of steps from " + std::to_string(-kMaxRepeat) +
+                     " to " + std::to_string(kMaxRepeat) + ", not 0");
+      }
+      event.steps = n[0];
+    } else {
+      for (std::size_t i = 0; i < n.size(); ++i) {
+        const int limit = i % 2 == 0 ? kScreenWidth : kScreenHeight;
+        if (n[i] < 0 || n[i] >= limit) {
+          return Error("<" + std::string(word.written) + usage +
+                       "> is at screen coordinates: X 0..639, Y 0..349");
+        }
+      }
+      event.x = n[0];
+      event.y = n[1];
+      if (word.numbers == 4) {
+        event.toX = n[2];
+        event.toY = n[3];
+      }
+    }
+    steps.emplace_back(event);
     return std::nullopt;
   }
 
@@ -252,6 +326,19 @@ std::string KeyScriptError::Describe() const {
 }
 
 ParsedKeyScript ParseKeyScript(std::string_view text) { return Parser(text).Run(); }
+
+std::string PointerToken(const PointerEvent& event) {
+  const auto number = [](int n) { return " " + std::to_string(n); };
+  for (const PointerWord& word : kPointerWords) {
+    if (word.kind != event.kind) continue;
+    std::string text = "<" + std::string(word.written);
+    if (word.kind == PointerEvent::Kind::kWheel) return text + number(event.steps) + ">";
+    text += number(event.x) + number(event.y);
+    if (word.numbers == 4) text += number(event.toX) + number(event.toY);
+    return text + ">";
+  }
+  return {};
+}
 
 KeyPress KeypadKeyPress(KeypadKey key, bool numLock) {
   return KeypadPress(static_cast<char>('0' + key.digit % 10), numLock);

@@ -1,6 +1,7 @@
 // The key-script language of the headless front-end: plain characters are key
 // presses, <Name> and <Name*N> named keys, <CapsLock> and its kin flip a lock toggle,
-// <Shot NAME> asks for a snapshot and <# ...> is a comment. Parsing turns the text into
+// <Click X Y>, <RightClick X Y>, <Drag X1 Y1 X2 Y2> and <Wheel N> are pointer events
+// at screen coordinates, <Shot NAME> asks for a snapshot and <# ...> is a comment. Parsing turns the text into
 // steps, a repeat staying one step with its count; the key source
 // (script_player.h) plays them back one press at a time.
 #pragma once
@@ -16,6 +17,7 @@
 
 #include "machine/hardware_types.h"
 #include "machine/keyboard_layout.h"  // a plain character is KeyPressForCharacter's press
+#include "pointer/pointer_event.h"
 
 namespace bandscope {
 
@@ -34,7 +36,9 @@ struct ShotRequest {
   friend bool operator==(const ShotRequest&, const ShotRequest&) = default;
 };
 
-using ScriptAction = std::variant<KeyPress, KeypadKey, LockToggle, ShotRequest>;
+// A pointer event becomes keys only when its turn comes: the screen then waiting
+// decides which (pointer/pointer_translator.h).
+using ScriptAction = std::variant<KeyPress, KeypadKey, LockToggle, ShotRequest, PointerEvent>;
 
 // An action done count times in a row (<Down*5> is one step of count 5), so that a
 // parsed script takes memory in proportion to its text, whatever its repeat counts.
@@ -68,6 +72,9 @@ struct ParsedKeyScript {
 };
 
 ParsedKeyScript ParseKeyScript(std::string_view text);
+
+// The token that writes a pointer event: <Click 10 20>, <Drag 1 2 3 4>, <Wheel -2>.
+std::string PointerToken(const PointerEvent& event);
 
 // The press of the keypad's digit key (KeypadPress): with Num Lock on, the digit with
 // the keypad key's code; with it off, the navigation key of that keypad key (character

@@ -41,6 +41,11 @@ void ScriptPlayer::Append(std::vector<ScriptStep> steps) {
 }
 
 void ScriptPlayer::PlayUntilKey(const ShotTaker& takeShot) {
+  if (!pointerKeys_.empty()) return;
+  if (scriptToggles_) {
+    TheMachine().keyboard.Toggles() = *scriptToggles_;
+    scriptToggles_.reset();
+  }
   for (; next_ < steps_.size(); ++next_) {
     const ScriptStep& step = steps_[next_];
     // The same snapshot again at the same wait writes the same files, and a lock
@@ -57,6 +62,23 @@ void ScriptPlayer::PlayUntilKey(const ShotTaker& takeShot) {
 
 std::optional<KeyPress> ScriptPlayer::NextPress(const ShotTaker& takeShot) {
   PlayUntilKey(takeShot);
+  while (pointerKeys_.empty() && next_ < steps_.size()) {
+    const auto* pointer = std::get_if<PointerEvent>(&steps_[next_].action);
+    if (pointer == nullptr) break;
+    LockToggles& toggles = TheMachine().keyboard.Toggles();
+    const std::vector<KeyEvent> keys = translator_.Translate(*pointer, CurrentKeyWait(), toggles);
+    pointerKeys_.assign(keys.begin(), keys.end());
+    lastPointerKeys_ = static_cast<int>(keys.size());
+    if (!keys.empty()) scriptToggles_ = toggles;
+    ++next_;
+    PlayUntilKey(takeShot);
+  }
+  if (!pointerKeys_.empty()) {
+    const KeyEvent key = pointerKeys_.front();
+    pointerKeys_.pop_front();
+    TheMachine().keyboard.Toggles() = key.toggles;
+    return key.press;
+  }
   if (next_ == steps_.size()) return std::nullopt;
   const ScriptStep& step = steps_[next_];
   const KeyPress press = PressOf(step.action);

@@ -2,15 +2,19 @@
 // (the headless program, the web page). Toggles flip and snapshots are asked for when
 // the program next waits for a key, in script order, so a snapshot shows everything the
 // keys before it caused; a repeated key is pressed one press at a time, never laid out
-// in memory.
+// in memory. A pointer event becomes its keys when its turn comes, on the screen then
+// waiting; they are pressed with the toggles they need, and the script's own toggles
+// are back once they are played.
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <vector>
 
 #include "frontend/script/key_script.h"
+#include "pointer/pointer_translator.h"
 
 namespace bandscope {
 
@@ -31,10 +35,17 @@ class ScriptPlayer {
   // the script has no key left.
   std::optional<KeyPress> NextPress(const ShotTaker& takeShot);
 
+  // How many key presses the last pointer event became (0 before the first).
+  int LastPointerKeys() const { return lastPointerKeys_; }
+
  private:
   std::vector<ScriptStep> steps_;
   std::size_t next_ = 0;  // the step being played
   int pressed_ = 0;       // presses of that step already delivered
+  PointerTranslator translator_;
+  std::deque<KeyEvent> pointerKeys_;  // the keys of a pointer event still to press
+  std::optional<LockToggles> scriptToggles_;  // to put back once they are pressed
+  int lastPointerKeys_ = 0;
 };
 
 }  // namespace bandscope
