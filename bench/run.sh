@@ -1,61 +1,94 @@
 #!/bin/bash
-# Measures bandscope side by side with OpenCV and prints a Markdown report:
-#   - every kernel against OpenCV's nearest equivalent (bandscope_bench, Google Benchmark);
-#   - the headless program from start to its first key wait;
-#   - a recorded session of 100,000 keys over the samples (/usr/bin/time -v);
-#   - the peak resident memory of both runs;
-#   - the window front-end's processor time while it waits for a key, under Xvfb;
-#   - the web page in headless Chromium (bench/web.sh, built in BUILD_DIR-web).
+# Measures bandscope and prints the Markdown report of docs/performance.md ("Last run"),
+# every figure the median of several runs with the lowest and highest run in brackets:
+#   - the machine, and how loaded it was before and after;
+#   - every kernel against OpenCV's nearest equivalent, on the sample scene and on
+#     uniform random images (bandscope_bench, one process a run);
+#   - the headless program: processor time from start to its first key wait and its
+#     resident memory, beside an empty program's (bandscope_process_meter);
+#   - the recorded session of 100,002 keys: processor time, per key, resident memory;
+#   - sessions of 1,000,000 keys: resident memory, written as repeats and one by one;
+#   - the per-key latency of the recorded session by operation (bandscope_session_latency);
+#   - the window under Xvfb (bench/window.sh, built in BUILD_DIR-window) and the web page
+#     in headless Chromium (bench/web.sh, built in BUILD_DIR-web), each when present.
 # Usage: bench/run.sh [BUILD_DIR]   (default build-bench; configured and built here)
-# Needs: libbenchmark-dev, libopencv-dev, xvfb, /usr/bin/time (package time), and what
-# bench/web.sh needs.
+# RUNS=N sets how many runs each figure is the median of (default 5; bench/window.sh and
+# bench/web.sh take it too), START_RUNS=N how many starts (default 21).
+# Needs: libbenchmark-dev, libopencv-dev, and what bench/window.sh and bench/web.sh need.
 set -euo pipefail
 
 source_dir="$(cd "$(dirname "$0")/.." && pwd)"
 build_dir="$(realpath -m "${1:-$source_dir/build-bench}")"
-repetitions=5
-start_runs=20
-idle_seconds=10
+export RUNS="${RUNS:-5}"
+start_runs="${START_RUNS:-21}"
+load_before="$(cut -d' ' -f1-3 /proc/loadavg)"
 
 cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DBANDSCOPE_BENCH=ON \
   -DBANDSCOPE_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build_dir" -j"$(nproc)" --target bandscope bandscope_bench >/dev/null
+cmake --build "$build_dir" -j"$(nproc)" --target bandscope bandscope_bench \
+  bandscope_session_latency bandscope_process_meter >/dev/null
 program="$build_dir/bandscope"
+meter="$build_dir/bench/bandscope_process_meter"
 
 work="$(mktemp -d)"
-cleanup() {
-  [[ -n "${window_pid:-}" ]] && kill "$window_pid" 2>/dev/null || true
-  [[ -n "${xvfb_pid:-}" ]] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'rm -rf "$work"' EXIT
 cp "$source_dir"/assets/HLPINF.TXT "$source_dir"/assets/samples/* "$work"
 cd "$work"
 
-# A field of /usr/bin/time -v's report.
-time_field() { sed -n "s/^[[:space:]]*$1: //p" "$2"; }
+# "median (lowest-highest)" of the numbers on standard input, scaled by $1, with $2
+# decimals.
+spread() {
+  sort -g | awk -v scale="$1" -v digits="$2" '{ v[NR] = $1 * scale }
+    END { printf "%.*f (%.*f-%.*f)", digits, v[int((NR + 1) / 2)], digits, v[1], digits, v[NR] }'
+}
+# Column $1 of process_meter's lines (1 user, 2 system, 3 processor us, 4 peak KB).
+column() { awk -v c="$1" '{ print $c }' "$2"; }
 
-echo "## Kernels (microseconds per 512 x 256 image, median of $repetitions runs)"
-"$build_dir/bench/bandscope_bench" --benchmark_repetitions="$repetitions" \
-  --benchmark_report_aggregates_only=true --benchmark_color=false >bench.out 2>bench.err
-grep '^|' bench.out
+# Kernels: each run is a process of its own that times every kernel 5 times and keeps
+# the medians; the table gives, per kernel, the median over the runs of each time and of
+# the ratio, and the runs' lowest and highest ratio.
+for ((run = 0; run < RUNS; ++run)); do
+  "$build_dir/bench/bandscope_bench" --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true --benchmark_color=false 2>/dev/null |
+    grep '^| ' | grep -v '^| kernel |'
+done >kernels.rows
+echo "## Kernels (microseconds per 512 x 256 image; median of $RUNS runs, lowest-highest in brackets)"
+echo
+echo "| kernel | bandscope (us) | OpenCV | OpenCV (us) | ratio | runs at or under 0.9 |"
+echo "|---|---:|---|---:|---:|---:|"
+awk -F' [|] ' '
+  # The n numbers of list sorted into a[1..n]; returns n.
+  function sorted(list, a,   n, i, j, t) {
+    n = split(list, a, " ")
+    for (i = 2; i <= n; ++i) for (j = i; j > 1 && a[j - 1] + 0 > a[j] + 0; --j) {
+      t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
+    return n
+  }
+  function median(list,   a, n) { n = sorted(list, a); return a[int((n + 1) / 2)] }
+  function lowest(list,   a) { sorted(list, a); return a[1] }
+  function highest(list,   a, n) { n = sorted(list, a); return a[n] }
+  { kernel = substr($1, 3); ratio = $5; sub(/ [|]$/, "", ratio)
+    if (!(kernel in mine)) order[++count] = kernel
+    mine[kernel] = mine[kernel] " " $2; theirs[kernel] = theirs[kernel] " " $4
+    ratios[kernel] = ratios[kernel] " " ratio; opencv[kernel] = $3
+    ahead[kernel] += (ratio <= 0.9); runs[kernel]++ }
+  END { for (i = 1; i <= count; ++i) { k = order[i]
+    printf "| %s | %.1f | %s | %.1f | %.2f (%.2f-%.2f) | %d of %d |\n", k, median(mine[k]),
+      opencv[k], median(theirs[k]), median(ratios[k]), lowest(ratios[k]), highest(ratios[k]),
+      ahead[k], runs[k] } }' kernels.rows
 echo
 
-# Start: the empty script runs out at the title screen's key wait (exit status 3).
+# Start: the empty script runs out at the title screen's key wait (exit status 3), so a
+# run is the start, the wait reached and the exit. An empty program gives what the host
+# itself charges for starting a process.
 : >empty.keys
-for ((i = 0; i < start_runs; ++i)); do
-  t0=$(date +%s%N)
-  "$program" --headless --keys empty.keys --shots shots >/dev/null 2>&1 || [[ $? -eq 3 ]]
-  t1=$(date +%s%N)
-  echo $(((t1 - t0) / 1000))
-done | sort -n >start.times
-start_median_ms=$(awk '{v[NR] = $1} END {printf "%.1f", v[int((NR + 1) / 2)] / 1000}' start.times)
-/usr/bin/time -v "$program" --headless --keys empty.keys --shots shots >/dev/null 2>start.time || true
-start_rss=$(time_field "Maximum resident set size (kbytes)" start.time)
+"$meter" "$start_runs" "$program" --headless --keys empty.keys --shots shots >start.runs
+"$meter" "$start_runs" /bin/true >true.runs
 
 # The session: 200 rounds of 500 keys from the main menu, each loading SCENE_R, showing
 # it, moving the histogram's bin cursor 314 times, smoothing, and moving the cursor 150
 # times; one key passes the title screen and Esc ends the program.
+# (bench/hotspots/session_latency.cpp plays the same rounds.)
 round='<Enter>SCENE_R<Enter><Down*3><Enter>x<Down*4><Enter><Right*200><Left*114><Esc>'
 round+='<Down*6><Enter><Right><Enter>x<Right><Down*3><Enter><Right*100><Down*50><Esc>'
 {
@@ -63,48 +96,63 @@ round+='<Down*6><Enter><Right><Enter>x<Right><Down*3><Enter><Right*100><Down*50>
   for ((i = 0; i < 200; ++i)); do printf '%s\n' "$round"; done
   printf '<Esc>'
 } >session.keys
-if ! /usr/bin/time -v "$program" --headless --keys session.keys --shots shots >session.out 2>session.time ||
-  ! grep -q "Stop - Program terminated." session.out; then
+session_keys=100002  # one past the title screen, 200 rounds of 500, Esc
+if ! "$program" --headless --keys session.keys --shots shots | grep -q "Stop - Program terminated."; then
   echo "bench/run.sh: the recorded session did not end at the main menu" >&2
   exit 1
 fi
-session_elapsed=$(time_field "Elapsed (wall clock) time (h:mm:ss or m:ss)" session.time)
-session_user=$(time_field "User time (seconds)" session.time)
-session_system=$(time_field "System time (seconds)" session.time)
-session_rss=$(time_field "Maximum resident set size (kbytes)" session.time)
+"$meter" "$RUNS" "$program" --headless --keys session.keys --shots shots >session.runs
 
-# Idle: the window at the title screen, waiting for a key; processor time over
-# $idle_seconds s from /proc (user + system clock ticks).
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-sleep 1
-DISPLAY="$display" "$program" >/dev/null 2>&1 &
-window_pid=$!
-sleep 2
-ticks() { awk '{print $14 + $15}' "/proc/$window_pid/stat"; }
-before=$(ticks)
-sleep "$idle_seconds"
-after=$(ticks)
-idle_cpu_ms=$(((after - before) * 1000 / $(getconf CLK_TCK)))
+# A million keys, to show that memory does not grow with the session: in the histogram,
+# the bin cursor moved by ten repeats of 100,000; and a million presses written out one
+# by one (x, which the main menu refuses with a beep).
+{
+  printf ' <Enter>SCENE_R<Enter><Down*3><Enter>x<Down*4><Enter>'
+  for ((i = 0; i < 10; ++i)); do printf '<Right*100000>'; done
+  printf '<Esc><Esc>'
+} >repeats.keys
+{
+  printf ' '
+  head -c 1000000 /dev/zero | tr '\0' x
+  printf '<Esc>'
+} >written.keys
+"$meter" "$RUNS" "$program" --headless --keys repeats.keys --shots shots >repeats.runs
+"$meter" "$RUNS" "$program" --headless --keys written.keys --shots shots >written.runs
 
 cat <<REPORT
-## Whole program
+## The headless program (median of the runs, lowest-highest in brackets)
 
 | figure | value |
 |---|---|
-| headless start to the first key wait (median of $start_runs runs) | $start_median_ms ms |
-| peak resident memory at the first key wait | $start_rss KB |
-| session of 100,002 keys (200 rounds over SCENE_R): wall clock | $session_elapsed |
-| the same session: user / system processor time | $session_user s / $session_system s |
-| peak resident memory of the session | $session_rss KB |
-| window front-end waiting for a key, processor time over $idle_seconds s | $idle_cpu_ms ms |
+| start to the first key wait, processor time ($start_runs runs) | $(column 3 start.runs | spread 0.001 2) ms |
+| an empty program (/bin/true) started the same way, for comparison | $(column 3 true.runs | spread 0.001 2) ms |
+| resident memory at the first key wait | $(column 4 start.runs | spread 0.001 1) MB |
+| session of 100,002 keys (200 rounds over SCENE_R), processor time ($RUNS runs) | $(column 3 session.runs | spread 0.000001 3) s |
+| the same session, processor time per key | $(column 3 session.runs | spread "$(awk -v n=$session_keys 'BEGIN { print 1 / n }')" 2) us |
+| the same session, peak resident memory | $(column 4 session.runs | spread 0.001 1) MB |
+| 1,000,000 keys as repeats (10 x <Right*100000> in the histogram), peak resident memory | $(column 4 repeats.runs | spread 0.001 1) MB |
+| 1,000,000 keys written out one by one, peak resident memory | $(column 4 written.runs | spread 0.001 1) MB |
 
+REPORT
+
+"$build_dir/bench/bandscope_session_latency" "$RUNS" 200
+echo
+
+for section in window web; do
+  script="$source_dir/bench/$section.sh"
+  if [[ ! -x "$script" ]]; then
+    echo "bench/run.sh: no bench/$section.sh; its section is left out" >&2
+  elif ! "$script" "$build_dir-$section"; then
+    echo "bench/run.sh: bench/$section.sh failed; its section is left out" >&2
+  fi
+  echo
+done
+
+cat <<REPORT
 ## Machine
 
-- processor: $(lscpu | sed -n 's/^Model name:[[:space:]]*//p'), $(nproc) logical CPUs
+- processor: $(lscpu | sed -n 's/^Model name:[[:space:]]*//p'), $(nproc) logical CPUs; $(awk '/MemTotal/ { printf "%.0f GB", $2 / 1048576 }' /proc/meminfo) of memory
 - $(uname -sr); $(c++ --version | head -n 1); OpenCV $(pkg-config --modversion opencv4 2>/dev/null || echo '?')
-- build: Release (-O3), AVX2 versions chosen at run time where the processor has them; OpenCV held to one thread
+- build: Release (-O3 for the kernels), AVX2 versions chosen at run time where the processor has them; OpenCV held to one thread
+- load average (1, 5, 15 min) before the run: $load_before; after: $(cut -d' ' -f1-3 /proc/loadavg)
 REPORT
-echo
-"$source_dir/bench/web.sh" "$build_dir-web"
