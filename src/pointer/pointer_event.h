@@ -13,6 +13,9 @@ struct PointerEvent {
   int toX = 0;  // where a drag is released
   int toY = 0;
   int steps = 0;  // wheel steps, negative up
+  // A drag still pressed (a window's pointer moving with its button down): the screen
+  // follows it, but nothing is confirmed until the release.
+  bool held = false;
 
   friend bool operator==(const PointerEvent&, const PointerEvent&) = default;
 };

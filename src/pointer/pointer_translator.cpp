@@ -102,14 +102,10 @@ int BinAt(int x, int y) {
   return kBinColumns.Contains(x, ScreenRow(y)) ? std::min(BinAtColumn(x), kBinCount) : 0;
 }
 
-void HistogramKeys(KeySequence& keys, const PointerEvent& event, const HistogramLines& lines) {
-  if (!Points(event)) return;
-  const int pressed = BinAt(event.x, event.y);
-  if (pressed == 0) return;
+void HistogramKeys(KeySequence& keys, const PointerEvent& event, const HistogramLines& lines,
+                   bool rightLine) {
   const auto [x, y] = TargetPoint(event);
   const int target = std::clamp(BinAtColumn(x), 1, kBinCount);
-  const bool rightLine = lines.kind == HistogramLines::Kind::kStretchLines &&
-                         std::abs(pressed - lines.rightBin) < std::abs(pressed - lines.leftBin);
   // The lines of the linear stretch never meet; its right line's arrows are read with
   // Caps Lock on.
   const bool stretch = lines.kind == HistogramLines::Kind::kStretchLines;
@@ -225,6 +221,17 @@ std::vector<KeyEvent> PointerTranslator::Translate(const PointerEvent& event, co
   const bool marking = wait.reader == KeyReader::kActionKey &&
                        wait.actionMode == ActionReadMode::kCorners;
   if (!marking || event.kind == Kind::kRightClick) firstCorner_.reset();
+  const std::optional<bool> heldRightLine = std::exchange(heldRightLine_, std::nullopt);
+  const auto moveLine = [&](KeySequence& sequence, const PointerEvent& pointer,
+                            const HistogramLines& lines) {
+    const int pressed = BinAt(pointer.x, pointer.y);
+    if (!Points(pointer) || pressed == 0) return;
+    const bool rightLine = heldRightLine.value_or(
+        lines.kind == HistogramLines::Kind::kStretchLines &&
+        std::abs(pressed - lines.rightBin) < std::abs(pressed - lines.leftBin));
+    if (pointer.kind == Kind::kDrag && pointer.held) heldRightLine_ = rightLine;
+    HistogramKeys(sequence, pointer, lines, rightLine);
+  };
   if (wait.reader == KeyReader::kNone) return {};
   if (event.kind == Kind::kRightClick) {
     keys.Press(kEscPress);
@@ -254,9 +261,7 @@ std::vector<KeyEvent> PointerTranslator::Translate(const PointerEvent& event, co
         }
         break;
       case MenuReadMode::kLinearStretch:
-        if (const auto* lines = ShapeOf<HistogramLines>(wait.view)) {
-          HistogramKeys(keys, event, *lines);
-        }
+        if (const auto* lines = ShapeOf<HistogramLines>(wait.view)) moveLine(keys, event, *lines);
         break;
     }
     return keys.Take();
@@ -272,9 +277,7 @@ std::vector<KeyEvent> PointerTranslator::Translate(const PointerEvent& event, co
       break;
     case ActionReadMode::kHistogramCursor:
     case ActionReadMode::kMaskRange:
-      if (const auto* lines = ShapeOf<HistogramLines>(wait.view)) {
-        HistogramKeys(keys, event, *lines);
-      }
+      if (const auto* lines = ShapeOf<HistogramLines>(wait.view)) moveLine(keys, event, *lines);
       break;
     case ActionReadMode::kCorners:
       if (const auto* marked = ShapeOf<MarkedCorners>(wait.view)) MarkArea(keys, event, *marked);
@@ -312,6 +315,7 @@ void PointerTranslator::MarkArea(KeySequence& keys, const PointerEvent& event,
   }
   MoveCorner(keys, bounds, c.x1, c.y1, target.x1, target.y1, false);
   MoveCorner(keys, bounds, c.x2, c.y2, target.x2, target.y2, true);
+  if (event.held) return;
   // Confirmed only where the confirmation would show it: a transect of at least one step,
   // a rectangle the outline accepts.
   const bool confirmable = marked.kind == kKindRectangle

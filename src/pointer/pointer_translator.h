@@ -52,6 +52,8 @@ class PointerTranslator {
 
   // Area selection by two clicks: the first click's point until the second comes.
   std::optional<Point> firstCorner_;
+  // While a drag is held: whether it moves the linear stretch's right line.
+  std::optional<bool> heldRightLine_;
 };
 
 }  // namespace bandscope

@@ -304,6 +304,42 @@ TEST(PointerTranslator, ADragOrTwoClicksMarkTheCornersAndConfirmWhatTheScreenAcc
   }
 }
 
+// A window's drag is followed while held: corners move but nothing is confirmed until
+// the release, and the linear stretch keeps moving the line the drag took first even
+// when the other one comes nearer the press.
+TEST(PointerTranslator, AHeldDragIsFollowedAndConfirmedOnlyOnRelease) {
+  const ScreenBox bounds{64, 33, 575, 288};
+  const KeyWait corners{.reader = KeyReader::kActionKey, .actionMode = ActionReadMode::kCorners};
+  PointerTranslator translator;
+  SelectionCorners c{234, 117, 370, 185};
+  std::vector<KeyPress> others;
+  for (const bool held : {true, true, false}) {
+    const ShapeView<MarkedCorners> view({.kind = kKindRectangle, .corners = c, .bounds = bounds});
+    KeyWait shown = corners;
+    shown.view = &view;
+    PointerEvent drag = Drag(100, 50, held ? 200 : 300, held ? 150 : 200);
+    drag.held = held;
+    c = PlayCorners(c, translator.Translate(drag, shown, {}), others);
+  }
+  EXPECT_EQ(c.x2, 300);
+  EXPECT_EQ(c.y2, 201);
+  EXPECT_EQ(others, (std::vector<KeyPress>{kSpacePress, kEnterPress}));
+
+  // Pressed at 106, nearer the right line at 110; once that is at 130 the left is nearer.
+  StretchLines lines{100, 110};
+  for (const int to : {130, 125, 120}) {
+    const ShapeView<HistogramLines> view(
+        {.kind = HistogramLines::Kind::kStretchLines, .leftBin = lines.left, .rightBin = lines.right});
+    PointerEvent drag = Drag(BarColumn(106), 200, BarColumn(to), 200);
+    drag.held = to != 120;
+    lines.Play(translator.Translate(
+        drag, {.reader = KeyReader::kMenuKey, .menuMode = MenuReadMode::kLinearStretch, .view = &view},
+        {}));
+  }
+  EXPECT_EQ(lines.left, 100);
+  EXPECT_EQ(lines.right, 120);
+}
+
 TEST(PointerTranslator, TheReadoutCursorGoesToTheClickedCellOfItsGrid) {
   // A zoom of 4 x 3 screen pixels an image pixel, 30 x 20 cells from (100, 40).
   const CursorGrid grid{.left = 100, .top = 40, .cellWidth = 4, .cellHeight = 3, .columns = 30,

@@ -112,6 +112,10 @@ void KeyScriptWriter::Add(const KeyEvent& event) {
   }
 }
 
+void KeyScriptWriter::AddPointer(const PointerEvent& event) {
+  Append(PointerToken(event), false);
+}
+
 void KeyScriptWriter::AddToggle(bool now, bool& before, const char* name) {
   if (now == before) return;
   before = now;

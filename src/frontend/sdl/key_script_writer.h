@@ -3,7 +3,8 @@
 // the text that types it (characters as themselves, but `<` as <Lt> and the blank as
 // <Space>; named keys as <Enter>, <Up>, <KP8> ...), a lock toggle written where it
 // changes, a named key pressed again and again folded (<Down*3>), a line break after
-// each Enter.
+// each Enter. A mouse event is written as its pointer token (<Click X Y>, <Drag ...>),
+// never as the keys it became.
 //
 // A few presses have no text of their own in the language: Ctrl+H, Ctrl+I and Ctrl+M
 // (their key codes are not those of Backspace, Tab and Enter), Alt with a key, Shift+Tab,
@@ -20,6 +21,7 @@
 #include <string>
 
 #include "machine/hardware_types.h"
+#include "pointer/pointer_event.h"
 
 namespace bandscope {
 
@@ -27,6 +29,8 @@ class KeyScriptWriter {
  public:
   // Appends a press read with these toggles; all three are off before the first.
   void Add(const KeyEvent& event);
+  // Appends a pointer event as its token (<Click X Y> ...); it never folds.
+  void AddPointer(const PointerEvent& event);
 
   // The script so far.
   const std::string& Text() const { return text_; }

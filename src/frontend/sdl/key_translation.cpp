@@ -2,11 +2,15 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
 
+#include "frontend/sdl/picture_output.h"
 #include "machine/cp437.h"
 #include "machine/keyboard_layout.h"
+#include "machine/video.h"
 
 namespace bandscope {
 namespace {
@@ -199,6 +203,63 @@ LockToggles TogglesForKey(const LockToggles& locks, std::uint8_t keyCode, SDL_Ke
 
 LockToggles TogglesFromModState(SDL_Keymod mod) {
   return LockToggles{(mod & KMOD_CAPS) != 0, (mod & KMOD_NUM) != 0, (mod & KMOD_SCROLL) != 0};
+}
+
+std::optional<ScreenPoint> ScreenPointAt(int x, int y, int windowWidth, int windowHeight,
+                                         int outputWidth, int outputHeight, bool nearest) {
+  if (windowWidth <= 0 || windowHeight <= 0) return std::nullopt;
+  const SDL_Rect picture = PictureRect(outputWidth, outputHeight);
+  if (picture.w <= 0 || picture.h <= 0) return std::nullopt;
+  // Output pixels may be finer than the mouse's units (a high-density display).
+  const std::int64_t px = static_cast<std::int64_t>(x) * outputWidth / windowWidth - picture.x;
+  const std::int64_t py = static_cast<std::int64_t>(y) * outputHeight / windowHeight - picture.y;
+  std::int64_t sx = px * kGraphicsWidth / picture.w;
+  std::int64_t sy = py * kGraphicsHeight / picture.h;
+  const bool inside = px >= 0 && py >= 0 && sx < kGraphicsWidth && sy < kGraphicsHeight;
+  if (!inside && !nearest) return std::nullopt;
+  sx = std::clamp<std::int64_t>(sx, 0, kGraphicsWidth - 1);
+  sy = std::clamp<std::int64_t>(sy, 0, kGraphicsHeight - 1);
+  return ScreenPoint{static_cast<int>(sx), static_cast<int>(sy)};
+}
+
+std::optional<PointerEvent> MouseGestures::Press(std::uint8_t button,
+                                                 std::optional<ScreenPoint> at) {
+  if (!at) return std::nullopt;
+  if (button == SDL_BUTTON_RIGHT) {
+    return PointerEvent{.kind = PointerEvent::Kind::kRightClick, .x = at->x, .y = at->y};
+  }
+  if (button != SDL_BUTTON_LEFT) return std::nullopt;
+  pressed_ = at;
+  dragged_ = at;
+  return std::nullopt;
+}
+
+std::optional<PointerEvent> MouseGestures::Move(ScreenPoint at) {
+  if (!pressed_ || at == *dragged_) return std::nullopt;
+  dragged_ = at;
+  return PointerEvent{.kind = PointerEvent::Kind::kDrag,
+                      .x = pressed_->x,
+                      .y = pressed_->y,
+                      .toX = at.x,
+                      .toY = at.y,
+                      .held = true};
+}
+
+std::optional<PointerEvent> MouseGestures::Release(std::uint8_t button, ScreenPoint at) {
+  if (button != SDL_BUTTON_LEFT || !pressed_) return std::nullopt;
+  const ScreenPoint from = *pressed_;
+  const bool moved = *dragged_ != from || at != from;
+  pressed_.reset();
+  dragged_.reset();
+  if (!moved) return PointerEvent{.kind = PointerEvent::Kind::kClick, .x = from.x, .y = from.y};
+  return PointerEvent{
+      .kind = PointerEvent::Kind::kDrag, .x = from.x, .y = from.y, .toX = at.x, .toY = at.y};
+}
+
+std::optional<PointerEvent> MouseGestures::Wheel(const SDL_MouseWheelEvent& wheel) {
+  const int away = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
+  if (away == 0) return std::nullopt;
+  return PointerEvent{.kind = PointerEvent::Kind::kWheel, .steps = -away};
 }
 
 }  // namespace bandscope

@@ -1,6 +1,8 @@
 // Turns SDL keyboard events into the key presses of a PC keyboard: the PC key (scan)
 // code comes from the key's position, so a letter's key code is that of the letter on
 // a US keyboard whatever the layout; the character code comes from the typed text.
+// The mouse's buttons, motion and wheel become pointer events at screen coordinates,
+// which the pointer translator turns into keys.
 #pragma once
 
 #include <SDL.h>
@@ -11,6 +13,7 @@
 
 #include "machine/hardware_types.h"
 #include "machine/keyboard.h"
+#include "pointer/pointer_event.h"
 
 namespace bandscope {
 
@@ -37,5 +40,37 @@ LockToggles TogglesForKey(const LockToggles& locks, std::uint8_t keyCode, SDL_Ke
 
 // The lock toggles the keyboard itself reports.
 LockToggles TogglesFromModState(SDL_Keymod mod);
+
+struct ScreenPoint {
+  int x = 0;
+  int y = 0;
+
+  friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
+};
+
+// The screen point (640 x 350) shown at window point (x, y) of a window of windowWidth x
+// windowHeight in the units of its mouse events, whose output of outputWidth x
+// outputHeight pixels holds the picture where PictureRect puts it. Nothing on the black
+// bars, unless nearest asks for the nearest point of the picture.
+std::optional<ScreenPoint> ScreenPointAt(int x, int y, int windowWidth, int windowHeight,
+                                         int outputWidth, int outputHeight, bool nearest);
+
+// The pointer events of the mouse: a press and release of the left button at one point
+// is a click, with the pointer moved in between a drag (held while the button is down),
+// the right button a right click, the wheel its steps.
+class MouseGestures {
+ public:
+  // A press at a point of the picture (nothing: off the picture).
+  std::optional<PointerEvent> Press(std::uint8_t button, std::optional<ScreenPoint> at);
+  // The pointer at a point, clamped onto the picture.
+  std::optional<PointerEvent> Move(ScreenPoint at);
+  std::optional<PointerEvent> Release(std::uint8_t button, ScreenPoint at);
+  // Wheel steps: SDL's y grows away from the user, and the screen scrolls up that way.
+  static std::optional<PointerEvent> Wheel(const SDL_MouseWheelEvent& wheel);
+
+ private:
+  std::optional<ScreenPoint> pressed_;
+  std::optional<ScreenPoint> dragged_;  // where the held drag was last reported
+};
 
 }  // namespace bandscope

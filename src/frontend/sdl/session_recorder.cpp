@@ -15,6 +15,11 @@ void SessionRecorder::Record(const KeyEvent& event) {
   unsaved_ = true;
 }
 
+void SessionRecorder::RecordPointer(const PointerEvent& event) {
+  writer_.AddPointer(event);
+  unsaved_ = true;
+}
+
 std::string SessionRecorder::Script() const {
   return kOpening + writer_.Text();
 }

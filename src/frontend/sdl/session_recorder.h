@@ -13,6 +13,7 @@
 
 #include "frontend/sdl/key_script_writer.h"
 #include "machine/hardware_types.h"
+#include "pointer/pointer_event.h"
 
 namespace bandscope {
 
@@ -25,6 +26,8 @@ class SessionRecorder {
 
   // A key the program reads, with the toggles it is read with.
   void Record(const KeyEvent& event);
+  // A pointer event, written as its token: its keys are the translator's to give again.
+  void RecordPointer(const PointerEvent& event);
 
   // Writes the script (its opening comment and every key so far); false with error set
   // when the file cannot be written.

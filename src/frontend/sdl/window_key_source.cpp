@@ -13,6 +13,12 @@ namespace bandscope {
 KeyPress WindowKeySource::NextKey() {
   for (;;) {
     TakeQueuedEvents();
+    if (!pointerKeys_.empty() && !backlog_.CloseRequested()) {
+      const KeyEvent key = pointerKeys_.front();
+      pointerKeys_.pop_front();
+      TheMachine().keyboard.Toggles() = key.toggles;
+      return key.press;
+    }
     switch (NextKeyWaitStep(backlog_)) {
       case KeyWaitStep::kEndSession: throw SessionEnded{0};
       case KeyWaitStep::kHandleEvent:
@@ -65,6 +71,12 @@ std::optional<KeyPress> WindowKeySource::Handle(const SDL_Event& event) {
       exposed_ = true;
       return std::nullopt;
     case SDL_KEYDOWN: return KeyDown(event.key);
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEWHEEL:
+      if (const auto pointer = Mouse(event)) Point(*pointer);
+      return std::nullopt;
     case SDL_TEXTINPUT: {
       // Text that no key-down announced (an input method composed it).
       const auto c = TextCharacter(event.text.text);
@@ -97,6 +109,46 @@ std::optional<KeyPress> WindowKeySource::KeyDown(const SDL_KeyboardEvent& event)
     TheMachine().keyboard.Toggles() = TogglesForKey(locks, key->keyCode, held);
   }
   return key;
+}
+
+std::optional<PointerEvent> WindowKeySource::Mouse(const SDL_Event& event) {
+  if (event.type == SDL_MOUSEWHEEL) return MouseGestures::Wheel(event.wheel);
+  // A touch screen's taps and drags arrive as these same mouse events.
+  SDL_Window* window = SDL_GetWindowFromID(
+      event.type == SDL_MOUSEMOTION ? event.motion.windowID : event.button.windowID);
+  if (window == nullptr) return std::nullopt;
+  int width = 0;
+  int height = 0;
+  int outputWidth = 0;
+  int outputHeight = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  if (SDL_Renderer* renderer = SDL_GetRenderer(window)) {
+    SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+  } else {
+    SDL_GetWindowSizeInPixels(window, &outputWidth, &outputHeight);
+  }
+  const auto at = [&](int x, int y, bool nearest) {
+    return ScreenPointAt(x, y, width, height, outputWidth, outputHeight, nearest);
+  };
+  if (event.type == SDL_MOUSEBUTTONDOWN) {
+    return gestures_.Press(event.button.button, at(event.button.x, event.button.y, false));
+  }
+  const bool released = event.type == SDL_MOUSEBUTTONUP;
+  const auto point = released ? at(event.button.x, event.button.y, true)
+                              : at(event.motion.x, event.motion.y, true);
+  if (!point) return std::nullopt;
+  if (released) return gestures_.Release(event.button.button, *point);
+  if ((event.motion.state & SDL_BUTTON_LMASK) == 0) return std::nullopt;
+  return gestures_.Move(*point);
+}
+
+void WindowKeySource::Point(const PointerEvent& event) {
+  notice_.clear();
+  // A held drag is not written: its release is, and plays to the same place.
+  if (recorder_ != nullptr && !event.held) recorder_->RecordPointer(event);
+  const LockToggles locks = TogglesFromModState(SDL_GetModState());
+  const std::vector<KeyEvent> keys = translator_.Translate(event, CurrentKeyWait(), locks);
+  pointerKeys_.insert(pointerKeys_.end(), keys.begin(), keys.end());
 }
 
 void WindowKeySource::SyncTogglesAndTitle() {

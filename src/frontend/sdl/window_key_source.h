@@ -3,21 +3,26 @@
 // when the screen changed or a blink is due, keeps the lock toggles and the title
 // with the status line and the visual bell's flash current, writes the session's
 // record when due) and sleeps in the event wait between those moments. A close
-// request ends the session ahead of any keys queued before it.
+// request ends the session ahead of any keys queued before it. A mouse event becomes
+// the keys the pointer translator gives it on the screen then waiting; they are played
+// before any event that came after it, so a key pressed meanwhile waits behind them.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 
 #include "frontend/render/screen_renderer.h"
 #include "frontend/sdl/screen_presenter.h"
+#include "frontend/sdl/key_translation.h"
 #include "frontend/sdl/session_recorder.h"
 #include "frontend/sdl/visual_bell.h"
 #include "frontend/sdl/window_event_backlog.h"
 #include "machine/keyboard.h"
+#include "pointer/pointer_translator.h"
 
 namespace bandscope {
 
@@ -40,6 +45,10 @@ class WindowKeySource : public KeySource {
   void SleepUntilEventOrDue();
   std::optional<KeyPress> Handle(const SDL_Event& event);
   std::optional<KeyPress> KeyDown(const SDL_KeyboardEvent& event);
+  // The pointer event a mouse event completes, if any.
+  std::optional<PointerEvent> Mouse(const SDL_Event& event);
+  // Queues the keys of a pointer event and records the event.
+  void Point(const PointerEvent& event);
   void SyncTogglesAndTitle();
   void RedrawIfDue();
 
@@ -47,6 +56,9 @@ class WindowKeySource : public KeySource {
   VisualBell* visualBell_;
   SessionRecorder* recorder_;
   EventBacklog backlog_;
+  MouseGestures gestures_;
+  PointerTranslator translator_;
+  std::deque<KeyEvent> pointerKeys_;  // the keys of the last pointer event still to give
   std::optional<std::uint64_t> shownGeneration_;
   Uint64 shownBlinkStep_ = 0;
   bool exposed_ = true;

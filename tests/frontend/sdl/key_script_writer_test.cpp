@@ -194,6 +194,26 @@ TEST_F(KeyScriptWriterTest, FoldsRepeatsWritesToggleChangesAndBreaksLinesAfterEn
   }
 }
 
+// A pointer event is its token, between keys that still fold around it, and never folds.
+TEST_F(KeyScriptWriterTest, WritesPointerEventsAsTheirTokens) {
+  const KeyPress down{0, keycode::kDown};
+  const PointerEvent click{.kind = PointerEvent::Kind::kClick, .x = 12, .y = 34};
+  KeyScriptWriter writer;
+  writer.Add({down, {}});
+  writer.AddPointer(click);
+  writer.AddPointer(click);
+  writer.AddPointer({.kind = PointerEvent::Kind::kDrag, .x = 1, .y = 2, .toX = 3, .toY = 4});
+  writer.AddPointer({.kind = PointerEvent::Kind::kWheel, .steps = -2});
+  writer.Add({down, {}});
+  writer.Add({down, {}});
+  EXPECT_EQ(writer.Text(),
+            "<Down><Click 12 34><Click 12 34><Drag 1 2 3 4><Wheel -2><Down*2>");
+  const ParsedKeyScript parsed = ParseKeyScript(writer.Text());
+  ASSERT_FALSE(parsed.error) << parsed.error->Describe();
+  ASSERT_EQ(parsed.steps.size(), 6U);
+  EXPECT_EQ(parsed.steps[1], ScriptStep(click));
+}
+
 TEST_F(KeyScriptWriterTest, LongTypingIsBrokenIntoLinesThatStillPlayTheSameKeys) {
   KeyScriptWriter writer;
   const std::string typed(500, 'x');

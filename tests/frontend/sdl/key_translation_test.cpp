@@ -198,5 +198,64 @@ TEST(KeyTranslation, KeypadDigitsMatchTheKeyScriptsWithAndWithoutNumLock) {
   }
 }
 
+// The window's points through its scaling and its black bars: a window of 1280 x 700 at
+// scale 2, one of 1000 x 800 whose picture stands at scale 1 from (180, 225), and a
+// display whose pixels are twice as fine as the mouse's units.
+TEST(MousePoints, FollowTheWindowsScaleAndBlackBars) {
+  struct Case {
+    int x, y, windowWidth, windowHeight, outputWidth, outputHeight;
+    bool nearest;
+    std::optional<ScreenPoint> want;
+  };
+  for (const Case& c : {
+           Case{0, 0, 1280, 700, 1280, 700, false, ScreenPoint{0, 0}},
+           Case{1279, 699, 1280, 700, 1280, 700, false, ScreenPoint{639, 349}},
+           Case{641, 301, 1280, 700, 1280, 700, false, ScreenPoint{320, 150}},
+           Case{500, 100, 1000, 800, 1000, 800, false, std::nullopt},  // the bar above
+           Case{500, 100, 1000, 800, 1000, 800, true, ScreenPoint{320, 0}},
+           Case{500, 400, 1000, 800, 1000, 800, false, ScreenPoint{320, 175}},
+           Case{179, 400, 1000, 800, 1000, 800, false, std::nullopt},  // the bar on the left
+           Case{320, 175, 640, 350, 1280, 700, false, ScreenPoint{320, 175}},
+           Case{-5, 900, 1280, 700, 1280, 700, true, ScreenPoint{0, 349}},
+       }) {
+    EXPECT_EQ(ScreenPointAt(c.x, c.y, c.windowWidth, c.windowHeight, c.outputWidth,
+                            c.outputHeight, c.nearest),
+              c.want)
+        << c.x << ", " << c.y << " in " << c.windowWidth << " x " << c.windowHeight;
+  }
+}
+
+TEST(MouseGestures, MakeClicksDragsRightClicksAndWheelSteps) {
+  using Kind = PointerEvent::Kind;
+  MouseGestures mouse;
+  // Pressed and released in place: a click.
+  EXPECT_FALSE(mouse.Press(SDL_BUTTON_LEFT, ScreenPoint{10, 20}));
+  EXPECT_EQ(mouse.Release(SDL_BUTTON_LEFT, {10, 20}),
+            (PointerEvent{.kind = Kind::kClick, .x = 10, .y = 20}));
+  // Moved while held: held drags from the press, then the drag that ends it.
+  EXPECT_FALSE(mouse.Press(SDL_BUTTON_LEFT, ScreenPoint{10, 20}));
+  EXPECT_EQ(mouse.Move({30, 40}),
+            (PointerEvent{.kind = Kind::kDrag, .x = 10, .y = 20, .toX = 30, .toY = 40,
+                          .held = true}));
+  EXPECT_FALSE(mouse.Move({30, 40}));  // the same point again is no new event
+  EXPECT_EQ(mouse.Release(SDL_BUTTON_LEFT, {31, 41}),
+            (PointerEvent{.kind = Kind::kDrag, .x = 10, .y = 20, .toX = 31, .toY = 41}));
+  // Without a press on the picture, moves and releases are nothing.
+  EXPECT_FALSE(mouse.Press(SDL_BUTTON_LEFT, std::nullopt));
+  EXPECT_FALSE(mouse.Move({5, 5}));
+  EXPECT_FALSE(mouse.Release(SDL_BUTTON_LEFT, {5, 5}));
+  EXPECT_EQ(mouse.Press(SDL_BUTTON_RIGHT, ScreenPoint{7, 8}),
+            (PointerEvent{.kind = Kind::kRightClick, .x = 7, .y = 8}));
+  EXPECT_FALSE(mouse.Press(SDL_BUTTON_MIDDLE, ScreenPoint{7, 8}));
+
+  SDL_MouseWheelEvent wheel{};
+  wheel.y = 2;  // away from the user: up
+  EXPECT_EQ(MouseGestures::Wheel(wheel), (PointerEvent{.kind = Kind::kWheel, .steps = -2}));
+  wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+  EXPECT_EQ(MouseGestures::Wheel(wheel), (PointerEvent{.kind = Kind::kWheel, .steps = 2}));
+  wheel.y = 0;
+  EXPECT_FALSE(MouseGestures::Wheel(wheel));
+}
+
 }  // namespace
 }  // namespace bandscope

@@ -309,6 +309,47 @@ TEST_F(ProgramInWindow, ARecordedSessionPlaysHeadlessToTheSameScreen) {
       << text.str();
 }
 
+// The mouse through the window's scale: clicks on the title screen and on menu items
+// drive the program as their keys do, the record holds them as pointer tokens, and the
+// record plays headless to the same screen.
+TEST_F(ProgramInWindow, MouseClicksWorkTheMenusAndAreRecordedAsClicks) {
+  WriteImage(dir_, "SCENE");
+  const std::string id = Start({"--record", "session.keys"});
+  ASSERT_FALSE(id.empty());
+  // At scale 2 the screen point (x, y) is the window point (2x, 2y).
+  const auto click = [&](int x, int y) {
+    EXPECT_EQ(Xdotool({"mousemove", "--window", id, std::to_string(2 * x), std::to_string(2 * y),
+                       "click", "1"})
+                  .exitStatus,
+              0);
+  };
+  click(300, 300);                 // any key leaves the title screen
+  click(140, 91);                  // "Load image."
+  Keys({"s", "c", "e", "n", "e", "Return"});
+  EXPECT_TRUE(WaitForTitle(id, "bandscope - scene, 16 x 8")) << WindowName(id);
+  click(140, 175);                 // "Display image."
+  Keys({"F12"});
+  ASSERT_TRUE(WaitForTitle(id, "bandscope - scene, 16 x 8 - saved bandscope-0001.png"))
+      << WindowName(id);
+  Close();
+
+  std::ifstream in(dir_ / "session.keys");
+  std::ostringstream recorded;
+  recorded << in.rdbuf();
+  EXPECT_NE(recorded.str().find("<Click 300 300><Click 140 91>scene<Enter>"), std::string::npos)
+      << recorded.str();
+  std::ofstream(dir_ / "replay.keys") << recorded.str() << "<Shot end>";
+  const CommandResult replay =
+      RunCommand({BANDSCOPE_BINARY, "--headless", "--workdir", dir_.string(), "--keys",
+                  (dir_ / "replay.keys").string(), "--shots", (dir_ / "shots").string()},
+                 {"ASAN_OPTIONS=detect_leaks=0"}, 60s);
+  EXPECT_EQ(replay.exitStatus, 3);
+  const testing::RgbPicture window = testing::ReadPngRgb(dir_ / "bandscope-0001.png");
+  const testing::RgbPicture headless = testing::ReadPngRgb(dir_ / "shots" / "end.png");
+  ASSERT_FALSE(window.rgb.empty());
+  EXPECT_TRUE(window.rgb == headless.rgb) << "the replay ends on another screen";
+}
+
 TEST_F(ProgramInWindow, WorksInTheFolderItIsGiven) {
   struct Case {
     std::vector<std::string> arguments;
