@@ -5,7 +5,8 @@
 #     keys through the main menu and the file-name prompt: Down, Up, Enter, Esc),
 #     against 2 ms;
 #   - its processor time while it waits at the file-name prompt, whose cursor blinks,
-#     per 10 s, against one 10 ms tick;
+#     per 10 s, against one 10 ms tick, and the share of the window's own thread (the
+#     rest is the audio device's thread, which SDL keeps playing silence);
 #   - its peak resident memory, against 25 MB, and its threads.
 # Processor time is that of all the process's threads (/proc/PID/task/*/schedstat); a
 # key's is from just before its press to 50 ms after (press, release, the program's
@@ -49,11 +50,12 @@ export DISPLAY=":$(head -n1 "$work/display")"
 # No sound card is needed: the bell plays into the void.
 export SDL_AUDIODRIVER=dummy
 
-# Nanoseconds the process has run, all its threads together.
+# Nanoseconds the process has run, all its threads together; main_ns its first thread.
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d", s }'; }
+main_ns() { awk '{ print $1 }' /proc/"$1"/task/"$1"/schedstat; }
 
 # One run: starts the window, times each key and the idle prompt, and prints
-# "p50_ms p99_ms idle_ms_per_10s peak_rss_mb threads".
+# "p50_ms p99_ms idle_ms_per_10s peak_rss_mb threads idle_main_ms_per_10s".
 measure_run() {
   local renderer="$1" dir="$work/run" id pid before after i
   rm -rf "$dir" && mkdir -p "$dir"
@@ -77,20 +79,24 @@ measure_run() {
   xdotool key Return  # the file-name prompt, its cursor blinking
   sleep 1
   before="$(cpu_ns "$pid")"
+  local main_before main_after
+  main_before="$(main_ns "$pid")"
   sleep 10
   after="$(cpu_ns "$pid")"
-  local idle=$((after - before))
+  main_after="$(main_ns "$pid")"
+  local idle=$((after - before)) idle_main=$((main_after - main_before))
   local peak threads
   peak="$(awk '/^VmHWM:/ { print $2 }' /proc/"$pid"/status)"
   threads="$(ls /proc/"$pid"/task | wc -l)"
   kill -TERM "$pid"
   wait "$pid" 2>/dev/null || true
   program_pid=""
-  sort -n "$dir/keys" | awk -v idle="$idle" -v peak="$peak" -v threads="$threads" '
+  sort -n "$dir/keys" | awk -v idle="$idle" -v peak="$peak" -v threads="$threads" \
+    -v idle_main="$idle_main" '
     { v[NR] = $1 }
     function rank(q,   r) { r = int(q * NR); if (r < q * NR) r++; return v[r] }
-    END { printf "%.3f %.3f %.2f %.1f %d\n", rank(0.5) / 1e6, rank(0.99) / 1e6, idle / 1e6,
-                 peak / 1024, threads }'
+    END { printf "%.3f %.3f %.2f %.1f %d %.2f\n", rank(0.5) / 1e6, rank(0.99) / 1e6,
+                 idle / 1e6, peak / 1024, threads, idle_main / 1e6 }'
 }
 
 # "median (lowest-highest)" of column $1 of the runs' lines, with $2 decimals.
@@ -109,7 +115,8 @@ for renderer in "${renderers[@]}"; do
   : >"$work/runs"
   for ((run = 0; run < runs; run++)); do measure_run "$renderer" >>"$work/runs"; done
   rows+=("| \`--renderer $renderer\` | $(summary 1 3 <"$work/runs") | $(summary 2 3 <"$work/runs") \
-| $(summary 3 2 <"$work/runs") | $(summary 4 1 <"$work/runs") | $(summary 5 0 <"$work/runs") |")
+| $(summary 3 2 <"$work/runs") | $(summary 6 2 <"$work/runs") | $(summary 4 1 <"$work/runs") \
+| $(summary 5 0 <"$work/runs") |")
 done
 
 processor="$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)"
@@ -124,8 +131,8 @@ then 10 s waiting at the file-name prompt with its cursor blinking. Machine: $pr
 $(nproc) processors, $gpu, Linux $(uname -r), SDL $sdl, Xvfb $xvfb; load average
 $load_before before, $(cut -d' ' -f1 /proc/loadavg) after.
 
-| renderer | per key p50 (ms) | per key p99 (ms) | idle at a prompt (ms per 10 s) | peak resident memory (MB) | threads |
-|---|---|---|---|---|---|
+| renderer | per key p50 (ms) | per key p99 (ms) | idle at a prompt (ms per 10 s) | of it the window's thread | peak resident memory (MB) | threads |
+|---|---|---|---|---|---|---|
 $(printf '%s\n' "${rows[@]}")
 
 Each figure is the median of the runs, the lowest and highest in brackets. Processor

@@ -143,8 +143,7 @@ void Video::Touch() {
 }
 
 std::uint64_t Video::RowGeneration(int row) const {
-  const std::uint64_t rowGeneration =
-      row >= 0 && row < kTextRows ? RowsOf(displayedPage_)[row] : 0;
+  const std::uint64_t rowGeneration = row >= 0 && row < kTextRows ? RowsOf(displayedPage_)[row] : 0;
   return std::max({rowGeneration, unplacedGeneration_, pictureGeneration_});
 }
 

@@ -75,7 +75,9 @@ int Pick(std::mt19937& random, int count) {
   return std::uniform_int_distribution<int>(0, count - 1)(random);
 }
 
-std::uint8_t AnyByte(std::mt19937& random) { return static_cast<std::uint8_t>(Pick(random, 256)); }
+std::uint8_t AnyByte(std::mt19937& random) {
+  return static_cast<std::uint8_t>(Pick(random, 256));
+}
 
 // Every way the program changes the screen, each with random operands.
 std::vector<Change> EveryChange() {
@@ -93,7 +95,8 @@ std::vector<Change> EveryChange() {
        [](Video& v, std::mt19937& r) {
          v.SetCursor(Pick(r, 3), Pick(r, kTextRows + 1), Pick(r, kTextColumns + 1));
        }},
-      {"show or hide the cursor", [](Video& v, std::mt19937& r) { v.SetCursorVisible(Pick(r, 2) == 0); }},
+      {"show or hide the cursor",
+       [](Video& v, std::mt19937& r) { v.SetCursorVisible(Pick(r, 2) == 0); }},
       {"show another page", [](Video& v, std::mt19937& r) { v.SetDisplayedPage(Pick(r, 3)); }},
       {"switch mode",
        [](Video& v, std::mt19937& r) {
@@ -109,7 +112,8 @@ std::vector<Change> EveryChange() {
       {"write pixels directly",
        [](Video& v, std::mt19937& r) {
          GraphicsPage& page = v.Graphics(Pick(r, 2));
-         for (int i = Pick(r, 40); i >= 0; --i) page[static_cast<std::size_t>(Pick(r, kScreenPixels))] = AnyByte(r);
+         for (int i = Pick(r, 40); i >= 0; --i)
+           page[static_cast<std::size_t>(Pick(r, kScreenPixels))] = AnyByte(r);
          v.Touch();
        }},
       {"draw a vertical line directly",
@@ -117,7 +121,8 @@ std::vector<Change> EveryChange() {
          GraphicsPage& page = v.Graphics(v.DisplayedPage());
          const int x = Pick(r, kGraphicsWidth);
          const auto slot = AnyByte(r);
-         for (int y = Pick(r, kGraphicsHeight); y < kGraphicsHeight; ++y) page[static_cast<std::size_t>(y * kGraphicsWidth + x)] = slot;
+         for (int y = Pick(r, kGraphicsHeight); y < kGraphicsHeight; ++y)
+           page[static_cast<std::size_t>(y * kGraphicsWidth + x)] = slot;
          v.Touch();
        }},
       {"write a cell directly",
@@ -140,14 +145,15 @@ void PartialRendering::ShowsTheFullRenderAfterAnySequenceOfChanges() {
     // Several changes may come between two frames, or none.
     std::string done;
     for (int n = Pick(random, 4); n > 0; --n) {
-      const Change& change = changes[static_cast<std::size_t>(Pick(random, static_cast<int>(changes.size())))];
+      const Change& change =
+          changes[static_cast<std::size_t>(Pick(random, static_cast<int>(changes.size())))];
       change.apply(video, random);
       done += std::string(change.name) + "; ";
     }
     const BlinkPhase phase = kPhases[Pick(random, 4)];
     Present(phase);
-    ASSERT_TRUE(PresentedIsFullRender(phase)) << "step " << step << " after " << done
-                                                   << "in mode " << video.Mode();
+    ASSERT_TRUE(PresentedIsFullRender(phase))
+        << "step " << step << " after " << done << "in mode " << video.Mode();
   }
 }
 
@@ -166,8 +172,7 @@ TEST_F(PartialRenderingInAnotherLayout, ShowsTheFullRenderAfterAnySequenceOfChan
 }
 
 TEST_F(PartialRendering, RendersOnlyWhatChanged) {
-  constexpr ScreenRect kCellAt3And10{10 * kGlyphWidth, 3 * kGlyphHeight, kGlyphWidth,
-                                     kGlyphHeight};
+  constexpr ScreenRect kCellAt3And10{10 * kGlyphWidth, 3 * kGlyphHeight, kGlyphWidth, kGlyphHeight};
   struct Case {
     const char* name;
     std::function<void(Video&)> setUp;
@@ -176,16 +181,30 @@ TEST_F(PartialRendering, RendersOnlyWhatChanged) {
     std::vector<ScreenRect> rendered;
   };
   const std::vector<Case> cases = {
-      {"one character", [](Video&) {}, [](Video& v) { v.WriteCharacter(0, 3, 10, 'x', 0x1F); },
-       {}, {kCellAt3And10}},
-      {"the same character again", [](Video& v) { v.WriteCharacter(0, 3, 10, 'x', 0x1F); },
-       [](Video& v) { v.WriteCharacter(0, 3, 10, 'x', 0x1F); }, {}, {}},
-      {"a character on a page not shown", [](Video&) {},
-       [](Video& v) { v.WriteCharacter(1, 3, 10, 'x', 0x1F); }, {}, {}},
-      {"the cursor's blink", [](Video& v) { v.SetCursor(0, 3, 10); }, [](Video&) {},
-       BlinkPhase{true, false}, {kCellAt3And10}},
-      {"the cursor moved along its row", [](Video& v) { v.SetCursor(0, 3, 10); },
-       [](Video& v) { v.SetCursor(0, 3, 12); }, {},
+      {"one character",
+       [](Video&) {},
+       [](Video& v) { v.WriteCharacter(0, 3, 10, 'x', 0x1F); },
+       {},
+       {kCellAt3And10}},
+      {"the same character again",
+       [](Video& v) { v.WriteCharacter(0, 3, 10, 'x', 0x1F); },
+       [](Video& v) { v.WriteCharacter(0, 3, 10, 'x', 0x1F); },
+       {},
+       {}},
+      {"a character on a page not shown",
+       [](Video&) {},
+       [](Video& v) { v.WriteCharacter(1, 3, 10, 'x', 0x1F); },
+       {},
+       {}},
+      {"the cursor's blink",
+       [](Video& v) { v.SetCursor(0, 3, 10); },
+       [](Video&) {},
+       BlinkPhase{true, false},
+       {kCellAt3And10}},
+      {"the cursor moved along its row",
+       [](Video& v) { v.SetCursor(0, 3, 10); },
+       [](Video& v) { v.SetCursor(0, 3, 12); },
+       {},
        {{10 * kGlyphWidth, 3 * kGlyphHeight, 3 * kGlyphWidth, kGlyphHeight}}},
       {"text blinking, with the cursor hidden",
        [](Video& v) {
@@ -194,23 +213,31 @@ TEST_F(PartialRendering, RendersOnlyWhatChanged) {
          v.WriteCharacter(0, 20, 0, 'y', 0x8F);
          v.WriteCharacter(0, 20, 5, 'y', 0x8F);
        },
-       [](Video&) {}, BlinkPhase{false, true},
+       [](Video&) {},
+       BlinkPhase{false, true},
        {kCellAt3And10, {0, 20 * kGlyphHeight, 6 * kGlyphWidth, kGlyphHeight}}},
-      {"one pixel written directly", [](Video& v) { v.SetMode(kGraphicsMode, true); },
+      {"one pixel written directly",
+       [](Video& v) { v.SetMode(kGraphicsMode, true); },
        [](Video& v) {
          v.Graphics(0)[static_cast<std::size_t>(100 * kGraphicsWidth + 7)] = 3;
          v.Touch();
        },
-       {}, {{7, 100, 1, 1}}},
-      {"a glyph in graphics", [](Video& v) { v.SetMode(kGraphicsMode, true); },
-       [](Video& v) { v.WriteCharacter(0, 3, 10, 0xDB, 0x0F); }, {}, {kCellAt3And10}},
-      {"the palette", [](Video&) {},
+       {},
+       {{7, 100, 1, 1}}},
+      {"a glyph in graphics",
+       [](Video& v) { v.SetMode(kGraphicsMode, true); },
+       [](Video& v) { v.WriteCharacter(0, 3, 10, 0xDB, 0x0F); },
+       {},
+       {kCellAt3And10}},
+      {"the palette",
+       [](Video&) {},
        [](Video& v) {
          PaletteRegisters grey{};
          grey.fill(7);
          v.SetPalette(grey);
        },
-       {}, {kWholeScreen}},
+       {},
+       {kWholeScreen}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

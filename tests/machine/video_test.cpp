@@ -125,15 +125,27 @@ TEST_F(VideoTest, EachChangeSaysWhichRowsOfTheDisplayedPageItAltered) {
   };
   const Case cases[] = {
       {"a character", [](Video& v) { v.WriteCharacter(0, 4, 9, 'x', 7); }, {4}, false, false},
-      {"a character on a page not shown", [](Video& v) { v.WriteCharacter(2, 4, 9, 'x', 7); },
-       {}, false, false},
+      {"a character on a page not shown",
+       [](Video& v) { v.WriteCharacter(2, 4, 9, 'x', 7); },
+       {},
+       false,
+       false},
       {"a blanked cell", [](Video& v) { v.BlankCell(0, 24, 0, 7); }, {24}, false, false},
-      {"the cursor, from row 0 to row 7", [](Video& v) { v.SetCursor(0, 7, 3); }, {0, 7}, false,
+      {"the cursor, from row 0 to row 7",
+       [](Video& v) { v.SetCursor(0, 7, 3); },
+       {0, 7},
+       false,
        false},
-      {"the cursor hidden, on row 0", [](Video& v) { v.SetCursorVisible(false); }, {0}, false,
+      {"the cursor hidden, on row 0",
+       [](Video& v) { v.SetCursorVisible(false); },
+       {0},
+       false,
        false},
-      {"a graphics page cleared while text shows", [](Video& v) { v.ClearGraphics(0); }, {},
-       false, false},
+      {"a graphics page cleared while text shows",
+       [](Video& v) { v.ClearGraphics(0); },
+       {},
+       false,
+       false},
       {"cells or pixels written directly", [](Video& v) { v.Touch(); }, {}, true, false},
       {"the palette", [](Video& v) { v.SetPalette(kStandardPalette); }, {}, true, true},
       {"the page shown", [](Video& v) { v.SetDisplayedPage(0); }, {}, true, true},
@@ -167,9 +179,9 @@ TEST_F(VideoTest, GraphicsRowsFollowTheGraphicsPageShown) {
 TEST_F(VideoTest, FontHasTheBoxAndBlockGlyphs) {
   const Font& font = video().GlyphFont();
   for (int y = 0; y < kGlyphHeight; ++y) EXPECT_EQ(font.rows[219][y], 0xFF) << y;
-  EXPECT_EQ(font.rows[223][0], 0xFF);                // upper half block
+  EXPECT_EQ(font.rows[223][0], 0xFF);  // upper half block
   EXPECT_EQ(font.rows[223][kGlyphHeight - 1], 0x00);
-  EXPECT_EQ(font.rows[220][0], 0x00);                // lower half block
+  EXPECT_EQ(font.rows[220][0], 0x00);  // lower half block
   EXPECT_EQ(font.rows[220][kGlyphHeight - 1], 0xFF);
   int lit = 0;
   for (int y = 0; y < kGlyphHeight; ++y) lit += font.rows['A'][y] != 0;

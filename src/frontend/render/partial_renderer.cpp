@@ -28,8 +28,8 @@ bool SameCell(const TextCell& a, const TextCell& b) {
 
 }  // namespace
 
-PartialRenderer::PartialRenderer(PixelLayout layout)
-    : layout_(layout), pixels_(kScreenPixels) {}
+PartialRenderer::PartialRenderer(PixelLayout layout) : layout_(layout), pixels_(kScreenPixels) {
+}
 
 PartialRenderer::Cursor PartialRenderer::DrawnCursor(const Video& video, BlinkPhase phase) {
   if (video.IsGraphics() || !video.CursorVisible() || !phase.cursorVisible) return {};
@@ -105,10 +105,10 @@ ScreenRect PartialRenderer::ChangedGraphicsArea(const Video& video, int row) con
     const std::uint8_t* shown = shownSlots_.data() + y * kGraphicsWidth;
     const auto first = std::mismatch(now, now + kGraphicsWidth, shown).first;
     if (first == now + kGraphicsWidth) continue;
-    const auto last = std::mismatch(std::reverse_iterator(now + kGraphicsWidth),
-                                    std::reverse_iterator(now),
-                                    std::reverse_iterator(shown + kGraphicsWidth))
-                          .first.base();
+    const auto last =
+        std::mismatch(std::reverse_iterator(now + kGraphicsWidth), std::reverse_iterator(now),
+                      std::reverse_iterator(shown + kGraphicsWidth))
+            .first.base();
     left = std::min(left, static_cast<int>(first - now));
     right = std::max(right, static_cast<int>(last - now));
     if (top < 0) top = y;

@@ -34,8 +34,8 @@ class PartialRenderer {
     bool drawn = false;
     CursorPosition at;
     bool operator==(const Cursor& other) const {
-      return drawn == other.drawn && (!drawn || (at.row == other.at.row &&
-                                                 at.column == other.at.column));
+      return drawn == other.drawn &&
+             (!drawn || (at.row == other.at.row && at.column == other.at.column));
     }
   };
   static Cursor DrawnCursor(const Video& video, BlinkPhase phase);

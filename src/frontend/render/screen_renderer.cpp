@@ -29,7 +29,8 @@ std::uint32_t PixelOf(Colour6 colour, PixelLayout layout) {
 
 SlotPixels PalettePixels(const Video& video, PixelLayout layout) {
   SlotPixels pixels{};
-  for (int slot = 0; slot < 16; ++slot) pixels[slot] = PixelOf(Colour6{video.Palette()[slot]}, layout);
+  for (int slot = 0; slot < 16; ++slot)
+    pixels[slot] = PixelOf(Colour6{video.Palette()[slot]}, layout);
   return pixels;
 }
 

@@ -160,8 +160,8 @@ std::optional<WindowOptions> ParseWindowArguments(int argc, char** argv, std::st
       const std::string_view value = argv[++i];
       const auto scale = ParseScale(value);
       if (!scale) {
-        error = "--scale takes a whole number from 1 to " + std::to_string(kMaxScale) +
-                ", not \"" + std::string(value) + "\"";
+        error = "--scale takes a whole number from 1 to " + std::to_string(kMaxScale) + ", not \"" +
+                std::string(value) + "\"";
         return std::nullopt;
       }
       options.scale = *scale;

@@ -24,9 +24,9 @@ std::string WindowTitle(const LockToggles& toggles, std::string_view status, boo
 WindowView::WindowView(const WindowOptions& options) : title_(WindowTitle({})) {
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kGraphicsWidth * options.scale, kGraphicsHeight * options.scale,
-                             flags);
+  window_ =
+      SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       kGraphicsWidth * options.scale, kGraphicsHeight * options.scale, flags);
   if (window_ == nullptr) {
     error_ = std::string("cannot open the window: ") + SDL_GetError();
     return;

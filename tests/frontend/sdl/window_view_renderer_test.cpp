@@ -50,7 +50,8 @@ TEST(WindowRenderer, RefusesAMissingOrUnknownName) {
   }
   std::string error;
   ParseRenderer({"--renderer", "x"}, error);
-  EXPECT_NE(error.find("auto surface"), std::string::npos) << "the names taken are listed: " << error;
+  EXPECT_NE(error.find("auto surface"), std::string::npos)
+      << "the names taken are listed: " << error;
 }
 
 }  // namespace

@@ -30,7 +30,8 @@ using Rgb = std::array<std::uint8_t, 3>;
 Font DistinctFont() {
   Font font{};
   for (int c = 0; c < 256; ++c) {
-    for (int y = 0; y < kGlyphHeight; ++y) font.rows[c][y] = static_cast<std::uint8_t>(c ^ (y * 37));
+    for (int y = 0; y < kGlyphHeight; ++y)
+      font.rows[c][y] = static_cast<std::uint8_t>(c ^ (y * 37));
   }
   return font;
 }
@@ -43,7 +44,8 @@ std::vector<Rgb> WindowPicture(WindowView& view, int& w, int& h) {
     SDL_GetRendererOutputSize(renderer, &w, &h);
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w * h * 4));
     SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4);
-    for (std::size_t i = 0; i < rgba.size(); i += 4) picture.push_back({rgba[i], rgba[i + 1], rgba[i + 2]});
+    for (std::size_t i = 0; i < rgba.size(); i += 4)
+      picture.push_back({rgba[i], rgba[i + 1], rgba[i + 2]});
     return picture;
   }
   SDL_Surface* surface = SDL_GetWindowSurface(view.window());
@@ -65,7 +67,8 @@ std::vector<Rgb> WindowPicture(WindowView& view, int& w, int& h) {
 }
 
 // Whether the window holds the full render of video at scale 2, filling it.
-::testing::AssertionResult HoldsTheFullRender(WindowView& view, const Video& video, BlinkPhase phase) {
+::testing::AssertionResult HoldsTheFullRender(WindowView& view, const Video& video,
+                                              BlinkPhase phase) {
   std::vector<std::uint8_t> rgb(kScreenRgbBytes);
   RenderScreen(video, phase, rgb);
   int w = 0;
@@ -95,18 +98,38 @@ struct Step {
 // Changes of every kind, each shown before the next.
 std::vector<Step> Steps() {
   return {
-      {"a line of text", [](Video& v) { for (int c = 0; c < 30; ++c) v.WriteCharacter(0, 5, c, static_cast<std::uint8_t>('A' + c), 0x1E); }, {}},
+      {"a line of text",
+       [](Video& v) {
+         for (int c = 0; c < 30; ++c)
+           v.WriteCharacter(0, 5, c, static_cast<std::uint8_t>('A' + c), 0x1E);
+       },
+       {}},
       {"one cell", [](Video& v) { v.WriteCharacter(0, 24, 79, 'z', 0x4F); }, {}},
       {"the cursor moved", [](Video& v) { v.SetCursor(0, 12, 40); }, {}},
       {"the cursor's blink", [](Video&) {}, {true, false}},
       {"blinking text", [](Video& v) { v.WriteCharacter(0, 7, 7, 'b', 0x9A); }, {false, true}},
-      {"a cell written directly", [](Video& v) { v.MutableCell(0, 2, 2) = {'q', 0x2C}; v.Touch(); }, {}},
-      {"the palette", [](Video& v) { PaletteRegisters p = kStandardPalette; p[0] = 9; v.SetPalette(p); }, {}},
+      {"a cell written directly",
+       [](Video& v) {
+         v.MutableCell(0, 2, 2) = {'q', 0x2C};
+         v.Touch();
+       },
+       {}},
+      {"the palette",
+       [](Video& v) {
+         PaletteRegisters p = kStandardPalette;
+         p[0] = 9;
+         v.SetPalette(p);
+       },
+       {}},
       {"graphics", [](Video& v) { v.SetMode(kGraphicsMode, true); }, {}},
-      {"pixels written directly", [](Video& v) {
+      {"pixels written directly",
+       [](Video& v) {
          GraphicsPage& page = v.Graphics(0);
-         for (int y = 0; y < kGraphicsHeight; y += 3) page[static_cast<std::size_t>(y * kGraphicsWidth + y)] = 12;
-         v.Touch(); }, {}},
+         for (int y = 0; y < kGraphicsHeight; y += 3)
+           page[static_cast<std::size_t>(y * kGraphicsWidth + y)] = 12;
+         v.Touch();
+       },
+       {}},
       {"a glyph over the pixels", [](Video& v) { v.WriteCharacter(0, 10, 10, 'x', 0x8F); }, {}},
       {"back to text", [](Video& v) { v.SetMode(kTextMode, false); }, {}},
   };
