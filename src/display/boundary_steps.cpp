@@ -25,9 +25,9 @@ struct Line {
   std::int16_t& percent;
 };
 
-void WriteLineReadout(const Line& line, Readout readout) {
-  WriteReadout3(line.bin - 1, readout.greyColumn);
-  WriteReadout3(line.percent, readout.valueColumn);
+void WriteLineReadout(HistogramScreen& screen, const Line& line, Readout readout) {
+  WriteReadout3(screen.readout, line.bin - 1, readout.greyColumn);
+  WriteReadout3(screen.readout, line.percent, readout.valueColumn);
 }
 
 void Move(const Line& line, int direction) {
@@ -36,21 +36,21 @@ void Move(const Line& line, int direction) {
 }
 
 // The region takes in the bin the line moves onto.
-void Grow(const AppState& state, const HistogramScreen& screen, const Line& line,
+void Grow(const AppState& state, HistogramScreen& screen, const Line& line,
           int direction, BarColours colours, Readout readout) {
   Move(line, direction);
   DrawBinBar(state, line.bin, line.x, colours);
   line.percent = static_cast<std::int16_t>(line.percent + screen.binPercents[line.bin - 1]);
-  WriteLineReadout(line, readout);
+  WriteLineReadout(screen, line, readout);
 }
 
 // The region gives up the bin the line leaves.
-void Shrink(const AppState& state, const HistogramScreen& screen, const Line& line,
+void Shrink(const AppState& state, HistogramScreen& screen, const Line& line,
             int direction, Readout readout) {
   DrawBinBar(state, line.bin, line.x, kNormalBar);
   line.percent = static_cast<std::int16_t>(line.percent - screen.binPercents[line.bin - 1]);
   Move(line, direction);
-  WriteLineReadout(line, readout);
+  WriteLineReadout(screen, line, readout);
 }
 
 Line LeftLine(AppState& state, HistogramScreen& screen) {
@@ -73,14 +73,15 @@ void StepCursor(AppState& state, HistogramScreen& screen, int direction) {
   screen.cursorX = static_cast<std::int16_t>(screen.cursorX + kStep * direction);
   state.stretchLeftBin += direction;
   DrawBinBar(state, state.stretchLeftBin, screen.cursorX, kCursorBar);
-  WriteCursorReadout(state);
+  WriteCursorReadout(state, screen);
 }
 
 }  // namespace
 
-void WriteCursorReadout(const AppState& state) {
-  WriteReadout3(state.stretchLeftBin - 1, kCursorReadout.greyColumn);
-  WriteReadout(FormatInt6(state.histogram[state.stretchLeftBin - 1]), kCursorReadout.valueColumn);
+void WriteCursorReadout(const AppState& state, HistogramScreen& screen) {
+  WriteReadout3(screen.readout, state.stretchLeftBin - 1, kCursorReadout.greyColumn);
+  WriteReadoutValue(screen.readout, FormatInt6(state.histogram[state.stretchLeftBin - 1]),
+                    kCursorReadout.valueColumn);
 }
 
 void MoveCursorRight(AppState& state, HistogramScreen& screen) {

@@ -12,7 +12,7 @@ namespace bandscope {
 void MoveCursorRight(AppState& state, HistogramScreen& screen);
 void MoveCursorLeft(AppState& state, HistogramScreen& screen);
 // The grey level and count under the cursor.
-void WriteCursorReadout(const AppState& state);
+void WriteCursorReadout(const AppState& state, HistogramScreen& screen);
 
 // The linear stretch's lines: the left one over 1 .. rightBin - 1, the right one over
 // stretchLeftBin + 1 .. 256.

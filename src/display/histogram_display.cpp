@@ -22,11 +22,11 @@ constexpr PageAttr kValueAttr = MakePageAttr(kChartPage, 7);
 constexpr int kMeanMarkerFirstColumn = 66;
 constexpr BarColours kMeanMarker = {2, 14};
 
-void DrawCursorLabels(const AppState& state, const HistogramScreen& screen) {
+void DrawCursorLabels(const AppState& state, HistogramScreen& screen) {
   DrawReadoutFrames({{15, 25}, {28, 44}});
   WriteReadout("N =   0", 17);
   WriteReadout("\x9F(N) =      0", 30);
-  WriteCursorReadout(state);
+  WriteCursorReadout(state, screen);
   DrawBinBar(state, state.stretchLeftBin, screen.cursorX, kCursorBar);
 }
 

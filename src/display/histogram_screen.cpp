@@ -67,7 +67,13 @@ void WriteReadout(std::string_view text, int column) {
               kChartTextAttr);
 }
 
-void WriteReadout3(int value, int column) { WriteReadout(FormatInt3(value), column); }
+void WriteReadoutValue(ReadoutText& readout, std::string_view digits, int column) {
+  readout.Write(digits, kReadoutRow, column, kChartTextAttr);
+}
+
+void WriteReadout3(ReadoutText& readout, int value, int column) {
+  WriteReadoutValue(readout, FormatInt3(value), column);
+}
 
 void ShowHelpOverGraphics(int topic) {
   SetVideoModeKeep(kTextMode);

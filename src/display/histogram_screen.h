@@ -74,6 +74,8 @@ struct HistogramScreen {
   std::int32_t rightBin = kBinCount;
   std::int16_t leftPercent;
   std::int16_t rightPercent;
+  // The values of the read-outs, redrawn only where their digits change.
+  ReadoutText readout;
 };
 
 // The bar of `bin` at column x (normally BarColumn(bin)), its cached height high.
@@ -90,9 +92,11 @@ void DrawRegionChart(const AppState& state, int leftBin, int rightBin);
 
 // Frames spanning text rows 22..24 between the given first and last columns.
 void DrawReadoutFrames(std::initializer_list<std::array<int, 2>> columns);
-// Text on the read-out row of the chart, the cursor left where it was.
+// Text on the read-out row of the chart, the cursor left where it was: the labels, and
+// the values through the screen's read-out text.
 void WriteReadout(std::string_view text, int column);
-void WriteReadout3(int value, int column);
+void WriteReadoutValue(ReadoutText& readout, std::string_view digits, int column);
+void WriteReadout3(ReadoutText& readout, int value, int column);
 
 // The help key of the graphics screens: the topic in the text-mode help window, then
 // back to graphics mode with display memory kept. Page 0 is lost: callers redraw it.

@@ -11,16 +11,16 @@ namespace {
 
 constexpr int kHelpTopic = 30;
 
-void DrawStretchLabels(const AppState& state, const HistogramScreen& screen) {
+void DrawStretchLabels(const AppState& state, HistogramScreen& screen) {
   DrawReadoutFrames({{2, 15}, {16, 38}, {40, 54}, {55, 78}});
   WriteReadout("Left =   0", 4);
   WriteReadout("\xE4 Left / \xE4 f =    %", 18);
   WriteReadout("Right = 255", 42);
   WriteReadout("\xE4 Right / \xE4 f =    %", 57);
-  WriteReadout3(screen.rightBin - 1, 50);
-  WriteReadout3(state.stretchLeftBin - 1, 11);
-  WriteReadout3(screen.rightPercent, 73);
-  WriteReadout3(screen.leftPercent, 33);
+  WriteReadout3(screen.readout, screen.rightBin - 1, 50);
+  WriteReadout3(screen.readout, state.stretchLeftBin - 1, 11);
+  WriteReadout3(screen.readout, screen.rightPercent, 73);
+  WriteReadout3(screen.readout, screen.leftPercent, 33);
   DrawBinBar(state, 1, BarColumn(1), kLeftRegionBar);
   DrawBinBar(state, kBinCount, BarColumn(kBinCount), kRightRegionBar);
 }

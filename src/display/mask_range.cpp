@@ -9,12 +9,12 @@ namespace {
 
 constexpr int kHelpTopic = 49;
 
-void DrawMaskLabels(const AppState& state, const HistogramScreen& screen) {
+void DrawMaskLabels(const AppState& state, HistogramScreen& screen) {
   DrawReadoutFrames({{10, 34}, {40, 64}});
   WriteReadout("Mask range = 0 to   0", 12);
   WriteReadout("\xE4 Masked / \xE4 f =    %", 42);
-  WriteReadout3(state.stretchLeftBin - 1, 30);
-  WriteReadout3(screen.leftPercent, 59);
+  WriteReadout3(screen.readout, state.stretchLeftBin - 1, 30);
+  WriteReadout3(screen.readout, screen.leftPercent, 59);
   DrawBinBar(state, 1, BarColumn(1), kLeftRegionBar);
 }
 

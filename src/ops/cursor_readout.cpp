@@ -20,12 +20,12 @@ constexpr int kCursorHelpTopic = 45;
 constexpr int kLargeStep = 20;
 
 // Reads the grey level under screen position (x, y) and shows it with its slot.
-void ShowPixelUnderCursor(const AppState& state, int x, int y) {
+void ShowPixelUnderCursor(const AppState& state, ReadoutText& readout, int x, int y) {
   const DisplayArea& area = state.displayArea;
   std::array<std::uint8_t, 1> pixel{};
   FetchImageRow(pixel, y - area.originTop - 1, state.imageSize.lineLength, x - area.originLeft, 1);
   const int slot = ByteAt(pixel[0], state.lut);
-  WriteReadout(kImagePage, x - area.originLeft + 1, y - area.originTop, pixel[0], slot);
+  WriteReadout(readout, kImagePage, x - area.originLeft + 1, y - area.originTop, pixel[0], slot);
 }
 
 }  // namespace
@@ -44,7 +44,8 @@ void CursorReadout(AppState& state) {
   // row above) would read outside the image.
   ClampToDisplayed(state.displayArea, x, y);
   DrawReadoutFrames(kImagePage);
-  ShowPixelUnderCursor(state, x, y);
+  ReadoutText readout;
+  ShowPixelUnderCursor(state, readout, x, y);
   MarkerState marker;
   CursorMarker(state.rowOffsets, state.displayArea, x, y, marker, kMarkerDraw, kMarkerCross);
 
@@ -84,7 +85,7 @@ void CursorReadout(AppState& state) {
     if (moved) {
       CursorMarker(state.rowOffsets, state.displayArea, x, y, marker, kMarkerMove, kMarkerCross);
     }
-    ShowPixelUnderCursor(state, x, y);
+    ShowPixelUnderCursor(state, readout, x, y);
   }
 }
 

@@ -44,11 +44,11 @@ void DrawReadoutFrames(int page) {
   }
 }
 
-void WriteReadout(int page, int x, int y, int value, int slot) {
+void WriteReadout(ReadoutText& text, int page, int x, int y, int value, int slot) {
   const std::array<int, 4> values = {x, y, value, slot};
   for (std::size_t i = 0; i < kBoxes.size(); ++i) {
-    WriteString(kKeepCursor, FormatInt3(values[i]), kTextRow, kBoxes[i].valueColumn, 3,
-                MakePageAttr(page, kTextAttribute));
+    text.Write(FormatInt3(values[i]), kTextRow, kBoxes[i].valueColumn,
+               MakePageAttr(page, kTextAttribute));
   }
 }
 

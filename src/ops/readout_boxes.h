@@ -2,10 +2,13 @@
 // cursor read-out on page 1 and the zoomed read-out on page 0.
 #pragma once
 
+#include "screen/text_services.h"
+
 namespace bandscope {
 
 void DrawReadoutFrames(int page);
-// The four values, each right-aligned in 3 characters.
-void WriteReadout(int page, int x, int y, int value, int slot);
+// The four values, each right-aligned in 3 characters, through the screen's read-out
+// text so that only the digits that changed are drawn again.
+void WriteReadout(ReadoutText& text, int page, int x, int y, int value, int slot);
 
 }  // namespace bandscope

@@ -27,6 +27,7 @@ struct ZoomCursor {
   int sx = 0;
   int sy = 0;
   MarkerState marker;
+  ReadoutText readout;
 };
 
 bool PointInRect(const AppState& state, const ZoomView& view, int column, int line) {
@@ -36,10 +37,11 @@ bool PointInRect(const AppState& state, const ZoomView& view, int column, int li
          line <= firstLine + view.height - 1;
 }
 
-void ShowReadoutValues(const AppState& state, const ZoomCursor& cursor) {
+void ShowReadoutValues(const AppState& state, ZoomCursor& cursor) {
   std::array<std::uint8_t, 1> grey{};
   FetchImageRow(grey, cursor.line - 1, state.imageSize.lineLength, cursor.column, 1);
-  WriteReadout(kChartPage, cursor.column + 1, cursor.line, grey[0], ByteAt(grey[0], state.lut));
+  WriteReadout(cursor.readout, kChartPage, cursor.column + 1, cursor.line, grey[0],
+               ByteAt(grey[0], state.lut));
 }
 
 void DrawCursor(const AppState& state, ZoomCursor& cursor) {

@@ -15,6 +15,8 @@ constexpr int kStatusFirstRow = 22;
 constexpr int kLastRow = kTextRows - 1;
 constexpr int kLastColumn = kTextColumns - 1;
 constexpr std::uint8_t kBlank = ' ';
+constexpr std::uint8_t kExclusiveOrBit = 0x80;
+constexpr int kPageCells = kTextRows * kTextColumns;
 
 struct CellRange {
   int top = 0;
@@ -65,6 +67,26 @@ void CopyCellRow(int page, const CellRange& range, int fromRow, int toRow) {
     }
   }
   video.Touch();
+}
+
+// Calls write(row, column, c) for the length characters of text at the cells from
+// (row, column) on, blank-padded, dropping those beyond the page; returns the cell
+// number after the last.
+template <typename WriteCell>
+int ForEachStringCell(std::string_view text, int row, int column, int length, WriteCell write) {
+  int cell = row * kTextColumns + column;
+  for (int i = 0; i < length; ++i, ++cell) {
+    const auto c = i < static_cast<int>(text.size()) ? static_cast<std::uint8_t>(text[i]) : kBlank;
+    if (cell >= 0 && cell < kPageCells) write(cell / kTextColumns, cell % kTextColumns, c);
+  }
+  return cell;
+}
+
+// The first pixel of each glyph row of a cell of a graphics page.
+template <typename Pixels>
+auto* CellLine(Pixels& pixels, int row, int column, int y) {
+  return &pixels[static_cast<std::size_t>((row * kGlyphHeight + y) * kGraphicsWidth +
+                                          column * kGlyphWidth)];
 }
 
 void ClearRowsOfDisplayedPage(int firstRow) {
@@ -136,17 +158,67 @@ void WriteString(int mode, std::string_view text, int row, int column, int lengt
   Video& video = TheMachine().video;
   const int page = PageOf(pageAttr);
   const std::uint8_t attribute = AttributeOf(pageAttr);
-  int cell = row * kTextColumns + column;
-  for (int i = 0; i < length; ++i, ++cell) {
-    const auto c = i < static_cast<int>(text.size()) ? static_cast<std::uint8_t>(text[i]) : kBlank;
-    if (cell >= 0 && cell < kTextRows * kTextColumns) {
-      video.WriteCharacter(page, cell / kTextColumns, cell % kTextColumns, c, attribute);
-    }
-  }
+  const int cell = ForEachStringCell(text, row, column, length, [&](int r, int col, std::uint8_t c) {
+    video.WriteCharacter(page, r, col, c, attribute);
+  });
   if (mode == kAdvanceCursor) {
-    const int last = kTextRows * kTextColumns - 1;
+    const int last = kPageCells - 1;
     const int after = std::clamp(cell, 0, last);
     SetCursorPosition(page, after / kTextColumns, after % kTextColumns);
+  }
+}
+
+void ReadoutText::Write(std::string_view text, int row, int column, PageAttr pageAttr) {
+  Video& video = TheMachine().video;
+  const int page = PageOf(pageAttr);
+  const std::uint8_t attribute = AttributeOf(pageAttr);
+  // A plain glyph in graphics mode sets every pixel of its cell from the character and
+  // the attribute alone, so writing it again over itself changes nothing.
+  const bool repeatable = video.IsGraphics() && (attribute & kExclusiveOrBit) == 0;
+  ForEachStringCell(text, row, column, static_cast<int>(text.size()),
+                    [&](int r, int col, std::uint8_t c) {
+                      if (repeatable && Shows(page, r, col, c, attribute)) return;
+                      video.WriteCharacter(page, r, col, c, attribute);
+                      if (repeatable) Keep(page, r, col, c, attribute);
+                    });
+}
+
+const ReadoutText::Glyph* ReadoutText::Find(std::uint8_t character,
+                                            std::uint8_t attribute) const {
+  for (int i = 0; i < glyphCount_; ++i) {
+    const Glyph& glyph = glyphs_[static_cast<std::size_t>(i)];
+    if (glyph.character == character && glyph.attribute == attribute) return &glyph;
+  }
+  return nullptr;
+}
+
+bool ReadoutText::Shows(int page, int row, int column, std::uint8_t character,
+                        std::uint8_t attribute) const {
+  const Video& video = TheMachine().video;
+  const TextCell& cell = video.Cell(page, row, column);
+  if (cell.character != character || cell.attribute != attribute) return false;
+  const Glyph* glyph = Find(character, attribute);
+  if (glyph == nullptr) return false;
+  const GraphicsPage& pixels = video.Graphics(page);
+  for (int y = 0; y < kGlyphHeight; ++y) {
+    if (std::memcmp(CellLine(pixels, row, column, y), &glyph->pixels[y * kGlyphWidth],
+                    kGlyphWidth) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Keeps the pixels the video has just drawn for a glyph not yet kept, while there is room.
+void ReadoutText::Keep(int page, int row, int column, std::uint8_t character,
+                       std::uint8_t attribute) {
+  if (glyphCount_ == kMaxGlyphs || Find(character, attribute) != nullptr) return;
+  Glyph& glyph = glyphs_[static_cast<std::size_t>(glyphCount_++)];
+  glyph.character = character;
+  glyph.attribute = attribute;
+  const GraphicsPage& pixels = TheMachine().video.Graphics(page);
+  for (int y = 0; y < kGlyphHeight; ++y) {
+    std::memcpy(&glyph.pixels[y * kGlyphWidth], CellLine(pixels, row, column, y), kGlyphWidth);
   }
 }
 

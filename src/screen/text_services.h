@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "machine/font.h"
+
 namespace bandscope {
 
 // page, left column, top row, right column, bottom row, attribute (inclusive).
@@ -61,6 +63,33 @@ void ClearWindow(const WindowSpec& window);
 void DrawFrame(const WindowSpec& window, const FrameChars& frame);
 void WriteString(int mode, std::string_view text, int row, int column, int length,
                  PageAttr pageAttr);
+// A read-out rewritten at every key: WriteString without moving the cursor, except that
+// a cell is left alone when it already shows exactly what writing it again would leave:
+// the same character and attribute in the text layer and, in graphics mode, the very
+// pixels the video drew for them (kept here from the first time), so nothing drawn
+// over a cell since goes unrepaired. Glyphs written by exclusive-or (attribute bit 7)
+// are always written. One object serves the read-outs of one screen while it is shown.
+class ReadoutText {
+ public:
+  void Write(std::string_view text, int row, int column, PageAttr pageAttr);
+
+ private:
+  struct Glyph {
+    std::uint8_t character = 0;
+    std::uint8_t attribute = 0;
+    std::array<std::uint8_t, kGlyphWidth * kGlyphHeight> pixels{};
+  };
+  // The ten digits and the blank, with room to spare.
+  static constexpr int kMaxGlyphs = 16;
+
+  const Glyph* Find(std::uint8_t character, std::uint8_t attribute) const;
+  bool Shows(int page, int row, int column, std::uint8_t character, std::uint8_t attribute) const;
+  void Keep(int page, int row, int column, std::uint8_t character, std::uint8_t attribute);
+
+  std::array<Glyph, kMaxGlyphs> glyphs_{};
+  int glyphCount_ = 0;
+};
+
 void ScrollWindowUp(int attribute, const TextRect& rect);
 void ScrollWindowDown(int attribute, const TextRect& rect);
 void ClearStatusLines();
