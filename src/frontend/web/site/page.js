@@ -1,5 +1,6 @@
 // The page around bandscope's WebAssembly core: the screen canvas at a crisp whole-number
-// scale, the keyboard, the lock toggles, the bell, and the files panel. The core calls
+// scale, the keyboard, the mouse and touch, the lock toggles, the bell, and the files
+// panel. The core calls
 // the functions of `bandscopePage` (all calls go from the core to the page, so the core
 // can wait for a key as it does natively); the page answers through the pending event
 // the core waits on.
@@ -10,6 +11,11 @@ const kHeight = 350;
 const kWorkFolder = "/home/web_user/bandscope";
 // Event kinds the core's wait returns (low byte); the byte above holds the modifiers.
 const kEventKey = 1, kEventScript = 2, kEventTick = 3, kEventPicture = 4, kEventPrintout = 5;
+const kEventPointer = 6;
+// Pointer event kinds as the core numbers them (pointer/pointer_event.h).
+const kClick = 0, kRightClick = 1, kDrag = 2, kWheel = 3;
+// A two-finger scroll of this many screen rows is one wheel step: one text row.
+const kRowsPerWheelStep = 14;
 const kShift = 1, kCtrl = 2, kAlt = 4, kCaps = 8, kNum = 16, kScroll = 32;
 
 const screen = document.getElementById("screen");
@@ -80,7 +86,79 @@ screen.addEventListener("keydown", (event) => {
   Post({ kind: kEventKey, code: event.code, typed, modifiers });
 });
 screen.addEventListener("keyup", (event) => event.preventDefault());
-screen.addEventListener("pointerdown", () => screen.focus());
+
+function Modifiers() {
+  return (page.toggles.caps ? kCaps : 0) | (page.toggles.num ? kNum : 0) |
+         (page.toggles.scroll ? kScroll : 0);
+}
+
+function PostPointer(pointer) {
+  Post({ kind: kEventPointer, pointer, modifiers: Modifiers() });
+}
+
+// The screen point (640 x 350) under a point of the browser's window, clamped onto it.
+function ScreenPointOf(event) {
+  const box = screen.getBoundingClientRect();
+  const x = Math.floor((event.clientX - box.left) * kWidth / box.width);
+  const y = Math.floor((event.clientY - box.top) * kHeight / box.height);
+  return { x: Math.min(kWidth - 1, Math.max(0, x)), y: Math.min(kHeight - 1, Math.max(0, y)) };
+}
+
+// The mouse and a finger alike: a press and release in place is a click, with a move
+// between them a drag that the screen follows while it is held; the right button is a
+// right click. Two fingers on the screen scroll as the wheel does.
+const pointers = new Map();  // pointerId -> its last screen point, while down
+let press = null;            // the click or drag in progress: { id, x, y, last }
+let scrolled = 0;            // screen rows two fingers moved, not yet a wheel step
+screen.addEventListener("pointerdown", (event) => {
+  screen.focus();
+  event.preventDefault();
+  const at = ScreenPointOf(event);
+  if (event.button === 2) return PostPointer({ kind: kRightClick, x: at.x, y: at.y });
+  if (event.button !== 0) return;
+  screen.setPointerCapture(event.pointerId);
+  pointers.set(event.pointerId, at);
+  // A second finger makes the gesture a scroll: the first one's press is dropped.
+  press = pointers.size === 1 ? { id: event.pointerId, x: at.x, y: at.y, last: at } : null;
+  scrolled = 0;
+});
+screen.addEventListener("pointermove", (event) => {
+  if (!pointers.has(event.pointerId)) return;
+  const at = ScreenPointOf(event);
+  const before = pointers.get(event.pointerId);
+  pointers.set(event.pointerId, at);
+  if (pointers.size === 2) {
+    // Fingers moving up scroll the text on, as the wheel turned towards the user does.
+    scrolled += (before.y - at.y) / 2;
+    const steps = Math.trunc(scrolled / kRowsPerWheelStep);
+    if (steps !== 0) {
+      scrolled -= steps * kRowsPerWheelStep;
+      PostPointer({ kind: kWheel, steps });
+    }
+    return;
+  }
+  if (!press || press.id !== event.pointerId) return;
+  if (at.x === press.last.x && at.y === press.last.y) return;
+  press.last = at;
+  PostPointer({ kind: kDrag, x: press.x, y: press.y, toX: at.x, toY: at.y, held: true });
+});
+function EndPointer(event, cancelled) {
+  if (!pointers.delete(event.pointerId)) return;
+  if (!press || press.id !== event.pointerId) return;
+  const at = cancelled ? press.last : ScreenPointOf(event);
+  const moved = press.last.x !== press.x || press.last.y !== press.y ||
+                at.x !== press.x || at.y !== press.y;
+  PostPointer(moved ? { kind: kDrag, x: press.x, y: press.y, toX: at.x, toY: at.y }
+                    : { kind: kClick, x: press.x, y: press.y });
+  press = null;
+}
+screen.addEventListener("pointerup", (event) => EndPointer(event, false));
+screen.addEventListener("pointercancel", (event) => EndPointer(event, true));
+screen.addEventListener("contextmenu", (event) => event.preventDefault());
+screen.addEventListener("wheel", (event) => {
+  event.preventDefault();
+  if (event.deltaY !== 0) PostPointer({ kind: kWheel, steps: Math.sign(event.deltaY) });
+}, { passive: false });
 window.addEventListener("load", () => screen.focus());
 
 let audio = null;

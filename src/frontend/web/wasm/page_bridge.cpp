@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <array>
 #include <cstdlib>
 
 namespace bandscope {
@@ -11,11 +12,16 @@ namespace {
 EM_JS(void, JsPresent, (const std::uint8_t* rgb), { bandscopePage.present(rgb); });
 
 // Resolves to kind | modifiers << 8, the key's code in codeOut and its character in
-// typedOut.
-EM_ASYNC_JS(int, JsWait, (int blinkMs, char* codeOut, int codeSize, int* typedOut), {
+// typedOut, a pointer event's kind, x, y, toX, toY, steps and held in pointerOut.
+EM_ASYNC_JS(int, JsWait, (int blinkMs, char* codeOut, int codeSize, int* typedOut,
+                          int* pointerOut), {
   const event = await bandscopePage.wait(blinkMs);
   if (event.code) stringToUTF8(event.code, codeOut, codeSize);
   HEAP32[typedOut >> 2] = event.typed || 0;
+  const pointer = event.pointer || {};
+  const fields = [pointer.kind, pointer.x, pointer.y, pointer.toX, pointer.toY, pointer.steps,
+                  pointer.held ? 1 : 0];
+  fields.forEach((value, i) => { HEAP32[(pointerOut >> 2) + i] = value || 0; });
   return event.kind | ((event.modifiers || 0) << 8);
 });
 
@@ -59,6 +65,7 @@ constexpr int kNum = 16;
 constexpr int kScroll = 32;
 constexpr int kCodeSize = 32;
 constexpr int kNameSize = 64;
+constexpr int kPointerFields = 7;
 
 }  // namespace
 
@@ -67,7 +74,8 @@ void PresentScreen(std::span<const std::uint8_t> rgb) { JsPresent(rgb.data()); }
 PageEvent WaitForPageEvent(int blinkMs) {
   char code[kCodeSize] = {};
   int typed = 0;
-  const int packed = JsWait(blinkMs, code, kCodeSize, &typed);
+  std::array<int, kPointerFields> pointer{};
+  const int packed = JsWait(blinkMs, code, kCodeSize, &typed, pointer.data());
   PageEvent event;
   event.kind = static_cast<PageEventKind>(packed & 0xFF);
   event.code = code;
@@ -79,6 +87,13 @@ PageEvent WaitForPageEvent(int blinkMs) {
   event.toggles = LockToggles{(modifiers & kCaps) != 0, (modifiers & kNum) != 0,
                               (modifiers & kScroll) != 0};
   event.key.code = event.code;
+  event.pointer = PointerEvent{.kind = static_cast<PointerEvent::Kind>(pointer[0]),
+                               .x = pointer[1],
+                               .y = pointer[2],
+                               .toX = pointer[3],
+                               .toY = pointer[4],
+                               .steps = pointer[5],
+                               .held = pointer[6] != 0};
   return event;
 }
 

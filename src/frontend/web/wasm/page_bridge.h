@@ -9,16 +9,25 @@
 
 #include "frontend/web/web_keys.h"
 #include "machine/hardware_types.h"
+#include "pointer/pointer_event.h"
 
 namespace bandscope {
 
-enum class PageEventKind { kKey = 1, kScript = 2, kTick = 3, kPicture = 4, kPrintout = 5 };
+enum class PageEventKind {
+  kKey = 1,
+  kScript = 2,
+  kTick = 3,
+  kPicture = 4,
+  kPrintout = 5,
+  kPointer = 6,  // the mouse or a touch on the screen, at screen coordinates
+};
 
 struct PageEvent {
   PageEventKind kind = PageEventKind::kTick;
   std::string code;  // a key's KeyboardEvent.code
   WebKey key;        // a key's character and modifiers; key.code views `code`
-  LockToggles toggles;  // the page's lock toggles with a key
+  LockToggles toggles;  // the page's lock toggles with a key or a pointer event
+  PointerEvent pointer;  // a pointer event's kind, points and steps
 };
 
 // Shows 640 x 350 RGB pixels on the page's canvas.

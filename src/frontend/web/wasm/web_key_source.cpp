@@ -42,6 +42,14 @@ KeyPress WebKeySource::NextKey() {
     locks_.reset();
   }
   for (;;) {
+    if (!pointerKeys_.empty()) {
+      const KeyEvent key = pointerKeys_.front();
+      pointerKeys_.pop_front();
+      locks_ = TheMachine().keyboard.Toggles();
+      TheMachine().keyboard.Toggles() = key.toggles;
+      keysSinceWait_ = true;
+      return key.press;
+    }
     const auto scripted =
         script_.NextPress([this](const ShotRequest& shot) {
           // As in the headless program's snapshots, what blinks is shown visible.
@@ -69,6 +77,13 @@ KeyPress WebKeySource::NextKey() {
         toggles = WebTogglesForKey(toggles, press->keyCode, event.key);
         keysSinceWait_ = true;
         return *press;
+      }
+      case PageEventKind::kPointer: {
+        TheMachine().keyboard.Toggles() = event.toggles;
+        const std::vector<KeyEvent> keys =
+            translator_.Translate(event.pointer, CurrentKeyWait(), event.toggles);
+        pointerKeys_.insert(pointerKeys_.end(), keys.begin(), keys.end());
+        break;
       }
       case PageEventKind::kScript: {
         ParsedKeyScript parsed = ParseKeyScript(TakePageScript());

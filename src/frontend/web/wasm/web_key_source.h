@@ -1,16 +1,20 @@
-// The web page's keys: the browser's key events, and key scripts the page hands over
-// (for tests and demos), played before the keys typed after them. While it waits the
+// The web page's keys: the browser's key events, the mouse and touch on the screen as
+// the keys the pointer translator gives them on the screen then waiting, and key
+// scripts the page hands over (for tests and demos), each played before the events that
+// came after it. While it waits the
 // core shows the screen, draws the blink phases, and does the page's other requests:
 // importing an uploaded picture, showing the printout.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <vector>
 
 #include "frontend/render/screen_renderer.h"
 #include "frontend/script/script_player.h"
 #include "machine/keyboard.h"
+#include "pointer/pointer_translator.h"
 
 namespace bandscope {
 
@@ -24,6 +28,8 @@ class WebKeySource : public KeySource {
   void ShowPrintout();
 
   ScriptPlayer script_;
+  PointerTranslator translator_;
+  std::deque<KeyEvent> pointerKeys_;  // the keys of the last pointer event still to give
   std::vector<std::uint8_t> rgb_;
   std::uint64_t blinkClock_ = 0;  // the blink clock, advanced by the page's ticks
   // The page's locks under the last key's held Shift and Ctrl, put back at the next
