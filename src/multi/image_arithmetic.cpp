@@ -11,6 +11,7 @@
 #include "ops/select_area.h"
 #include "screen/graphics_services.h"
 #include "screen/key_input.h"
+#include "screen/menu_engine.h"
 #include "screen/screen_colours.h"
 #include "screen/text_services.h"
 #include "help/help_viewer.h"
@@ -31,28 +32,14 @@ constexpr int kAreaModeBase = 5;    // operation k marks its rectangle in mode 5
 constexpr PaletteRegisters kBoxPalette = {0x00, 0x02, 0x01, 0x03, 0x04, 0x05, 0x3F, 0x07, 0x38,
                                           0x39, 0x3A, 0x3E, 0x3C, 0x3D, 0x3B, 0x3E, 0x00};
 
-struct Choice {
-  std::string_view text;
-  int column;
-};
-constexpr std::array<Choice, 3> kChoices = {{
-    {"Addition.", 20},
-    {"Average.", 34},
-    {"Subtraction.", 47},
+constexpr std::array<MenuItemText, 3> kChoices = {{
+    {"Addition.", kChoiceRow, 20},
+    {"Average.", kChoiceRow, 34},
+    {"Subtraction.", kChoiceRow, 47},
 }};
 constexpr int kChoiceCount = static_cast<int>(kChoices.size());
-
-void WriteChoice(int choice, PageAttr pageAttr) {
-  const Choice& entry = kChoices[static_cast<std::size_t>(choice - 1)];
-  WriteString(kKeepCursor, entry.text, kChoiceRow, entry.column,
-              static_cast<int>(entry.text.size()), pageAttr);
-}
-
-void MoveChoice(int& choice, int step) {
-  WriteChoice(choice, kChoiceNormal);
-  choice = (choice - 1 + step + kChoiceCount) % kChoiceCount + 1;
-  WriteChoice(choice, kChoiceHighlight);
-}
+constexpr MenuLook kChoiceLook = {kChoices, kChoiceNormal, kChoiceHighlight, kKeepCursor,
+                                  ArrowRule::kRightUpNext};
 
 void ShowChoiceHelp(int choice) {
   SetPalette(kStandardPalette);
@@ -69,25 +56,15 @@ int ArithmeticMenu() {
   SetPalette(kBoxPalette);
   ClearWindow(kBoxWindow);
   DrawFrame(kBoxWindow, frame::kSingleVerticalDoubleHorizontal);
-  for (int c = 1; c <= kChoiceCount; ++c) {
-    WriteChoice(c, c == choice ? kChoiceHighlight : kChoiceNormal);
-  }
+  for (int c = 1; c <= kChoiceCount; ++c) WriteMenuEntry(kChoiceLook, c, c == choice);
   for (;;) {
-    switch (ReadMenuKey(MenuReadMode::kMenu)) {
-      case key::kRight:
-      case key::kUp:
-        MoveChoice(choice, 1);
-        break;
-      case key::kLeft:
-      case key::kDown:
-        MoveChoice(choice, -1);
-        break;
-      case key::kHelp:
+    switch (ReadMenuStep(kChoiceLook, choice, MenuReadMode::kMenu)) {
+      case MenuKey::kHelp:
         ShowChoiceHelp(choice);
         break;
-      case key::kEnter:
+      case MenuKey::kEnter:
         return choice;
-      case key::kEsc: {
+      case MenuKey::kEsc: {
         SetPalette(kStandardPalette);
         WindowSpec removed = kBoxWindow;
         removed.attribute = kRemovedBoxAttribute;

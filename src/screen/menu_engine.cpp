@@ -25,6 +25,8 @@ int ArrowTarget(const MenuLook& look, int item, std::uint8_t key) {
     case ArrowRule::kColumns:
       if (sideways) return around(item + look.rowsPerColumn);
       break;
+    case ArrowRule::kRightUpNext:
+      return around(key == key::kRight || key == key::kUp ? item + 1 : item - 1);
   }
   return around(key == key::kUp ? item - 1 : item + 1);
 }

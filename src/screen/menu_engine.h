@@ -22,6 +22,7 @@ enum class ArrowRule {
   kColumns,         // Up and Down step through the items, Left and Right to the other column
   kEveryArrowNext,  // every arrow moves on to the next item
   kUpDownOnly,      // Up and Down step through the items, Left and Right do nothing
+  kRightUpNext,     // Right and Up move on to the next item, Left and Down back
 };
 
 struct MenuLook {

@@ -124,6 +124,8 @@ const std::string kSubimage = kShown + std::string(kSubimageItem);
 const std::string kTransect = kShown + std::string(kTransectItem);
 const std::string kZoom = kShown + std::string(kZoomItem) + "<Space><Enter><Enter>";
 const std::string kMaskRange = "x" + std::string(kToMultiMenu) + "<Enter>BIG<Enter>BIG<Enter>";
+// BIG loaded and shown, then the arithmetic box with BIG as both summands.
+const std::string kArithmetic = kLoaded + kToMultiMenu + "<Down*3><Enter>yBIG<Enter>";
 const std::string kRatio = "x" + std::string(kToMultiMenu) + "<Down><Enter>BIG<Enter>BIG<Enter>";
 
 TEST_F(PointerEvents, DoWhatTheirKeysDoOnEveryScreen) {
@@ -183,6 +185,7 @@ TEST_F(PointerEvents, DoWhatTheirKeysDoOnEveryScreen) {
        "<Click 73 37>", "<CapsLock><Right><CapsLock><Down*5>", 6},
       {"a multi-image menu item", kLoaded + kToMultiMenu, "Two band ratioing.", "",
        "<Down><Enter>", 2},
+      {"a choice of image arithmetic's box", kArithmetic, "Subtraction.", "", "<Left><Enter>", 2},
       {"the mask line goes to the bin", kMaskRange, "", ClickOnBin(100), "<Right*99>", 99},
       {"the ratio rectangle is dragged on the scattergram", kRatio, "",
        "<Drag 250 60 400 250>",
