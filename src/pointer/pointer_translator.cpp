@@ -102,10 +102,14 @@ int BinAt(int x, int y) {
   return kBinColumns.Contains(x, ScreenRow(y)) ? std::min(BinAtColumn(x), kBinCount) : 0;
 }
 
+// The bin a click names, or a drag is released over: beside the chart, the end bin.
+int TargetBin(const PointerEvent& event) {
+  return std::clamp(BinAtColumn(TargetPoint(event).first), 1, kBinCount);
+}
+
 void HistogramKeys(KeySequence& keys, const PointerEvent& event, const HistogramLines& lines,
                    bool rightLine) {
-  const auto [x, y] = TargetPoint(event);
-  const int target = std::clamp(BinAtColumn(x), 1, kBinCount);
+  const int target = TargetBin(event);
   // The lines of the linear stretch never meet; its right line's arrows are read with
   // Caps Lock on.
   const bool stretch = lines.kind == HistogramLines::Kind::kStretchLines;
@@ -177,8 +181,7 @@ void ManualStretchKeys(KeySequence& keys, const PointerEvent& event,
     }
   }
   if (BinAt(event.x, event.y) == 0) return;
-  const auto [x, y] = TargetPoint(event);
-  ManualCursorKeys(keys, cursor, std::clamp(BinAtColumn(x), 1, kBinCount));
+  ManualCursorKeys(keys, cursor, TargetBin(event));
 }
 
 // The cell of the grid under a point, clamped onto the grid.
