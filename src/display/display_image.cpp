@@ -11,10 +11,10 @@ void DisplayImage(AppState& state) {
   const int n = area.lastPixel - area.firstPixel + 1;
   const int width = state.imageSize.lineLength;
 
-  BeginImageDrawing(state);
+  const LutSlots slots = BeginImageDrawing(state);
   for (int line = area.firstLine; line <= area.lastLine; ++line) {
     FetchImageRow(state.lineBuffer, line - 1, width, area.firstPixel - 1, n);
-    DrawDisplayedLine(state, line);
+    DrawDisplayedLine(state, slots, line);
   }
   EndImageDrawing(state);
   ReadMenuKey(MenuReadMode::kAnyKey);

@@ -19,26 +19,27 @@ inline constexpr int kLutBarBottomRow = 288;
 }  // namespace image_drawing
 
 // Shows page 1 with the palette's slots and border and begins colour writes: called
-// before the first DrawDisplayedLine.
-inline void BeginImageDrawing(const AppState& state) {
+// before the first DrawDisplayedLine, which draws through the slots it returns.
+inline LutSlots BeginImageDrawing(const AppState& state) {
   SetDisplayPage(kImagePage);
   SetPalette(state.palette);
   BeginColourWrite();
+  return SlotsOfLut(state.lut);
 }
 
 // Draws image line `line` of the displayed part, whose pixels state.lineBuffer holds,
-// on the display's current path.
-inline void DrawDisplayedLine(const AppState& state, int line) {
+// on the display's current path, through the slots of state.lut.
+inline void DrawDisplayedLine(const AppState& state, const LutSlots& slots, int line) {
   const DisplayArea& area = state.displayArea;
   const int pixels = area.lastPixel - area.firstPixel + 1;
   if (state.pixelExactDisplay) {
     // Every pixel keeps the column it has in the full image.
     DrawPixelRowAt(area.originLeft + area.firstPixel - 1, state.rowOffsets[line + area.originTop],
-                   state.lut, pixels, state.lineBuffer);
+                   slots, pixels, state.lineBuffer);
   } else {
     // Whole groups of 8 only: a last partial group is not drawn.
     DrawPixelRow(area.areaLeft / image_drawing::kPixelsPerByte,
-                 state.rowOffsets[line + area.areaTop], state.lut,
+                 state.rowOffsets[line + area.areaTop], slots,
                  pixels / image_drawing::kPixelsPerByte, state.lineBuffer);
   }
 }

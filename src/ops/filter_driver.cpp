@@ -19,11 +19,12 @@ void ReadWindowLine(AppState& state, int line, int pixels, FilterLine& row) {
 }
 
 // Writes the filtered line back into the displayed part of its image line and draws it.
-void WriteBackLine(AppState& state, int line, int pixels, const FilterLine& out) {
+void WriteBackLine(AppState& state, const LutSlots& slots, int line, int pixels,
+                   const FilterLine& out) {
   WordsToBytes(pixels, out, state.lineBuffer);
   StoreImageRowPart(state.lineBuffer, line - 1, state.imageSize.lineLength,
                     state.displayArea.firstPixel - 1, pixels);
-  DrawDisplayedLine(state, line);
+  DrawDisplayedLine(state, slots, line);
 }
 
 }  // namespace
@@ -45,11 +46,11 @@ bool RunLineFilter(AppState& state, const LineFilter& filter) {
     ReadWindowLine(state, area.firstLine + i, pixels, *used[i]);
   }
   SetVideoMode(kGraphicsMode);
-  BeginImageDrawing(state);
+  const LutSlots slots = BeginImageDrawing(state);
   FilterLine out{};
   for (int top = area.firstLine;; ++top) {
     filter.filterRow(pixels, used, out);
-    WriteBackLine(state, top + filter.resultLine, pixels, out);
+    WriteBackLine(state, slots, top + filter.resultLine, pixels, out);
     const int next = top + filter.span;
     if (next > area.lastLine) break;
     std::rotate(used.begin(), used.begin() + 1, used.end());

@@ -42,10 +42,11 @@ void ShowSubimage(AppState& state) {
   SetDisplayPage(kImagePage);
   SetPalette(state.palette);
   BeginColourWrite();
+  const LutSlots slots = SlotsOfLut(state.lut);
   for (int line = area.firstLine; line <= area.lastLine; ++line) {
     FetchImageRow(state.lineBuffer, line - 1, state.imageSize.lineLength, area.firstPixel - 1,
                   width);
-    DrawPixelRowAt(r.x1, state.rowOffsets[line + area.originTop], state.lut, width,
+    DrawPixelRowAt(r.x1, state.rowOffsets[line + area.originTop], slots, width,
                    state.lineBuffer);
   }
   EndColourWrite();

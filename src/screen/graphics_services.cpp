@@ -27,7 +27,7 @@ constexpr int kScatterBottom = 286;
 constexpr std::uint8_t kScatterSlot = 15;
 constexpr std::size_t kGreyLevels = 256;
 
-using SlotTable = std::array<std::uint8_t, kGreyLevels>;
+using SlotTable = decltype(LutSlots::slot);
 
 std::uint8_t Slot(int colour) {
   return static_cast<std::uint8_t>(colour & kSlotMask);
@@ -41,13 +41,7 @@ bool InPage(int index) {
   return index >= 0 && index < kPagePixels;
 }
 
-// The lut reduced to the slots that are drawn; entries the caller's table lacks are 0.
-SlotTable SlotsOf(std::span<const std::uint8_t> lut) {
-  SlotTable slots{};
-  const std::size_t n = std::min(lut.size(), slots.size());
-  for (std::size_t g = 0; g < n; ++g) slots[g] = Slot(lut[g]);
-  return slots;
-}
+SlotTable SlotsOf(std::span<const std::uint8_t> lut) { return SlotsOfLut(lut).slot; }
 
 // How many of `wanted` pixels from index start fit in the page (0 when start is out).
 int FitInPage(int start, int wanted) {
@@ -237,14 +231,31 @@ void DrawLutBar(int page, int col, int rowOffset, std::span<const std::uint8_t> 
   TheMachine().video.Touch();
 }
 
+LutSlots SlotsOfLut(std::span<const std::uint8_t> lut) {
+  LutSlots slots;
+  const std::size_t n = std::min(lut.size(), slots.slot.size());
+  for (std::size_t g = 0; g < n; ++g) slots.slot[g] = Slot(lut[g]);
+  return slots;
+}
+
 void DrawPixelRow(int col, int rowOffset, std::span<const std::uint8_t> lut, int count,
                   std::span<const std::uint8_t> pixels) {
-  DrawPixelRowAt(col * kPixelsPerByte, rowOffset, lut, count * kPixelsPerByte, pixels);
+  DrawPixelRow(col, rowOffset, SlotsOfLut(lut), count, pixels);
+}
+
+void DrawPixelRow(int col, int rowOffset, const LutSlots& slots, int count,
+                  std::span<const std::uint8_t> pixels) {
+  DrawPixelRowAt(col * kPixelsPerByte, rowOffset, slots, count * kPixelsPerByte, pixels);
 }
 
 void DrawPixelRowAt(int x, int rowOffset, std::span<const std::uint8_t> lut, int count,
                     std::span<const std::uint8_t> pixels) {
-  DrawRun(kImagePage, PixelIndex(x, rowOffset), SlotsOf(lut), count, pixels);
+  DrawPixelRowAt(x, rowOffset, SlotsOfLut(lut), count, pixels);
+}
+
+void DrawPixelRowAt(int x, int rowOffset, const LutSlots& slots, int count,
+                    std::span<const std::uint8_t> pixels) {
+  DrawRun(kImagePage, PixelIndex(x, rowOffset), slots.slot, count, pixels);
   TheMachine().video.Touch();
 }
 

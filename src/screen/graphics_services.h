@@ -44,11 +44,23 @@ void DrawVerticalBarFromTable(int index, int x, int rowOffset, int height,
 // page 1 draws on page 1, any other value on page 0.
 void DrawLutBar(int page, int col, int rowOffset, std::span<const std::uint8_t> lut);
 
+// The slot each grey level shows in: the low four bits of its LUT entry (0 for entries
+// a short table lacks). Made once for a picture, so that its rows are drawn without
+// reducing the LUT again for each.
+struct LutSlots {
+  std::array<std::uint8_t, 256> slot{};
+};
+LutSlots SlotsOfLut(std::span<const std::uint8_t> lut);
+
 // Page 1: the 8 x count pixels from x = 8 col show lut[pixels[i]].
 void DrawPixelRow(int col, int rowOffset, std::span<const std::uint8_t> lut, int count,
                   std::span<const std::uint8_t> pixels);
+void DrawPixelRow(int col, int rowOffset, const LutSlots& slots, int count,
+                  std::span<const std::uint8_t> pixels);
 // Page 1: the count pixels from column x show lut[pixels[i]].
 void DrawPixelRowAt(int x, int rowOffset, std::span<const std::uint8_t> lut, int count,
+                    std::span<const std::uint8_t> pixels);
+void DrawPixelRowAt(int x, int rowOffset, const LutSlots& slots, int count,
                     std::span<const std::uint8_t> pixels);
 // Page 0: one source row drawn repeat times downward, each pixel factor pixels wide
 // (1, 2, 4 or 8) from x = 8 col. count is in groups of 8 source pixels for factors
