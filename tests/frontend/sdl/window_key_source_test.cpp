@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,6 +21,8 @@
 #include "frontend/sdl/visual_bell.h"
 #include "frontend/sdl/window_view.h"
 #include "machine/machine.h"
+#include "screen/key_input.h"
+#include "screen/menu_engine.h"
 
 namespace bandscope {
 namespace {
@@ -212,6 +215,49 @@ TEST_F(WindowKeySourceTest, AQueuedKeySeesTheModifiersAndTogglesItWasTypedWith) 
     EXPECT_EQ(toggles.num, c.expected.num);
     EXPECT_EQ(toggles.scroll, c.expected.scroll);
   }
+}
+
+// A click on a menu item in a window of SDL's dummy video driver, at scale 1: the
+// highlight walks there and Enter chooses it, the key typed right after the click
+// comes only after them, and the record holds the click, not its keys.
+TEST_F(WindowKeySourceTest, AClickBecomesTheMenusKeysAheadOfAKeyTypedAfterIt) {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("bandscope", 0, 0, 640, 350, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  // Five items, so that the way down to the third is shorter than up round the end.
+  const std::array<MenuItemText, 5> items = {
+      {{"One.", 2, 10}, {"Two.", 4, 10}, {"Three.", 6, 10}, {"Four.", 8, 10}, {"Five.", 10, 10}}};
+  const MenuLook look{items, 0, 0, 0, ArrowRule::kUpDownOnly};
+  const auto pushButton = [window](Uint32 type) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.windowID = SDL_GetWindowID(window);
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = 10 * 8 + 4;  // "Three." on text row 6
+    event.button.y = 6 * 14 + 7;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+  };
+  pushButton(SDL_MOUSEBUTTONDOWN);
+  pushButton(SDL_MOUSEBUTTONUP);
+  PushTypedKey('x');
+
+  SessionRecorder recorder("unwritten.keys");
+  RecordingPresenter presenter;
+  WindowKeySource keys(presenter, nullptr, &recorder);
+  TheMachine().keyboard.SetSource(&keys);
+  int item = 1;
+  EXPECT_EQ(ReadMenuStep(look, item, MenuReadMode::kMenu), MenuKey::kMoved);
+  EXPECT_EQ(ReadMenuStep(look, item, MenuReadMode::kMenu), MenuKey::kMoved);
+  EXPECT_EQ(item, 3);
+  EXPECT_EQ(ReadMenuStep(look, item, MenuReadMode::kMenu), MenuKey::kEnter);
+  EXPECT_EQ(ReadMenuKey(MenuReadMode::kAnyKey), 'x');
+  TheMachine().keyboard.SetSource(nullptr);
+  const std::string script = recorder.Script();
+  EXPECT_NE(script.find("<Click 84 91>"), std::string::npos) << script;
+  EXPECT_EQ(script.find("<Down"), std::string::npos) << script;
+  EXPECT_EQ(script.find("<Enter>"), std::string::npos) << script;
+  SDL_DestroyWindow(window);
 }
 
 }  // namespace
