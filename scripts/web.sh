@@ -6,7 +6,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 
-packages="emscripten nodejs cmake make console-setup-linux"
+packages="emscripten nodejs cmake make console-setup-linux nlohmann-json3-dev"
 missing=""
 for p in $packages; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

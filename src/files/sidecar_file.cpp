@@ -3,16 +3,20 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <type_traits>
 
 #include "files/file_names.h"
-#include "files/json_text.h"
 #include "host/checked_read.h"
 #include "screen/device_services.h"
 
 namespace bandscope {
 namespace {
+
+// Ordered, so that the file keeps its keys in the order people read them.
+using Json = nlohmann::ordered_json;
 
 constexpr std::string_view kFormatName = "bandscope sidecar";
 constexpr int kFormatVersion = 1;
@@ -20,6 +24,11 @@ constexpr int kTransformTerms = 6;
 // A sidecar is a few hundred bytes and its projection a few kilobytes: a file far
 // larger is not one.
 constexpr std::size_t kMaxSidecarBytes = 1024 * 1024;
+// A record nests two deep; a hostile file must not make the tree it is read into
+// deeper than this.
+constexpr int kMaxDepth = 32;
+// Below this every whole double is an exact 64-bit integer.
+constexpr double kLargestPlainWholeNumber = 1e17;
 
 constexpr std::array<std::pair<ScalingMode, std::string_view>, 3> kScalingNames = {{
     {ScalingMode::kStretch, "stretch"},
@@ -34,73 +43,156 @@ std::string_view ScalingName(ScalingMode mode) {
   return {};
 }
 
+// Whole numbers (sizes, most map coordinates) read best without a point or an
+// exponent; the others are written as the shortest text that reads back exactly.
+Json Number(double value) {
+  const bool negativeZero = value == 0.0 && std::signbit(value);
+  if (value == std::trunc(value) && std::fabs(value) < kLargestPlainWholeNumber && !negativeZero) {
+    return static_cast<std::int64_t>(value);
+  }
+  return value;
+}
+
 template <typename T>
-std::string NumberList(std::initializer_list<T> numbers) {
-  std::string text = "[";
-  for (const T n : numbers) text += (text.size() > 1 ? ", " : "") + JsonNumber(static_cast<double>(n));
-  return text + "]";
+Json NumberList(std::initializer_list<T> numbers) {
+  Json list = Json::array();
+  for (const T n : numbers) list.push_back(Number(static_cast<double>(n)));
+  return list;
+}
+
+// Bytes that are not UTF-8 (a source path in another encoding) become U+FFFD rather
+// than stop the write.
+std::string Dump(const Json& value) {
+  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// A value on one line, with a blank after each comma and colon.
+std::string OneLine(const Json& value) {
+  if (!value.is_structured()) return Dump(value);
+  std::string text;
+  for (auto it = value.begin(); it != value.end(); ++it) {
+    if (!text.empty()) text += ", ";
+    if (value.is_object()) text += Dump(it.key()) + ": ";
+    text += OneLine(*it);
+  }
+  return value.is_object() ? "{" + text + "}" : "[" + text + "]";
+}
+
+// A pass over the text that builds nothing: it stops at the first container nested
+// deeper than kMaxDepth and keeps the parser's account of the first syntax error.
+class SyntaxCheck : public nlohmann::json_sax<Json> {
+ public:
+  const std::string& problem() const { return problem_; }
+
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool start_object(std::size_t) override { return Enter(); }
+  bool start_array(std::size_t) override { return Enter(); }
+  bool end_object() override { return Leave(); }
+  bool end_array() override { return Leave(); }
+  bool parse_error(std::size_t, const std::string&, const Json::exception& ex) override {
+    // what() is "[json.exception.parse_error.N] parse error at line L, column C: ...".
+    const std::string_view what = ex.what();
+    const auto idEnd = what.find("] ");
+    problem_ = what.substr(idEnd == std::string_view::npos ? 0 : idEnd + 2);
+    return false;
+  }
+
+ private:
+  bool Enter() {
+    if (++depth_ <= kMaxDepth) return true;
+    problem_ = "nested deeper than " + std::to_string(kMaxDepth);
+    return false;
+  }
+  bool Leave() {
+    --depth_;
+    return true;
+  }
+
+  int depth_ = 0;
+  std::string problem_;
+};
+
+bool FitsAnInt(double n) {
+  return n == std::floor(n) && std::fabs(n) <= std::numeric_limits<int>::max();
+}
+
+enum class Kind { kNumber, kString, kList, kRecord };
+
+bool IsKind(const Json& value, Kind kind) {
+  switch (kind) {
+    case Kind::kNumber: return value.is_number();
+    case Kind::kString: return value.is_string();
+    case Kind::kList: return value.is_array();
+    case Kind::kRecord: return value.is_object();
+  }
+  return false;
 }
 
 // The members of a parsed sidecar, each read with its type checked; the first problem
 // is kept in error.
 class SidecarReader {
  public:
-  SidecarReader(const JsonValue& root, std::string& error) : root_(root), error_(error) {}
+  SidecarReader(const Json& root, std::string& error) : root_(root), error_(error) {}
 
-  const JsonValue* Find(const JsonValue& object, std::string_view key, JsonValue::Kind kind) {
-    const JsonValue* value = object.kind == JsonValue::Kind::kObject ? object.Member(key) : nullptr;
-    if (value == nullptr || value->kind != kind) {
-      Fail(std::string("no ") + (kind == JsonValue::Kind::kArray ? "list " : "") + "\"" +
-           std::string(key) + "\"");
+  const Json* Find(const Json& object, std::string_view key, Kind kind) {
+    const auto it = object.is_object() ? object.find(key) : object.end();
+    if (it == object.end() || !IsKind(*it, kind)) {
+      Fail(std::string("no ") + (kind == Kind::kList ? "list " : "") + "\"" + std::string(key) +
+           "\"");
       return nullptr;
     }
-    return value;
+    return &*it;
   }
-  double Number(const JsonValue& object, std::string_view key) {
-    const JsonValue* value = Find(object, key, JsonValue::Kind::kNumber);
-    return value != nullptr ? value->number : 0.0;
+  double Number(const Json& object, std::string_view key) {
+    const Json* value = Find(object, key, Kind::kNumber);
+    return value != nullptr ? value->get<double>() : 0.0;
   }
-  int Int(const JsonValue& value, std::string_view what) {
-    const double n = value.number;
-    if (value.kind != JsonValue::Kind::kNumber || n != std::floor(n) ||
-        std::fabs(n) > std::numeric_limits<int>::max()) {
+  int Int(const Json& value, std::string_view what) {
+    if (!value.is_number() || !FitsAnInt(value.get<double>())) {
       Fail("\"" + std::string(what) + "\" is not a whole number");
       return 0;
     }
-    return static_cast<int>(n);
+    return static_cast<int>(value.get<double>());
   }
   int Int(std::string_view key) {
-    const JsonValue* value = Find(root_, key, JsonValue::Kind::kNumber);
+    const Json* value = Find(root_, key, Kind::kNumber);
     return value != nullptr ? Int(*value, key) : 0;
   }
-  std::string Text(const JsonValue& object, std::string_view key) {
-    const JsonValue* value = Find(object, key, JsonValue::Kind::kString);
-    return value != nullptr ? value->text : std::string();
+  std::string Text(const Json& object, std::string_view key) {
+    const Json* value = Find(object, key, Kind::kString);
+    return value != nullptr ? value->get<std::string>() : std::string();
   }
   // The N numbers of a list, whole numbers when T is int.
   template <typename T, std::size_t N>
   std::array<T, N> List(std::string_view key) {
     std::array<T, N> out{};
-    const JsonValue* list = Find(root_, key, JsonValue::Kind::kArray);
+    const Json* list = Find(root_, key, Kind::kList);
     if (list == nullptr) return out;
-    if (list->values.size() != N) {
-      Fail("\"" + std::string(key) + "\" holds " + std::to_string(list->values.size()) +
-           " numbers, not " + std::to_string(N));
+    if (list->size() != N) {
+      Fail("\"" + std::string(key) + "\" holds " + std::to_string(list->size()) + " numbers, not " +
+           std::to_string(N));
       return out;
     }
     for (std::size_t i = 0; i < N; ++i) {
-      const JsonValue& item = list->values[i];
+      const Json& item = (*list)[i];
       if constexpr (std::is_same_v<T, int>) {
         out[i] = Int(item, key);
-      } else if (item.kind != JsonValue::Kind::kNumber) {
+      } else if (!item.is_number()) {
         Fail("\"" + std::string(key) + "\" holds something that is not a number");
       } else {
-        out[i] = item.number;
+        out[i] = item.get<double>();
       }
     }
     return out;
   }
-  ScalingMode Scaling(const JsonValue& scaling) {
+  ScalingMode Scaling(const Json& scaling) {
     const std::string name = Text(scaling, "mode");
     for (const auto& [mode, modeName] : kScalingNames) {
       if (name == modeName) return mode;
@@ -113,54 +205,63 @@ class SidecarReader {
   }
 
  private:
-  const JsonValue& root_;
+  const Json& root_;
   std::string& error_;
 };
+
+bool IsFormatOne(const Json& root) {
+  if (!root.is_object()) return false;
+  const auto format = root.find("format");
+  const auto version = root.find("version");
+  return format != root.end() && format->is_string() &&
+         format->get_ref<const std::string&>() == kFormatName && version != root.end() &&
+         version->is_number() && version->get<double>() == kFormatVersion;
+}
 
 }  // namespace
 
 std::string SidecarJson(const Sidecar& s) {
-  std::string text = "{\n";
-  const auto member = [&](std::string_view key, const std::string& value) {
-    if (text.size() > 2) text += ",\n";
-    text += "  " + JsonString(key) + ": " + value;
+  Json record = {
+      {"format", kFormatName},
+      {"version", kFormatVersion},
+      {"source", s.source},
+      {"band", s.band},
+      {"sourceSize", NumberList({s.sourceWidth, s.sourceHeight})},
+      {"window", NumberList({s.windowX, s.windowY, s.windowWidth, s.windowHeight})},
+      {"blockSize", s.blockSize},
+      {"size", NumberList({s.width, s.lines})},
+      {"scaling",
+       {{"mode", ScalingName(s.scaling)}, {"low", Number(s.low)}, {"high", Number(s.high)}}},
   };
-  member("format", JsonString(kFormatName));
-  member("version", JsonNumber(kFormatVersion));
-  member("source", JsonString(s.source));
-  member("band", JsonNumber(s.band));
-  member("sourceSize", NumberList({s.sourceWidth, s.sourceHeight}));
-  member("window", NumberList({s.windowX, s.windowY, s.windowWidth, s.windowHeight}));
-  member("blockSize", JsonNumber(s.blockSize));
-  member("size", NumberList({s.width, s.lines}));
-  member("scaling", "{\"mode\": " + JsonString(ScalingName(s.scaling)) +
-                        ", \"low\": " + JsonNumber(s.low) + ", \"high\": " + JsonNumber(s.high) + "}");
   if (s.geoTransform) {
     const auto& gt = *s.geoTransform;
-    member("geoTransform", NumberList({gt[0], gt[1], gt[2], gt[3], gt[4], gt[5]}));
+    record["geoTransform"] = NumberList({gt[0], gt[1], gt[2], gt[3], gt[4], gt[5]});
   }
-  if (!s.projection.empty()) member("projection", JsonString(s.projection));
+  if (!s.projection.empty()) record["projection"] = s.projection;
+  // A member a line, each value on its own line whole.
+  std::string text;
+  for (const auto& [key, value] : record.items()) {
+    text += (text.empty() ? "{\n  " : ",\n  ") + Dump(key) + ": " + OneLine(value);
+  }
   return text + "\n}\n";
 }
 
 std::optional<Sidecar> ParseSidecar(std::string_view text, std::string& error) {
-  std::string problem;
-  const auto root = ParseJson(text, problem);
-  if (!root) {
-    error = "not a valid sidecar: " + problem;
+  SyntaxCheck check;
+  if (!Json::sax_parse(text, &check)) {
+    error = "not a valid sidecar: " + check.problem();
     return std::nullopt;
   }
-  SidecarReader read(*root, problem);
-  const JsonValue* format = root->Member("format");
-  const JsonValue* version = root->Member("version");
-  if (format == nullptr || format->kind != JsonValue::Kind::kString || format->text != kFormatName ||
-      version == nullptr || version->kind != JsonValue::Kind::kNumber ||
-      version->number != kFormatVersion) {
+  // After the check this parse cannot fail.
+  const Json root = Json::parse(text, nullptr, false);
+  if (!IsFormatOne(root)) {
     error = "not a bandscope sidecar of version 1";
     return std::nullopt;
   }
+  std::string problem;
+  SidecarReader read(root, problem);
   Sidecar s;
-  s.source = read.Text(*root, "source");
+  s.source = read.Text(root, "source");
   s.band = read.Int("band");
   const auto sourceSize = read.List<int, 2>("sourceSize");
   s.sourceWidth = sourceSize[0];
@@ -174,15 +275,14 @@ std::optional<Sidecar> ParseSidecar(std::string_view text, std::string& error) {
   const auto size = read.List<int, 2>("size");
   s.width = size[0];
   s.lines = size[1];
-  if (const JsonValue* scaling = read.Find(*root, "scaling", JsonValue::Kind::kObject)) {
+  if (const Json* scaling = read.Find(root, "scaling", Kind::kRecord)) {
     s.scaling = read.Scaling(*scaling);
     s.low = read.Number(*scaling, "low");
     s.high = read.Number(*scaling, "high");
   }
-  if (root->Member("geoTransform") != nullptr) {
+  if (root.contains("geoTransform"))
     s.geoTransform = read.List<double, kTransformTerms>("geoTransform");
-  }
-  if (root->Member("projection") != nullptr) s.projection = read.Text(*root, "projection");
+  if (root.contains("projection")) s.projection = read.Text(root, "projection");
   if (!problem.empty()) {
     error = "not a valid sidecar: " + problem;
     return std::nullopt;
@@ -211,8 +311,10 @@ Sidecar SidecarOfPart(const Sidecar& sidecar, int x, int y, int width, int lines
   // short by the window's edge.
   part.windowX = sidecar.windowX + x * sidecar.blockSize;
   part.windowY = sidecar.windowY + y * sidecar.blockSize;
-  part.windowWidth = std::min(width * sidecar.blockSize, sidecar.windowX + sidecar.windowWidth - part.windowX);
-  part.windowHeight = std::min(lines * sidecar.blockSize, sidecar.windowY + sidecar.windowHeight - part.windowY);
+  part.windowWidth =
+      std::min(width * sidecar.blockSize, sidecar.windowX + sidecar.windowWidth - part.windowX);
+  part.windowHeight =
+      std::min(lines * sidecar.blockSize, sidecar.windowY + sidecar.windowHeight - part.windowY);
   if (sidecar.geoTransform) {
     const auto& gt = *sidecar.geoTransform;
     part.geoTransform = std::array<double, 6>{gt[0] + x * gt[1] + y * gt[2], gt[1], gt[2],

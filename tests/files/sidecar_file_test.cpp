@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "sidecar_fixture.h"
@@ -31,6 +34,59 @@ TEST(SidecarText, ARecordComesBackAsItWentOut) {
   }
   EXPECT_EQ(SidecarJson(plain).find("geoTransform"), std::string::npos);
   EXPECT_EQ(SidecarJson(plain).find("projection"), std::string::npos);
+}
+
+TEST(SidecarText, NumbersComeBackExactlyAndWholeOnesPlain) {
+  const double numbers[] = {0.0,
+                            -0.0,
+                            170.0,
+                            -30.0,
+                            0.1,
+                            1.0 / 3.0,
+                            4199970.25,
+                            1.5e-5,
+                            6.02214076e23,
+                            123456789012345678.0,
+                            std::numeric_limits<double>::max(),
+                            std::numeric_limits<double>::denorm_min()};
+  for (const double n : numbers) {
+    Sidecar s = SceneSidecar();
+    s.low = n;
+    s.geoTransform->at(0) = n;
+    std::string error;
+    const auto back = ParseSidecar(SidecarJson(s), error);
+    ASSERT_TRUE(back) << n << ": " << error;
+    EXPECT_EQ(*back, s) << n;
+    EXPECT_EQ(std::signbit(back->low), std::signbit(n)) << n;
+    EXPECT_EQ(std::signbit(back->geoTransform->at(0)), std::signbit(n)) << n;
+  }
+  const struct {
+    double low;
+    const char* text;
+  } plain[] = {{500030.0, "\"low\": 500030,"}, {-30.0, "\"low\": -30,"}, {0.1, "\"low\": 0.1,"}};
+  for (const auto& c : plain) {
+    Sidecar s = SceneSidecar();
+    s.low = c.low;
+    EXPECT_NE(SidecarJson(s).find(c.text), std::string::npos) << SidecarJson(s);
+  }
+}
+
+TEST(SidecarText, TextComesBackExactly) {
+  Sidecar s = SceneSidecar();
+  s.source = std::string("quote \" backslash \\ newline \n nul ") + '\0' + " \x1f UTF-8 \xc3\xa9";
+  const std::string text = SidecarJson(s);
+  // One member a line: the newline in the name is escaped.
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 13) << text;
+  std::string error;
+  const auto back = ParseSidecar(text, error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(back->source, s.source);
+
+  // A name in another encoding than UTF-8 still gives a file that reads.
+  s.source = "caf\xe9.tif";
+  const auto latin = ParseSidecar(SidecarJson(s), error);
+  ASSERT_TRUE(latin) << error;
+  EXPECT_EQ(latin->source, "caf\xef\xbf\xbd.tif");
 }
 
 // As import wrote it before this reader: numbers with a decimal point, keys in
@@ -84,6 +140,11 @@ TEST(SidecarText, ABrokenFileSaysWhatIsWrong) {
       {replaced("\"size\"", "\"sizes\""), "no list \"size\""},
       {replaced("\"range\"", "\"curve\""), "no scaling mode \"curve\""},
       {replaced("[500000, 30, 0,", "[\"500000\", 30, 0,"), "\"geoTransform\" holds something"},
+      {replaced("\"band\": 1", "\"band\": 1e999"), "'1e999'"},
+      {replaced("\"band\": 1", "\"band\" 1"), "line 5, column"},
+      // Read no deeper than a record needs, so that a hostile file cannot exhaust the stack.
+      {std::string(33, '[') + std::string(33, ']'), "nested deeper than 32"},
+      {std::string(32, '[') + std::string(32, ']'), "not a bandscope sidecar of version 1"},
   };
   for (const auto& c : cases) {
     std::string error;
