@@ -22,12 +22,19 @@ struct SessionEnded {
   int exitStatus = 0;
 };
 
+// What the program waits for, as the key readers above the machine describe it. The
+// keyboard only holds it while a key is awaited, for front-ends that turn a pointer
+// into the keys of the waiting screen.
+struct KeyWait;
+
 class Keyboard {
  public:
   // Returns the next key press, a queued one, else one from the key source, with the
   // toggles as they stand once it is taken. With no source and an empty queue the
-  // session ends.
-  KeyEvent WaitKey();
+  // session ends. wait describes the wait while it lasts.
+  KeyEvent WaitKey(const KeyWait* wait = nullptr);
+  // The wait in progress while the key source is asked for a key, else nullptr.
+  const KeyWait* WaitInProgress() const { return wait_; }
 
   void Push(KeyPress key) { queue_.push_back(key); }
   void SetSource(KeySource* source) { source_ = source; }
@@ -41,6 +48,7 @@ class Keyboard {
  private:
   std::deque<KeyPress> queue_;
   KeySource* source_ = nullptr;
+  const KeyWait* wait_ = nullptr;
   LockToggles toggles_;
   unsigned long waits_ = 0;
 };

@@ -137,30 +137,7 @@ std::optional<std::uint8_t> Accept(const KeyRule& rule, const KeyEvent& event) {
                     .scrollLock = event.toggles.scroll && (rule.scrollArrows & bit) != 0});
 }
 
-// The program is single-threaded and waits in one reader at a time: this is that wait.
-KeyWait& WaitInProgress() {
-  static KeyWait wait;
-  return wait;
-}
-
-// Publishes a wait for as long as the reader waits, also when the session ends in it.
-class PublishedWait {
- public:
-  explicit PublishedWait(const KeyWait& wait) : saved_(WaitInProgress()) {
-    WaitInProgress() = wait;
-  }
-  ~PublishedWait() { WaitInProgress() = saved_; }
-  PublishedWait(const PublishedWait&) = delete;
-  PublishedWait& operator=(const PublishedWait&) = delete;
-
- private:
-  KeyWait saved_;
-};
-
-KeyEvent WaitKeyIn(const KeyWait& wait) {
-  const PublishedWait published(wait);
-  return TheMachine().keyboard.WaitKey();
-}
+KeyEvent WaitKeyIn(const KeyWait& wait) { return TheMachine().keyboard.WaitKey(&wait); }
 
 std::uint8_t ReadKey(const KeyRule& rule, const KeyWait& wait) {
   for (;;) {
@@ -255,6 +232,10 @@ std::uint8_t ReadActionKey(ActionReadMode mode, const ScreenView& view) {
                  {.reader = KeyReader::kActionKey, .actionMode = mode, .view = &view});
 }
 
-const KeyWait& CurrentKeyWait() { return WaitInProgress(); }
+const KeyWait& CurrentKeyWait() {
+  static constexpr KeyWait kNoWait{};
+  const KeyWait* wait = TheMachine().keyboard.WaitInProgress();
+  return wait != nullptr ? *wait : kNoWait;
+}
 
 }  // namespace bandscope

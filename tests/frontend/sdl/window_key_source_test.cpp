@@ -10,6 +10,7 @@
 #include <signal.h>
 
 #include <array>
+#include <filesystem>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -26,6 +27,12 @@
 
 namespace bandscope {
 namespace {
+
+// A recorder's file that these tests never save; should one be saved all the same, it
+// lands in the system's temporary folder, not in the folder the tests run from.
+std::filesystem::path UnwrittenRecord() {
+  return std::filesystem::temp_directory_path() / "bandscope-unwritten.keys";
+}
 
 constexpr Uint32 kGiveUpMs = 20000;
 
@@ -134,7 +141,7 @@ TEST_F(WindowKeySourceTest, TitlesTheStatusLineFlashesForTheBellAndRecordsEveryK
   TheMachine().statusLine.SetEvent("key refused");
   VisualBell bell;
   bell.Ring();
-  SessionRecorder recorder("unwritten.keys");
+  SessionRecorder recorder(UnwrittenRecord());
   RecordingPresenter presenter;
   presenter.keyAtFrame = 1;
   presenter.keyTyped = 'q';
@@ -242,7 +249,7 @@ TEST_F(WindowKeySourceTest, AClickBecomesTheMenusKeysAheadOfAKeyTypedAfterIt) {
   pushButton(SDL_MOUSEBUTTONUP);
   PushTypedKey('x');
 
-  SessionRecorder recorder("unwritten.keys");
+  SessionRecorder recorder(UnwrittenRecord());
   RecordingPresenter presenter;
   WindowKeySource keys(presenter, nullptr, &recorder);
   TheMachine().keyboard.SetSource(&keys);
