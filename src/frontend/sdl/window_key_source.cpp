@@ -50,7 +50,7 @@ void WindowKeySource::TakeQueuedEvents() {
 
 void WindowKeySource::SleepUntilEventOrDue() {
   // The screen changes only when the program runs, so while it waits only a blink, the
-  // end of a flash and the record's write need a wake-up.
+  // end of a flash, the record's write and the bell's quiet device need a wake-up.
   const Uint64 now = SDL_GetTicks64();
   std::optional<std::uint64_t> wake;
   const auto wakeBy = [&wake](std::optional<std::uint64_t> ms) {
@@ -59,6 +59,7 @@ void WindowKeySource::SleepUntilEventOrDue() {
   if (blinks_) wakeBy(kCursorBlinkMs - now % kCursorBlinkMs);
   if (visualBell_ != nullptr) wakeBy(visualBell_->MsUntilDark(now));
   if (recorder_ != nullptr) wakeBy(recorder_->SaveWhenDue(now));
+  if (bell_ != nullptr) wakeBy(bell_->CloseWhenQuiet(now));
   SDL_Event event;
   const int woken =
       wake ? SDL_WaitEventTimeout(&event, static_cast<int>(*wake)) : SDL_WaitEvent(&event);

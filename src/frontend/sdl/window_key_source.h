@@ -20,6 +20,7 @@
 #include "frontend/sdl/key_translation.h"
 #include "frontend/sdl/session_recorder.h"
 #include "frontend/sdl/visual_bell.h"
+#include "frontend/sdl/window_bell.h"
 #include "frontend/sdl/window_event_backlog.h"
 #include "machine/keyboard.h"
 #include "pointer/pointer_translator.h"
@@ -28,11 +29,11 @@ namespace bandscope {
 
 class WindowKeySource : public KeySource {
  public:
-  // visualBell flashes the title when it rings, recorder keeps every key given; either
-  // may be nullptr.
+  // visualBell flashes the title when it rings, recorder keeps every key given, bell's
+  // audio device is closed when it has been quiet a while; any may be nullptr.
   explicit WindowKeySource(ScreenPresenter& view, VisualBell* visualBell = nullptr,
-                           SessionRecorder* recorder = nullptr)
-      : view_(view), visualBell_(visualBell), recorder_(recorder) {}
+                           SessionRecorder* recorder = nullptr, WindowBell* bell = nullptr)
+      : view_(view), visualBell_(visualBell), recorder_(recorder), bell_(bell) {}
 
   // Returns the next key press; throws SessionEnded{0} when the window is closed or
   // the program is told to stop.
@@ -40,8 +41,8 @@ class WindowKeySource : public KeySource {
 
  private:
   void TakeQueuedEvents();
-  // Sleeps until an event comes, or the next blink, the end of the bell's flash or the
-  // record's next write is due.
+  // Sleeps until an event comes, or the next blink, the end of the bell's flash, the
+  // record's next write or the closing of the bell's audio device is due.
   void SleepUntilEventOrDue();
   std::optional<KeyPress> Handle(const SDL_Event& event);
   std::optional<KeyPress> KeyDown(const SDL_KeyboardEvent& event);
@@ -55,6 +56,7 @@ class WindowKeySource : public KeySource {
   ScreenPresenter& view_;
   VisualBell* visualBell_;
   SessionRecorder* recorder_;
+  WindowBell* bell_;
   EventBacklog backlog_;
   MouseGestures gestures_;
   PointerTranslator translator_;

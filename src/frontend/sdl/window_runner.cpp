@@ -101,7 +101,7 @@ int RunInWindow(const WindowOptions& options, StartUpMessages& messages,
   }
   VisualBell visualBell;
   if (options.visualBell.value_or(!bell->HasAudio())) bell->SetVisual(&visualBell);
-  WindowKeySource keys(*view, &visualBell, recorder);
+  WindowKeySource keys(*view, &visualBell, recorder, &*bell);
   MachineAttachment attachment(keys, *bell);
   try {
     return RunBandscope();
