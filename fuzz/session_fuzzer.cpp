@@ -83,11 +83,17 @@ class ScriptKeys : public soak::KeyFeed {
   int pressed_ = 0;
 };
 
-// True when the script takes no snapshot and plays at most kMaxKeys keys.
+// True when the script takes no snapshot, has no pointer event and plays at most
+// kMaxKeys keys.
 bool IsPlayable(const std::vector<ScriptStep>& steps) {
   std::size_t keys = 0;
   for (const ScriptStep& step : steps) {
-    if (std::holds_alternative<ShotRequest>(step.action)) return false;
+    // Snapshots write files the checker does not know; pointer events become keys only
+    // through the translator of a front-end's key wait, which this feed does not have.
+    if (std::holds_alternative<ShotRequest>(step.action) ||
+        std::holds_alternative<PointerEvent>(step.action)) {
+      return false;
+    }
     if (!std::holds_alternative<LockToggle>(step.action)) {
       keys += static_cast<std::size_t>(step.count);
     }
