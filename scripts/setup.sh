@@ -23,6 +23,7 @@ else
   exit 1
 fi
 echo "setup: installing$missing"
-$as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
+# Another package manager at work (an unattended upgrade) is waited for, up to 10 min.
+$as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -q
 # shellcheck disable=SC2086
-$as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
+$as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends $missing

@@ -23,9 +23,10 @@ if [ -n "$missing" ]; then
     exit 1
   fi
   echo "web: installing$missing"
-  $as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  # Another package manager at work (an unattended upgrade) is waited for, up to 10 min.
+  $as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -q
   # shellcheck disable=SC2086
-  $as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
+  $as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends $missing
 fi
 
 # Debian's emscripten runs its optimizer with node and finds its modules here, also
