@@ -6,7 +6,7 @@
 #     against 2 ms;
 #   - its processor time while it waits at the file-name prompt, whose cursor blinks,
 #     per 10 s, against one 10 ms tick, and the share of the window's own thread (the
-#     rest is the audio device's thread, which SDL keeps playing silence);
+#     rest is other threads', such as the audio device's while a tone plays);
 #   - its peak resident memory, against 25 MB, and its threads.
 # Processor time is that of all the process's threads (/proc/PID/task/*/schedstat); a
 # key's is from just before its press to 50 ms after (press, release, the program's

@@ -5,6 +5,8 @@
 #include <optional>
 #include <system_error>
 
+#include "frontend/render/picture_scaling.h"
+
 namespace bandscope {
 namespace {
 
@@ -26,8 +28,10 @@ constexpr Uint32 kConvertedFormat = SDL_PIXELFORMAT_ARGB8888;
 // The window's surface: only the changed areas are scaled into it and sent.
 class SurfaceOutput : public PictureOutput {
  public:
-  SurfaceOutput(SDL_Window* window, Uint32 format, PixelLayout layout)
-      : window_(window), format_(format), layout_(layout) {}
+  // direct: the picture is in the surface's own format, so it is scaled straight into
+  // the surface's pixels; otherwise SDL converts as it blits.
+  SurfaceOutput(SDL_Window* window, Uint32 format, PixelLayout layout, bool direct)
+      : window_(window), format_(format), layout_(layout), direct_(direct) {}
   ~SurfaceOutput() override {
     if (picture_ != nullptr) SDL_FreeSurface(picture_);
   }
@@ -48,18 +52,18 @@ class SurfaceOutput : public PictureOutput {
         scale >= 1 && target.w == kGraphicsWidth * scale && target.h == kGraphicsHeight * scale;
     if (whole || !wholeScale) {
       if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-      SDL_Rect to = target;
-      SDL_BlitScaled(picture_, nullptr, surface, &to);
+      if (wholeScale) {
+        Scale(picture, kWholeScreen, surface, target, scale);
+      } else {
+        SDL_Rect to = target;
+        SDL_BlitScaled(picture_, nullptr, surface, &to);
+      }
       SDL_UpdateWindowSurface(window_);
       return;
     }
     changed_.clear();
     for (const ScreenRect& area : areas) {
-      const SDL_Rect from{area.x, area.y, area.w, area.h};
-      SDL_Rect to{target.x + area.x * scale, target.y + area.y * scale, area.w * scale,
-                  area.h * scale};
-      SDL_BlitScaled(picture_, &from, surface, &to);
-      changed_.push_back(to);
+      changed_.push_back(Scale(picture, area, surface, target, scale));
     }
     if (!changed_.empty()) {
       SDL_UpdateWindowSurfaceRects(window_, changed_.data(), static_cast<int>(changed_.size()));
@@ -77,9 +81,28 @@ class SurfaceOutput : public PictureOutput {
     return picture_ != nullptr;
   }
 
+  // Shows area of the picture at a whole scale in target; returns where it went.
+  SDL_Rect Scale(std::span<const std::uint32_t> picture, ScreenRect area, SDL_Surface* surface,
+                 const SDL_Rect& target, int scale) {
+    SDL_Rect to{target.x + area.x * scale, target.y + area.y * scale, area.w * scale,
+                area.h * scale};
+    if (!direct_ || SDL_LockSurface(surface) != 0) {
+      const SDL_Rect from{area.x, area.y, area.w, area.h};
+      SDL_BlitScaled(picture_, &from, surface, &to);
+      return to;
+    }
+    const std::size_t pitch = static_cast<std::size_t>(surface->pitch) / sizeof(std::uint32_t);
+    auto* origin = static_cast<std::uint32_t*>(surface->pixels) +
+                   static_cast<std::size_t>(target.y) * pitch + static_cast<std::size_t>(target.x);
+    ScalePictureArea(picture, area, scale, origin, pitch);
+    SDL_UnlockSurface(surface);
+    return to;
+  }
+
   SDL_Window* window_;
   Uint32 format_;
   PixelLayout layout_;
+  bool direct_;
   SDL_Surface* picture_ = nullptr;
   std::vector<SDL_Rect> changed_;
 };
@@ -138,7 +161,8 @@ std::unique_ptr<PictureOutput> OpenSurface(SDL_Window* window, std::string& erro
   }
   const auto layout = LayoutOf(surface->format->format);
   const Uint32 format = layout ? surface->format->format : kConvertedFormat;
-  return std::make_unique<SurfaceOutput>(window, format, layout.value_or(*LayoutOf(format)));
+  return std::make_unique<SurfaceOutput>(window, format, layout.value_or(*LayoutOf(format)),
+                                         layout.has_value());
 }
 
 // index -1 is the driver SDL prefers (SDL_RENDER_DRIVER when set).

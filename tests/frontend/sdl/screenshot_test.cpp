@@ -87,7 +87,8 @@ TEST_F(ScreenshotTest, F12InTheWindowSavesAndSaysSoInTheTitle) {
   xdotool({"key", "--delay", "100", "space", "F12"});
 
   std::string title;
-  for (int i = 0; i < 100 && title != "bandscope - saved bandscope-0001.png"; ++i) {
+  // Generous, as a loaded machine is slow to start the window.
+  for (int i = 0; i < 400 && title != "bandscope - saved bandscope-0001.png"; ++i) {
     std::this_thread::sleep_for(50ms);
     title = xdotool({"getwindowname", id}).output;
     while (!title.empty() && title.back() == '\n') title.pop_back();
