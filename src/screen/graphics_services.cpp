@@ -25,7 +25,6 @@ constexpr int kTableBarBottomSlot = 2;
 constexpr int kScatterLeft = 192;
 constexpr int kScatterBottom = 286;
 constexpr std::uint8_t kScatterSlot = 15;
-constexpr std::size_t kGreyLevels = 256;
 
 using SlotTable = decltype(LutSlots::slot);
 
