@@ -73,9 +73,9 @@ constexpr std::array<Segment, 13> kRound = {{
     {Operation::kMenu, "<Esc>"},
 }};
 
-// The session's steps and, for each key press in order, its operation.
+// The session's script and, for each key press in order, its operation.
 struct Session {
-  std::vector<ScriptStep> steps;
+  std::string script;
   std::vector<Operation> operationOfKey;
 };
 
@@ -85,11 +85,11 @@ void AddSegment(Session& session, Operation operation, std::string_view keys) {
     std::fprintf(stderr, "session_latency: %s\n", parsed.error->Describe().c_str());
     std::exit(2);
   }
-  for (ScriptStep& step : parsed.steps) {
+  for (const ScriptStep& step : parsed.steps) {
     session.operationOfKey.insert(session.operationOfKey.end(),
                                   static_cast<std::size_t>(step.count), operation);
-    session.steps.push_back(std::move(step));
   }
+  session.script += keys;
 }
 
 // A blank passes the title screen; Esc in the main menu ends the program.
@@ -109,7 +109,7 @@ using Latencies = std::array<std::vector<double>, static_cast<std::size_t>(Opera
 class TimedKeySource : public KeySource {
  public:
   TimedKeySource(const Session& session, Latencies& latencies)
-      : player_(session.steps), operationOfKey_(session.operationOfKey), latencies_(latencies) {}
+      : player_(session.script), operationOfKey_(session.operationOfKey), latencies_(latencies) {}
 
   KeyPress NextKey() override {
     NoteLastKey();

@@ -46,9 +46,9 @@ class OperationHarness : public ::testing::Test {
   // Runs op(state) on the script; true when the operation returned by itself.
   template <typename Operation>
   bool Run(Operation op, std::string_view script) {
-    const ParsedKeyScript parsed = ParseKeyScript(script);
-    EXPECT_FALSE(parsed.error.has_value()) << parsed.error->Describe();
-    HeadlessKeySource source(parsed.steps, std::filesystem::temp_directory_path());
+    const auto error = CheckKeyScript(script);
+    EXPECT_FALSE(error.has_value()) << error->Describe();
+    HeadlessKeySource source(std::string(script), std::filesystem::temp_directory_path());
     TheMachine().keyboard.SetSource(&source);
     const unsigned long beepsBefore = TheMachine().bell.Rings();
     bool returned = true;

@@ -165,9 +165,7 @@ TEST(HeadlessSnapshot, AShotAfterTheQuittingKeyShowsTheEndScreen) {
 
 TEST(HeadlessKeys, KeypadKeysFollowNumLockWhenDelivered) {
   ResetMachine();
-  HeadlessKeySource source({KeypadKey{8}, LockToggle::kNum, KeypadKey{8}, KeypadKey{0},
-                            LockToggle::kNum, KeypadKey{2}},
-                           ".");
+  HeadlessKeySource source("<KP8><NumLock><KP8><KP0><NumLock><KP2>", ".");
   EXPECT_EQ(source.NextKey(), (KeyPress{0, keycode::kUp}));
   EXPECT_EQ(source.NextKey(), (KeyPress{'8', keycode::kUp}));
   EXPECT_EQ(source.NextKey(), (KeyPress{'0', keycode::kIns}));
@@ -198,9 +196,9 @@ void PrintTo(const Delivered& d, std::ostream* os) {
 
 std::vector<Delivered> PlayAll(const std::string& script) {
   ResetMachine();
-  const ParsedKeyScript parsed = ParseKeyScript(script);
-  EXPECT_FALSE(parsed.error) << parsed.error->Describe();
-  HeadlessKeySource source(parsed.steps, ".");
+  const auto error = CheckKeyScript(script);
+  EXPECT_FALSE(error) << error->Describe();
+  HeadlessKeySource source(script, ".");
   std::vector<Delivered> delivered;
   try {
     for (;;) {
@@ -233,11 +231,14 @@ TEST(HeadlessKeys, RepeatsPlayPressByPressAsIfSpelledOut) {
   EXPECT_EQ(downs, std::vector<Delivered>(3, Delivered{KeyPress{0, keycode::kDown}}));
 }
 
+// The whole script is checked before the program starts, although it is read step by
+// step as it plays: a mistake on the last line runs nothing, not even the shot before it.
 TEST(HeadlessRun, AScriptThatDoesNotParseDoesNotStartTheProgram) {
   HeadlessSession session;
-  EXPECT_EQ(session.Run("ab\n  <Bogus>"), kBadScript);
+  EXPECT_EQ(session.Run("<Shot early>ab\n  <Bogus>"), kBadScript);
   EXPECT_NE(session.Errors().find("line 2, column 3"), std::string::npos) << session.Errors();
   EXPECT_EQ(session.Output(), "");
+  EXPECT_FALSE(std::filesystem::exists(session.dir() / "early.txt"));
 }
 
 TEST(HeadlessRun, PrinterAndDiskSettingsReachTheMachine) {

@@ -178,6 +178,27 @@ TEST(KeyScriptRepeats, StayOneStepWhateverTheirCount) {
   EXPECT_EQ(parsed.steps[2].action, ScriptAction{LockToggle::kCaps});
 }
 
+// Read step by step, a script gives the steps before its first mistake, then nothing,
+// with the mistake's place; checked whole, it gives that mistake alone.
+TEST(KeyScriptReader, GivesTheStepsBeforeAMistakeThenTheMistake) {
+  const std::string script = "ab\n<Down*2><Bogus>c";
+  KeyScriptReader reader(script);
+  EXPECT_EQ(reader.Next(), (ScriptStep{KeyPressForCharacter('a')}));
+  EXPECT_EQ(reader.Next(), (ScriptStep{KeyPressForCharacter('b')}));
+  EXPECT_EQ(reader.Next(), (ScriptStep{Key(0, keycode::kDown), 2}));
+  EXPECT_FALSE(reader.Error());
+  EXPECT_EQ(reader.Next(), std::nullopt);
+  ASSERT_TRUE(reader.Error());
+  EXPECT_EQ(reader.Error()->line, 2);
+  EXPECT_EQ(reader.Error()->column, 9);
+  EXPECT_EQ(reader.Next(), std::nullopt);
+
+  const auto checked = CheckKeyScript(script);
+  ASSERT_TRUE(checked);
+  EXPECT_EQ(checked->Describe(), reader.Error()->Describe());
+  EXPECT_FALSE(CheckKeyScript("ab\n<Down*2>c"));
+}
+
 TEST(KeyScriptError, DescribesLineAndColumn) {
   EXPECT_EQ((KeyScriptError{4, 7, "unknown key name <X>"}).Describe(),
             "line 4, column 7: unknown key name <X>");

@@ -16,9 +16,9 @@ constexpr int kScriptRanOut = 3;
 
 }  // namespace
 
-HeadlessKeySource::HeadlessKeySource(std::vector<ScriptStep> steps,
-                                     std::filesystem::path shotsDir)
-    : player_(std::move(steps)), shotsDir_(std::move(shotsDir)) {}
+HeadlessKeySource::HeadlessKeySource(std::string script, std::filesystem::path shotsDir)
+    : player_(std::move(script)), shotsDir_(std::move(shotsDir)) {
+}
 
 void HeadlessKeySource::PlayUntilKey() {
   player_.PlayUntilKey([this](const ShotRequest& shot) { TakeSnapshot(shot); });

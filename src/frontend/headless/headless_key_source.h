@@ -1,9 +1,9 @@
-// The headless program's keys: a parsed key script played back (script_player.h), its
+// The headless program's keys: a checked key script played back (script_player.h), its
 // snapshots written as files in the shots folder.
 #pragma once
 
 #include <filesystem>
-#include <vector>
+#include <string>
 
 #include "frontend/script/script_player.h"
 #include "machine/keyboard.h"
@@ -12,7 +12,7 @@ namespace bandscope {
 
 class HeadlessKeySource : public KeySource {
  public:
-  HeadlessKeySource(std::vector<ScriptStep> steps, std::filesystem::path shotsDir);
+  HeadlessKeySource(std::string script, std::filesystem::path shotsDir);
 
   // The next key of the script, after the snapshots and toggles before it. When the
   // script has no key left it ends the session with status 3.

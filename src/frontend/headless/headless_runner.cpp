@@ -70,7 +70,7 @@ bool AnchorGivenPaths(HeadlessOptions& options, bool haveShots, bool havePrinter
   return !ec;
 }
 
-int RunScript(const HeadlessOptions& options, std::vector<ScriptStep> steps) {
+int RunScript(const HeadlessOptions& options, std::string script) {
   std::string error;
   if (!options.workDir.empty()) {
     std::error_code ec;
@@ -98,7 +98,7 @@ int RunScript(const HeadlessOptions& options, std::vector<ScriptStep> steps) {
   machine.disk.SetFreeBytesOverride(options.diskFree);
   machine.disk.SetFaults(options.diskFaults);
 
-  HeadlessKeySource source(std::move(steps), options.shotsDir);
+  HeadlessKeySource source(std::move(script), options.shotsDir);
   const SourceAttachment attachment(source);
   int status = 0;
   try {
@@ -199,15 +199,13 @@ std::optional<HeadlessOptions> ParseHeadlessArguments(int argc, char** argv,
   return options;
 }
 
-int RunHeadless(const HeadlessOptions& options, const std::string& scriptText) {
+int RunHeadless(const HeadlessOptions& options, std::string scriptText) {
   return OutOfMemoryEndsTheRun(options, [&] {
-    ParsedKeyScript script = ParseKeyScript(scriptText);
-    if (script.error) {
-      std::cerr << "bandscope: " << ScriptName(options) << ": " << script.error->Describe()
-                << '\n';
+    if (const auto error = CheckKeyScript(scriptText)) {
+      std::cerr << "bandscope: " << ScriptName(options) << ": " << error->Describe() << '\n';
       return kBadInput;
     }
-    return RunScript(options, std::move(script.steps));
+    return RunScript(options, std::move(scriptText));
   });
 }
 
@@ -219,8 +217,7 @@ int RunHeadlessFromOptions(const HeadlessOptions& options) {
                                 ? ReadWholeStream(std::cin, kMaxKeyScriptBytes, text)
                                 : ReadWholeFile(options.keysPath, kMaxKeyScriptBytes, text, &why);
     switch (read) {
-      case ReadResult::kRead:
-        return RunHeadless(options, text);
+      case ReadResult::kRead: return RunHeadless(options, std::move(text));
       case ReadResult::kTooLarge:
         std::cerr << "bandscope: the key script " << ScriptName(options) << " is larger than "
                   << kMaxKeyScriptSize << " (" << kMaxKeyScriptBytes

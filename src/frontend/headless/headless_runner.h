@@ -40,7 +40,7 @@ std::optional<HeadlessOptions> ParseHeadlessArguments(int argc, char** argv,
 // exit status of the contract: 0 normal end, 1 could not start (the working folder
 // cannot be entered, for instance) or ran out of memory, 2 script does not parse,
 // 3 script ran out.
-int RunHeadless(const HeadlessOptions& options, const std::string& scriptText);
+int RunHeadless(const HeadlessOptions& options, std::string scriptText);
 
 // Reads the script named by options.keysPath and runs it: a regular file (a FIFO or a
 // device is refused at once, never waited on) or standard input, of at most

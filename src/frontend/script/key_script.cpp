@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <memory>
 
 #include "machine/cp437.h"
 
@@ -133,21 +134,24 @@ bool IsShotNameCharacter(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '_';
 }
 
+}  // namespace
+
 // Walks the text one character at a time, keeping the line and column of the
 // character under the cursor.
-class Parser {
+class KeyScriptParser {
  public:
-  explicit Parser(std::string_view text) : text_(text) {}
-
-  ParsedKeyScript Run() {
-    ParsedKeyScript result;
+  explicit KeyScriptParser(std::string_view text) : text_(text) {
     if (DecodeAt(0).codePoint == kByteOrderMark) pos_ = DecodeAt(0).length;
-    while (!result.error && pos_ < text_.size()) {
-      result.error = Step(result.steps);
-    }
-    if (result.error) result.steps.clear();
-    return result;
   }
+
+  std::optional<ScriptStep> Next() {
+    std::optional<ScriptStep> step;
+    while (!step && !error_ && pos_ < text_.size()) error_ = Step(step);
+    if (error_) return std::nullopt;
+    return step;
+  }
+
+  const std::optional<KeyScriptError>& Error() const { return error_; }
 
  private:
   struct Decoded {
@@ -155,7 +159,7 @@ class Parser {
     std::size_t length = 0;  // 0: not valid UTF-8
   };
 
-  std::optional<KeyScriptError> Step(std::vector<ScriptStep>& steps) {
+  std::optional<KeyScriptError> Step(std::optional<ScriptStep>& step) {
     const char c = text_[pos_];
     if (c == '\n' || c == '\r') {
       const bool crLf = c == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n';
@@ -164,45 +168,45 @@ class Parser {
       column_ = 1;
       return std::nullopt;
     }
-    if (c == '<') return Bracket(steps);
+    if (c == '<') return Bracket(step);
     const Decoded decoded = DecodeAt(pos_);
-    if (decoded.length == 0) return Error("the text is not valid UTF-8");
+    if (decoded.length == 0) return Fault("the text is not valid UTF-8");
     std::uint8_t code = 0;
     if (decoded.codePoint < 0x80) {
       code = static_cast<std::uint8_t>(decoded.codePoint);
     } else if (const auto cp437 = UnicodeToCp437(decoded.codePoint)) {
       code = *cp437;
     } else {
-      return Error("this character has no code-page-437 equivalent");
+      return Fault("this character has no code-page-437 equivalent");
     }
-    steps.emplace_back(KeyPressForCharacter(code));
+    step.emplace(KeyPressForCharacter(code));
     SkipTo(pos_ + decoded.length);
     return std::nullopt;
   }
 
   // One <...> construct, its closing '>' on the same line.
-  std::optional<KeyScriptError> Bracket(std::vector<ScriptStep>& steps) {
+  std::optional<KeyScriptError> Bracket(std::optional<ScriptStep>& step) {
     const std::size_t close = text_.find_first_of(">\r\n", pos_ + 1);
     if (close == std::string_view::npos || text_[close] != '>') {
-      return Error("'<' is not closed by '>' on its line (type < itself as <Lt>)");
+      return Fault("'<' is not closed by '>' on its line (type < itself as <Lt>)");
     }
     const std::string_view inside = text_.substr(pos_ + 1, close - pos_ - 1);
-    if (auto error = BracketContents(inside, steps)) return error;
+    if (auto error = BracketContents(inside, step)) return error;
     SkipTo(close + 1);
     return std::nullopt;
   }
 
   std::optional<KeyScriptError> BracketContents(std::string_view inside,
-                                                std::vector<ScriptStep>& steps) {
+                                                std::optional<ScriptStep>& step) {
     if (inside.starts_with('#')) return std::nullopt;
     const std::string lower = Lower(inside);
     if (lower.starts_with(kShotWord) &&
         (lower.size() == kShotWord.size() || lower[kShotWord.size()] == ' ')) {
-      return Shot(inside.substr(kShotWord.size()), steps);
+      return Shot(inside.substr(kShotWord.size()), step);
     }
     const std::string_view word = std::string_view(lower).substr(0, lower.find(' '));
     for (const PointerWord& pointer : kPointerWords) {
-      if (pointer.name == word) return Pointer(pointer, inside.substr(word.size()), steps);
+      if (pointer.name == word) return Pointer(pointer, inside.substr(word.size()), step);
     }
     const std::size_t star = lower.find('*');
     const std::string_view name = std::string_view(lower).substr(0, star);
@@ -214,31 +218,31 @@ class Parser {
       const auto [end, ec] = std::from_chars(first, last, repeat);
       if (ec != std::errc{} || end != last || first == last || repeat < 1 ||
           repeat > kMaxRepeat) {
-        return Error("the repeat count in <" + std::string(inside) +
+        return Fault("the repeat count in <" + std::string(inside) +
                      "> must be a number from 1 to " + std::to_string(kMaxRepeat));
       }
     }
     const auto action = NamedAction(name);
-    if (!action) return Error("unknown key name <" + std::string(inside) + ">");
-    steps.emplace_back(*action, repeat);
+    if (!action) return Fault("unknown key name <" + std::string(inside) + ">");
+    step.emplace(*action, repeat);
     return std::nullopt;
   }
 
   std::optional<KeyScriptError> Pointer(const PointerWord& word, std::string_view rest,
-                                        std::vector<ScriptStep>& steps) {
+                                        std::optional<ScriptStep>& step) {
     const std::string usage = word.kind == PointerEvent::Kind::kWheel ? " N"
                               : word.numbers == 4                    ? " X1 Y1 X2 Y2"
                                                                      : " X Y";
     const auto numbers = Numbers(rest);
     if (!numbers || static_cast<int>(numbers->size()) != word.numbers) {
-      return Error("<" + std::string(word.written) + usage + "> takes " +
+      return Fault("<" + std::string(word.written) + usage + "> takes " +
                    std::to_string(word.numbers) + (word.numbers == 1 ? " number" : " numbers"));
     }
     const std::vector<int>& n = *numbers;
     PointerEvent event{.kind = word.kind};
     if (word.kind == PointerEvent::Kind::kWheel) {
       if (n[0] == 0 || n[0] < -kMaxRepeat || n[0] > kMaxRepeat) {
-        return Error("<Wheel N> takes a number of steps from " + std::to_string(-kMaxRepeat) +
+        return Fault("<Wheel N> takes a number of steps from " + std::to_string(-kMaxRepeat) +
                      " to " + std::to_string(kMaxRepeat) + ", not 0");
       }
       event.steps = n[0];
@@ -246,7 +250,7 @@ class Parser {
       for (std::size_t i = 0; i < n.size(); ++i) {
         const int limit = i % 2 == 0 ? kScreenWidth : kScreenHeight;
         if (n[i] < 0 || n[i] >= limit) {
-          return Error("<" + std::string(word.written) + usage +
+          return Fault("<" + std::string(word.written) + usage +
                        "> is at screen coordinates: X 0..639, Y 0..349");
         }
       }
@@ -257,20 +261,20 @@ class Parser {
         event.toY = n[3];
       }
     }
-    steps.emplace_back(event);
+    step.emplace(event);
     return std::nullopt;
   }
 
-  std::optional<KeyScriptError> Shot(std::string_view rest, std::vector<ScriptStep>& steps) {
+  std::optional<KeyScriptError> Shot(std::string_view rest, std::optional<ScriptStep>& step) {
     const std::size_t first = rest.find_first_not_of(' ');
     const std::size_t last = rest.find_last_not_of(' ');
-    if (first == std::string_view::npos) return Error("<Shot NAME> needs a snapshot name");
+    if (first == std::string_view::npos) return Fault("<Shot NAME> needs a snapshot name");
     const std::string_view name = rest.substr(first, last - first + 1);
     if (!std::all_of(name.begin(), name.end(), IsShotNameCharacter)) {
-      return Error("a snapshot name is made of letters, digits, - and _: <Shot " +
+      return Fault("a snapshot name is made of letters, digits, - and _: <Shot " +
                    std::string(name) + ">");
     }
-    steps.push_back(ShotRequest{std::string(name)});
+    step.emplace(ShotRequest{std::string(name)});
     return std::nullopt;
   }
 
@@ -311,21 +315,49 @@ class Parser {
     }
   }
 
-  KeyScriptError Error(std::string message) const { return {line_, column_, std::move(message)}; }
+  KeyScriptError Fault(std::string message) const { return {line_, column_, std::move(message)}; }
 
   std::string_view text_;
   std::size_t pos_ = 0;
   int line_ = 1;
   int column_ = 1;
+  std::optional<KeyScriptError> error_;
 };
 
-}  // namespace
+KeyScriptReader::KeyScriptReader(std::string_view text)
+    : parser_(std::make_unique<KeyScriptParser>(text)) {
+}
+KeyScriptReader::~KeyScriptReader() = default;
+KeyScriptReader::KeyScriptReader(KeyScriptReader&&) noexcept = default;
+KeyScriptReader& KeyScriptReader::operator=(KeyScriptReader&&) noexcept = default;
+
+std::optional<ScriptStep> KeyScriptReader::Next() {
+  return parser_->Next();
+}
+
+const std::optional<KeyScriptError>& KeyScriptReader::Error() const {
+  return parser_->Error();
+}
 
 std::string KeyScriptError::Describe() const {
   return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + message;
 }
 
-ParsedKeyScript ParseKeyScript(std::string_view text) { return Parser(text).Run(); }
+ParsedKeyScript ParseKeyScript(std::string_view text) {
+  ParsedKeyScript result;
+  KeyScriptReader reader(text);
+  while (auto step = reader.Next()) result.steps.push_back(std::move(*step));
+  result.error = reader.Error();
+  if (result.error) result.steps.clear();
+  return result;
+}
+
+std::optional<KeyScriptError> CheckKeyScript(std::string_view text) {
+  KeyScriptReader reader(text);
+  while (reader.Next()) {
+  }
+  return reader.Error();
+}
 
 std::string PointerToken(const PointerEvent& event) {
   const auto number = [](int n) { return " " + std::to_string(n); };

@@ -1,12 +1,13 @@
 // The key-script language of the headless front-end: plain characters are key
 // presses, <Name> and <Name*N> named keys, <CapsLock> and its kin flip a lock toggle,
 // <Click X Y>, <RightClick X Y>, <Drag X1 Y1 X2 Y2> and <Wheel N> are pointer events
-// at screen coordinates, <Shot NAME> asks for a snapshot and <# ...> is a comment. Parsing turns the text into
-// steps, a repeat staying one step with its count; the key source
-// (script_player.h) plays them back one press at a time.
+// at screen coordinates, <Shot NAME> asks for a snapshot and <# ...> is a comment.
+// Parsing turns the text into steps, a repeat staying one step with its count; the
+// key source (script_player.h) reads them as it plays, one press at a time.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,12 +67,36 @@ struct KeyScriptError {
   std::string Describe() const;
 };
 
+class KeyScriptParser;
+
+// Reads a script's steps one at a time, so that playing a script takes no memory
+// beyond its text however many keys it holds. The text must outlive the reader.
+class KeyScriptReader {
+ public:
+  explicit KeyScriptReader(std::string_view text);
+  ~KeyScriptReader();
+  KeyScriptReader(KeyScriptReader&&) noexcept;
+  KeyScriptReader& operator=(KeyScriptReader&&) noexcept;
+
+  // The next step; nothing at the end of the text or at its first error.
+  std::optional<ScriptStep> Next();
+  // Set once Next() has met a part of the text that does not parse.
+  const std::optional<KeyScriptError>& Error() const;
+
+ private:
+  std::unique_ptr<KeyScriptParser> parser_;
+};
+
 struct ParsedKeyScript {
   std::vector<ScriptStep> steps;
   std::optional<KeyScriptError> error;  // set when the text does not parse
 };
 
 ParsedKeyScript ParseKeyScript(std::string_view text);
+
+// The first error of the text, found without keeping its steps: a script is checked
+// whole before it plays, then read again step by step (KeyScriptReader).
+std::optional<KeyScriptError> CheckKeyScript(std::string_view text);
 
 // The token that writes a pointer event: <Click 10 20>, <Drag 1 2 3 4>, <Wheel -2>.
 std::string PointerToken(const PointerEvent& event);

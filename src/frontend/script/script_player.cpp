@@ -1,6 +1,5 @@
 #include "frontend/script/script_player.h"
 
-#include <iterator>
 #include <utility>
 
 #include "machine/machine.h"
@@ -11,15 +10,9 @@ namespace {
 void Flip(LockToggle toggle) {
   LockToggles& toggles = TheMachine().keyboard.Toggles();
   switch (toggle) {
-    case LockToggle::kCaps:
-      toggles.caps = !toggles.caps;
-      break;
-    case LockToggle::kNum:
-      toggles.num = !toggles.num;
-      break;
-    case LockToggle::kScroll:
-      toggles.scroll = !toggles.scroll;
-      break;
+    case LockToggle::kCaps: toggles.caps = !toggles.caps; break;
+    case LockToggle::kNum: toggles.num = !toggles.num; break;
+    case LockToggle::kScroll: toggles.scroll = !toggles.scroll; break;
   }
 }
 
@@ -33,11 +26,27 @@ KeyPress PressOf(const ScriptAction& key) {
 
 }  // namespace
 
-void ScriptPlayer::Append(std::vector<ScriptStep> steps) {
-  steps_.erase(steps_.begin(), steps_.begin() + static_cast<std::ptrdiff_t>(next_));
-  next_ = 0;
-  steps_.insert(steps_.end(), std::make_move_iterator(steps.begin()),
-                std::make_move_iterator(steps.end()));
+void ScriptPlayer::Append(std::string script) {
+  scripts_.push_back(std::move(script));
+}
+
+// A deque keeps its elements where they are as scripts are added, so the reader's view
+// of the first one stays valid.
+const ScriptStep* ScriptPlayer::Current() {
+  while (!step_ && !scripts_.empty()) {
+    if (!reader_) reader_.emplace(scripts_.front());
+    step_ = reader_->Next();
+    if (!step_) {
+      reader_.reset();
+      scripts_.pop_front();
+    }
+  }
+  return step_ ? &*step_ : nullptr;
+}
+
+void ScriptPlayer::Advance() {
+  step_.reset();
+  pressed_ = 0;
 }
 
 void ScriptPlayer::PlayUntilKey(const ShotTaker& takeShot) {
@@ -46,14 +55,13 @@ void ScriptPlayer::PlayUntilKey(const ShotTaker& takeShot) {
     TheMachine().keyboard.Toggles() = *scriptToggles_;
     scriptToggles_.reset();
   }
-  for (; next_ < steps_.size(); ++next_) {
-    const ScriptStep& step = steps_[next_];
+  for (const ScriptStep* step = Current(); step != nullptr; Advance(), step = Current()) {
     // The same snapshot again at the same wait writes the same files, and a lock
     // flipped twice is back where it was: only a key needs each of its repeats.
-    if (const auto* shot = std::get_if<ShotRequest>(&step.action)) {
+    if (const auto* shot = std::get_if<ShotRequest>(&step->action)) {
       takeShot(*shot);
-    } else if (const auto* toggle = std::get_if<LockToggle>(&step.action)) {
-      if (step.count % 2 != 0) Flip(*toggle);
+    } else if (const auto* toggle = std::get_if<LockToggle>(&step->action)) {
+      if (step->count % 2 != 0) Flip(*toggle);
     } else {
       return;
     }
@@ -62,15 +70,16 @@ void ScriptPlayer::PlayUntilKey(const ShotTaker& takeShot) {
 
 std::optional<KeyPress> ScriptPlayer::NextPress(const ShotTaker& takeShot) {
   PlayUntilKey(takeShot);
-  while (pointerKeys_.empty() && next_ < steps_.size()) {
-    const auto* pointer = std::get_if<PointerEvent>(&steps_[next_].action);
+  while (pointerKeys_.empty()) {
+    const ScriptStep* step = Current();
+    const auto* pointer = step != nullptr ? std::get_if<PointerEvent>(&step->action) : nullptr;
     if (pointer == nullptr) break;
     LockToggles& toggles = TheMachine().keyboard.Toggles();
     const std::vector<KeyEvent> keys = translator_.Translate(*pointer, CurrentKeyWait(), toggles);
     pointerKeys_.assign(keys.begin(), keys.end());
     lastPointerKeys_ = static_cast<int>(keys.size());
     if (!keys.empty()) scriptToggles_ = toggles;
-    ++next_;
+    Advance();
     PlayUntilKey(takeShot);
   }
   if (!pointerKeys_.empty()) {
@@ -79,13 +88,10 @@ std::optional<KeyPress> ScriptPlayer::NextPress(const ShotTaker& takeShot) {
     TheMachine().keyboard.Toggles() = key.toggles;
     return key.press;
   }
-  if (next_ == steps_.size()) return std::nullopt;
-  const ScriptStep& step = steps_[next_];
-  const KeyPress press = PressOf(step.action);
-  if (++pressed_ >= step.count) {
-    ++next_;
-    pressed_ = 0;
-  }
+  const ScriptStep* step = Current();
+  if (step == nullptr) return std::nullopt;
+  const KeyPress press = PressOf(step->action);
+  if (++pressed_ >= step->count) Advance();
   return press;
 }
 

@@ -32,7 +32,7 @@ std::vector<Played> Play(const std::string& script) {
   const ParsedKeyScript parsed = ParseKeyScript(script);
   EXPECT_FALSE(parsed.error) << parsed.error->Describe() << " in\n" << script;
   TheMachine().keyboard.Toggles() = {};
-  ScriptPlayer player(parsed.steps);
+  ScriptPlayer player(script);
   std::vector<Played> played;
   while (const auto press = player.NextPress([](const ShotRequest&) {})) {
     played.push_back({*press, TheMachine().keyboard.Toggles()});

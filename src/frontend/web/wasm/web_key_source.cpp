@@ -86,11 +86,11 @@ KeyPress WebKeySource::NextKey() {
         break;
       }
       case PageEventKind::kScript: {
-        ParsedKeyScript parsed = ParseKeyScript(TakePageScript());
-        if (parsed.error) {
-          ShowPageStatus("key script: " + parsed.error->Describe());
+        std::string script = TakePageScript();
+        if (const auto error = CheckKeyScript(script)) {
+          ShowPageStatus("key script: " + error->Describe());
         } else {
-          script_.Append(std::move(parsed.steps));
+          script_.Append(std::move(script));
         }
         break;
       }
