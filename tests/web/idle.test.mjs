@@ -1,10 +1,10 @@
 // A page left alone does no work: where nothing blinks the program waits without
 // drawing, and a blinking prompt only draws its blink and stores nothing.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import { setTimeout as Sleep } from "node:timers/promises";
 
-import { LaunchBrowser, OpenPage, RunScript, ServeSite } from "./web_page.mjs";
+import { RunScript, SharedSiteAndBrowser } from "./web_page.mjs";
 
 // How long the page is left alone: long enough for several blinks (230 ms each).
 const kIdleMs = 3000;
@@ -12,16 +12,7 @@ const kIdleMs = 3000;
 // own, yet far below what drawing or polling all along would take.
 const kBusySecondsAllowed = 0.3;
 
-let site;
-let chromium;
-before(async () => {
-  site = await ServeSite();
-  chromium = await LaunchBrowser();
-});
-after(async () => {
-  await chromium?.close();
-  await site?.close();
-});
+const shared = SharedSiteAndBrowser();
 
 // Counts the core's calls to the page that draw the screen and store the folder.
 async function CountCoreCalls(page) {
@@ -43,7 +34,7 @@ async function BusySeconds(cdp) {
 }
 
 test("the page at the main menu stays idle", async (t) => {
-  const page = await OpenPage(t, chromium.browser, site.url);
+  const page = await shared.open(t);
   await RunScript(page, "<Space>");
   await CountCoreCalls(page);
   const cdp = await page.createCDPSession();
@@ -57,7 +48,7 @@ test("the page at the main menu stays idle", async (t) => {
 });
 
 test("a blinking prompt draws its blink and stores nothing", async (t) => {
-  const page = await OpenPage(t, chromium.browser, site.url);
+  const page = await shared.open(t);
   await RunScript(page, "<Space><Enter>");
   await CountCoreCalls(page);
   await Sleep(kIdleMs);

@@ -2,12 +2,10 @@
 // where the native program is after the key script that names the same keys, screen and
 // state alike.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
 import { NativeSnapshot, RunNativeScript } from "./native.mjs";
-import {
-  AssertSameScreen, LaunchBrowser, OpenPage, PageShot, RunScript, ServeSite,
-} from "./web_page.mjs";
+import { AssertSameScreen, PageShot, RunScript, SharedSiteAndBrowser } from "./web_page.mjs";
 
 // SCENE_R displayed, then the zoom's rectangle, whose corners start at (234, 117) and
 // (370, 185); Caps Lock moves a corner by 20, Scroll Lock moves the second corner. The
@@ -64,21 +62,12 @@ const kCases = [
     shows: (s) => s.json.state.imageDisplayed },
 ];
 
-let site;
-let chromium;
-before(async () => {
-  site = await ServeSite();
-  chromium = await LaunchBrowser();
-});
-after(async () => {
-  await chromium?.close();
-  await site?.close();
-});
+const shared = SharedSiteAndBrowser();
 
 for (const { name, prefix, chords, script, then = "", shows } of kCases) {
   test(name, async (t) => {
     const [page, folder] = await Promise.all([
-      OpenPage(t, chromium.browser, site.url),
+      shared.open(t),
       RunNativeScript(t, prefix + script + "<Shot keys>" + then + "<Shot then>"),
     ]);
     const native = { keys: await NativeSnapshot(folder, "keys"),
@@ -116,7 +105,7 @@ const kLayoutCases = [
 for (const { name, prefix, keys, script, shows } of kLayoutCases) {
   test(name, async (t) => {
     const [page, folder] = await Promise.all([
-      OpenPage(t, chromium.browser, site.url),
+      shared.open(t),
       RunNativeScript(t, prefix + script + "<Shot keys>"),
     ]);
     const native = await NativeSnapshot(folder, "keys");

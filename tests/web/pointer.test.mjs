@@ -2,12 +2,10 @@
 // the native program is after the key script naming the same pointer events (whose
 // keys the headless tests check against the keys they stand for), screen and state.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
 import { NativeSnapshot, RunNativeScript } from "./native.mjs";
-import {
-  AssertSameScreen, LaunchBrowser, OpenPage, PageShot, RunScript, ServeSite,
-} from "./web_page.mjs";
+import { AssertSameScreen, PageShot, RunScript, SharedSiteAndBrowser } from "./web_page.mjs";
 
 const kToMenu = "<Space>";
 const kShown = "<Space><Enter>SCENE_R<Enter><Down*3><Enter>x";
@@ -103,21 +101,12 @@ const kCases = [
     script: "<Wheel 3>", shows: (s) => s.text.includes("Press Esc key") },
 ];
 
-let site;
-let chromium;
-before(async () => {
-  site = await ServeSite();
-  chromium = await LaunchBrowser();
-});
-after(async () => {
-  await chromium?.close();
-  await site?.close();
-});
+const shared = SharedSiteAndBrowser();
 
 for (const { name, prefix, gesture, script, shows } of kCases) {
   test(name, async (t) => {
     const [page, folder] = await Promise.all([
-      OpenPage(t, chromium.browser, site.url),
+      shared.open(t),
       RunNativeScript(t, prefix + script + "<Shot pointer>"),
     ]);
     const native = await NativeSnapshot(folder, "pointer");

@@ -4,13 +4,13 @@
 import assert from "node:assert/strict";
 import { readFile } from "node:fs/promises";
 import { join } from "node:path";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import { setTimeout as Sleep } from "node:timers/promises";
 
 import { NativeSnapshot, RunNativeScript } from "./native.mjs";
 import {
-  AssertSameScreen, CanvasPixels, kRepo, LaunchBrowser, OpenPage, PageShot, RunScript,
-  ScreenDifference, ServeSite,
+  AssertSameScreen, CanvasPixels, kRepo, PageShot, RunScript, ScreenDifference,
+  SharedSiteAndBrowser,
 } from "./web_page.mjs";
 
 // From the title screen: the main menu, then SCENE_R loaded and displayed; any key goes
@@ -69,20 +69,11 @@ const kCases = [
     } },
 ];
 
-let site;
-let chromium;
-before(async () => {
-  site = await ServeSite();
-  chromium = await LaunchBrowser();
-});
-after(async () => {
-  await chromium?.close();
-  await site?.close();
-});
+const shared = SharedSiteAndBrowser();
 
 for (const { name, script, shots } of kCases) {
   test(`${name} as the native program shows it`, async (t) => {
-    const [page, folder] = await Promise.all([OpenPage(t, chromium.browser, site.url),
+    const [page, folder] = await Promise.all([shared.open(t),
                                               RunNativeScript(t, script)]);
     await RunScript(page, script);
     for (const [shot, shows] of Object.entries(shots)) {
@@ -98,7 +89,7 @@ for (const { name, script, shots } of kCases) {
 // long the page has been blinking it.
 test("a snapshot at a blinking prompt shows its cursor", async (t) => {
   const script = kToMenu + "<Enter>";
-  const [page, folder] = await Promise.all([OpenPage(t, chromium.browser, site.url),
+  const [page, folder] = await Promise.all([shared.open(t),
                                             RunNativeScript(t, script + "<Shot prompt>")]);
   const native = await NativeSnapshot(folder, "prompt");
   assert.ok(native.json.cursor.visible, "the load prompt shows no cursor");

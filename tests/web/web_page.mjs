@@ -6,6 +6,7 @@ import { accessSync, constants } from "node:fs";
 import { mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { delimiter, dirname, join, resolve } from "node:path";
+import { after, before } from "node:test";
 import { fileURLToPath } from "node:url";
 
 import puppeteer from "puppeteer-core";
@@ -89,6 +90,22 @@ export async function OpenPage(t, browser, url) {
   await page.goto(url, { waitUntil: "load", timeout: kLoadTimeoutMs });
   await WaitUntilIdle(page);
   return page;
+}
+
+// For a test file whose tests share one served site and one browser: both start before
+// its first test and close after its last; open(t) opens the site for test t.
+export function SharedSiteAndBrowser() {
+  const shared = {};
+  before(async () => {
+    shared.site = await ServeSite();
+    shared.chromium = await LaunchBrowser();
+  });
+  after(async () => {
+    await shared.chromium?.close();
+    await shared.site?.close();
+  });
+  shared.open = (t) => OpenPage(t, shared.chromium.browser, shared.site.url);
+  return shared;
 }
 
 // Loads the page again, as the user's reload does, and waits for the program.
