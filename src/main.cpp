@@ -1,14 +1,16 @@
 // bandscope: the command a user types. It runs the headless program itself (with
-// --headless) and hands every other command line over to the program that does it:
-// the window to bandscope-window, the subcommands, --help and --version to
-// bandscope-interop. Neither SDL nor GDAL is linked here, so a headless run loads
-// neither.
+// --headless), and `stats` of its own images, and hands every other command line over
+// to the program that does it: the window to bandscope-window, the other subcommands,
+// --help and --version to bandscope-interop. Neither SDL nor GDAL is linked here, so a
+// headless run or a batch of `stats` loads neither.
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <new>
+#include <optional>
 #include <string>
 
+#include "commands/stats_command.h"
 #include "frontend/headless/headless_runner.h"
 #include "frontend/platform/running_program.h"
 #include "interop/subcommands.h"
@@ -48,20 +50,30 @@ int RunHeadlessProgram(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (bandscope::IsInteropCommand(argc, argv)) return HandOverTo(bandscope::kInteropProgram, argv);
-  if (!HasArgument(argc, argv, "--headless")) {
-#ifdef BANDSCOPE_WITH_SDL
-    return HandOverTo(kWindowProgram, argv);
-#else
-    std::cerr << "bandscope: built without the window front-end; use --headless\n";
-    return 2;
-#endif
-  }
+  const bool stats = argc >= 2 && std::strcmp(argv[1], "stats") == 0;
   try {
+    if (stats) {
+      if (const auto status = bandscope::RunStats(argc, argv, std::cout, std::cerr,
+                                                  bandscope::StatsImages::kOwnOnly)) {
+        return *status;
+      }
+    }
+    if (bandscope::IsInteropCommand(argc, argv))
+      return HandOverTo(bandscope::kInteropProgram, argv);
+    if (!HasArgument(argc, argv, "--headless")) {
+#ifdef BANDSCOPE_WITH_SDL
+      return HandOverTo(kWindowProgram, argv);
+#else
+      std::cerr << "bandscope: built without the window front-end; use --headless\n";
+      return 2;
+#endif
+    }
     return RunHeadlessProgram(argc, argv);
   } catch (const std::bad_alloc&) {
-    // A key script may ask for more than the machine has: say so rather than abort.
-    std::cerr << "bandscope: out of memory: the headless run stopped\n";
+    // A key script or an image may ask for more than the machine has: say so rather
+    // than abort.
+    std::cerr << "bandscope: out of memory: " << (stats ? "stats" : "the headless run")
+              << " stopped\n";
     return 1;
   }
 }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <ostream>
-#include <string_view>
 
 #include "interop/subcommands.h"
 
@@ -11,8 +10,5 @@ namespace bandscope {
 
 // Runs it. Exit status 0 done, 1 failed (the reason on err), 2 bad command line.
 int RunInteropCommand(int argc, char** argv, std::ostream& out, std::ostream& err);
-
-// The whole program's usage, as --help prints it.
-std::string_view ProgramUsage();
 
 }  // namespace bandscope

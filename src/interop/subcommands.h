@@ -1,6 +1,7 @@
 // The command-line subcommands beside the window and --headless. They run in their own
 // program, bandscope-interop, so that neither the headless program nor the window
-// loads GDAL and its many libraries at every start.
+// loads GDAL and its many libraries at every start; `stats` of bandscope's own images
+// is answered by the command itself (commands/stats_command.h).
 #pragma once
 
 #include <cstring>

@@ -7,10 +7,10 @@
 #include <set>
 #include <sstream>
 
+#include "commands/image_stats.h"
 #include "files/files_script.h"
-#include "raster/block_fit.h"
-#include "interop/image_stats.h"
 #include "program_run.h"
+#include "raster/block_fit.h"
 #include "raster_files.h"
 
 namespace bandscope::testing {
@@ -60,9 +60,33 @@ TEST(Stats, SameLinesAsTheHistogramScreen) {
     EXPECT_EQ(Line(csv.out, 0), "grey,count");
     for (const int g : {0, 77, 120, 200, 255}) {
       EXPECT_EQ(Line(csv.out, g + 1),
-                std::to_string(g) + "," + std::to_string(TheAppState().histogram[static_cast<std::size_t>(g)]));
+                std::to_string(g) + "," +
+                    std::to_string(TheAppState().histogram[static_cast<std::size_t>(g)]));
     }
   }
+}
+
+// The command answers stats of its own images itself, without the program that links
+// GDAL: a copy of it standing alone gives the same output, and hands any other raster
+// over to that program.
+TEST(Stats, OwnImagesNeedNoOtherProgram) {
+  HeadlessSession session;
+  session.WriteImage("IMG", 40, 64, 0, Pattern);
+  const std::filesystem::path alone = session.dir() / "alone";
+  std::filesystem::create_directory(alone);
+  std::filesystem::copy_file(BANDSCOPE_BINARY, alone / "bandscope");
+  const std::string program = (alone / "bandscope").string();
+  for (const char* arguments : {"stats IMG", "stats --csv IMG"}) {
+    const ProgramRun full = Bandscope(session, arguments);
+    const ProgramRun lone = RunIn(session.dir(), program, arguments);
+    ASSERT_EQ(lone.status, 0) << arguments << ": " << lone.err;
+    EXPECT_EQ(lone.out, full.out) << arguments;
+  }
+  session.WriteFile("scene.tif", "not bandscope's own image");
+  const ProgramRun foreign = RunIn(session.dir(), program, "stats scene.tif");
+  EXPECT_EQ(foreign.status, 1);
+  EXPECT_TRUE(foreign.err.starts_with("bandscope: cannot run ")) << foreign.err;
+  EXPECT_NE(foreign.err.find("/bandscope-interop: "), std::string::npos) << foreign.err;
 }
 
 TEST(CommandLine, HelpVersionAndBadArguments) {

@@ -1,4 +1,4 @@
-#include "interop/image_stats.h"
+#include "commands/image_stats.h"
 
 #include "display/histogram_statistics.h"
 
