@@ -9,18 +9,24 @@
 #include "machine/machine.h"
 
 namespace bandscope {
+namespace {
+
+bool IsTextInput(const SDL_Event& event) {
+  return event.type == SDL_TEXTINPUT;
+}
+
+}  // namespace
 
 KeyPress WindowKeySource::NextKey() {
   for (;;) {
     TakeQueuedEvents();
-    if (!pointerKeys_.empty() && !backlog_.CloseRequested()) {
-      const KeyEvent key = pointerKeys_.front();
-      pointerKeys_.pop_front();
-      TheMachine().keyboard.Toggles() = key.toggles;
-      return key.press;
-    }
-    switch (NextKeyWaitStep(backlog_)) {
+    switch (NextKeyWaitStep(backlog_, pointerKeys_)) {
       case KeyWaitStep::kEndSession: throw SessionEnded{0};
+      case KeyWaitStep::kGiveQueuedKey: {
+        const KeyEvent key = pointerKeys_.Take();
+        TheMachine().keyboard.Toggles() = key.toggles;
+        return key.press;
+      }
       case KeyWaitStep::kHandleEvent:
         if (const auto key = Handle(backlog_.Take())) {
           if (recorder_ != nullptr) recorder_->Record({*key, TheMachine().keyboard.Toggles()});
@@ -44,7 +50,10 @@ void WindowKeySource::TakeQueuedEvents() {
   int taken = 0;
   while ((taken = SDL_PeepEvents(events.data(), static_cast<int>(events.size()), SDL_GETEVENT,
                                  SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0) {
-    for (int i = 0; i < taken; ++i) backlog_.Add(events[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < taken; ++i) {
+      const SDL_Event& event = events[static_cast<std::size_t>(i)];
+      backlog_.Add(event, event.type == SDL_QUIT);
+    }
   }
 }
 
@@ -63,14 +72,12 @@ void WindowKeySource::SleepUntilEventOrDue() {
   SDL_Event event;
   const int woken =
       wake ? SDL_WaitEventTimeout(&event, static_cast<int>(*wake)) : SDL_WaitEvent(&event);
-  if (woken == 1) backlog_.Add(event);
+  if (woken == 1) backlog_.Add(event, event.type == SDL_QUIT);
 }
 
 std::optional<KeyPress> WindowKeySource::Handle(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_WINDOWEVENT:
-      exposed_ = true;
-      return std::nullopt;
+    case SDL_WINDOWEVENT: exposed_ = true; return std::nullopt;
     case SDL_KEYDOWN: return KeyDown(event.key);
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -101,7 +108,7 @@ std::optional<KeyPress> WindowKeySource::KeyDown(const SDL_KeyboardEvent& event)
   const LockToggles locks = TogglesFromModState(held);
   auto key = TranslateKeyDown(event.keysym, locks.num);
   // The text a key types arrives right after its key-down; it belongs to this key.
-  if (const auto text = backlog_.TakeIf(SDL_TEXTINPUT)) {
+  if (const auto text = backlog_.TakeIf(IsTextInput)) {
     if (key && TakesTextInput(event.keysym)) {
       if (const auto c = TextCharacter(text->text.text)) key->charCode = *c;
     }
@@ -115,8 +122,8 @@ std::optional<KeyPress> WindowKeySource::KeyDown(const SDL_KeyboardEvent& event)
 std::optional<PointerEvent> WindowKeySource::Mouse(const SDL_Event& event) {
   if (event.type == SDL_MOUSEWHEEL) return MouseGestures::Wheel(event.wheel);
   // A touch screen's taps and drags arrive as these same mouse events.
-  SDL_Window* window = SDL_GetWindowFromID(
-      event.type == SDL_MOUSEMOTION ? event.motion.windowID : event.button.windowID);
+  SDL_Window* window = SDL_GetWindowFromID(event.type == SDL_MOUSEMOTION ? event.motion.windowID
+                                                                         : event.button.windowID);
   if (window == nullptr) return std::nullopt;
   int width = 0;
   int height = 0;
@@ -149,7 +156,7 @@ void WindowKeySource::Point(const PointerEvent& event) {
   if (recorder_ != nullptr && !event.held) recorder_->RecordPointer(event);
   const LockToggles locks = TogglesFromModState(SDL_GetModState());
   const std::vector<KeyEvent> keys = translator_.Translate(event, CurrentKeyWait(), locks);
-  pointerKeys_.insert(pointerKeys_.end(), keys.begin(), keys.end());
+  pointerKeys_.Append(keys);
 }
 
 void WindowKeySource::SyncTogglesAndTitle() {

@@ -11,17 +11,16 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 
 #include "frontend/render/screen_renderer.h"
-#include "frontend/sdl/screen_presenter.h"
 #include "frontend/sdl/key_translation.h"
-#include "frontend/sdl/session_recorder.h"
+#include "frontend/sdl/screen_presenter.h"
 #include "frontend/sdl/visual_bell.h"
 #include "frontend/sdl/window_bell.h"
-#include "frontend/sdl/window_event_backlog.h"
+#include "frontend/session/event_backlog.h"
+#include "frontend/session/session_recorder.h"
 #include "machine/keyboard.h"
 #include "pointer/pointer_translator.h"
 
@@ -57,10 +56,10 @@ class WindowKeySource : public KeySource {
   VisualBell* visualBell_;
   SessionRecorder* recorder_;
   WindowBell* bell_;
-  EventBacklog backlog_;
+  EventBacklog<SDL_Event> backlog_;
   MouseGestures gestures_;
   PointerTranslator translator_;
-  std::deque<KeyEvent> pointerKeys_;  // the keys of the last pointer event still to give
+  QueuedKeys pointerKeys_;  // the keys of the last pointer event still to give
   std::optional<std::uint64_t> shownGeneration_;
   Uint64 shownBlinkStep_ = 0;
   bool exposed_ = true;

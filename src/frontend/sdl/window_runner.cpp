@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "frontend/platform/native_machine.h"
-#include "frontend/sdl/session_recorder.h"
+#include "frontend/session/session_recorder.h"
 #include "frontend/sdl/start_up_messages.h"
-#include "frontend/sdl/user_folder.h"
+#include "frontend/session/user_folder.h"
 #include "frontend/sdl/visual_bell.h"
 #include "frontend/sdl/window_bell.h"
 #include "frontend/sdl/window_key_source.h"
@@ -66,7 +66,7 @@ bool OpenDisplay(StartUpMessages& messages) {
   return false;
 }
 
-// Moves to the folder the window works in: the user folder, made and seeded first, or
+// Moves to the folder the window works in: the user folder, made and given its samples first, or
 // --workdir's; the current folder stays without either.
 bool EnterWorkingFolder(const WindowOptions& options, std::string& error) {
   std::filesystem::path folder = options.workDir;

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "frontend/sdl/key_script_writer.h"
+#include "frontend/session/key_script_writer.h"
 #include "frontend/sdl/key_translation.h"
-#include "frontend/sdl/session_recorder.h"
+#include "frontend/session/session_recorder.h"
 #include "frontend/sdl/visual_bell.h"
 #include "frontend/sdl/window_view.h"
 #include "machine/machine.h"

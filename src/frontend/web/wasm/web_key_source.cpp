@@ -42,9 +42,8 @@ KeyPress WebKeySource::NextKey() {
     locks_.reset();
   }
   for (;;) {
-    if (!pointerKeys_.empty()) {
-      const KeyEvent key = pointerKeys_.front();
-      pointerKeys_.pop_front();
+    if (!pointerKeys_.Empty()) {
+      const KeyEvent key = pointerKeys_.Take();
       locks_ = TheMachine().keyboard.Toggles();
       TheMachine().keyboard.Toggles() = key.toggles;
       keysSinceWait_ = true;
@@ -82,7 +81,7 @@ KeyPress WebKeySource::NextKey() {
         TheMachine().keyboard.Toggles() = event.toggles;
         const std::vector<KeyEvent> keys =
             translator_.Translate(event.pointer, CurrentKeyWait(), event.toggles);
-        pointerKeys_.insert(pointerKeys_.end(), keys.begin(), keys.end());
+        pointerKeys_.Append(keys);
         break;
       }
       case PageEventKind::kScript: {

@@ -7,12 +7,12 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <vector>
 
 #include "frontend/render/screen_renderer.h"
 #include "frontend/script/script_player.h"
+#include "frontend/session/event_backlog.h"
 #include "machine/keyboard.h"
 #include "pointer/pointer_translator.h"
 
@@ -29,13 +29,13 @@ class WebKeySource : public KeySource {
 
   ScriptPlayer script_;
   PointerTranslator translator_;
-  std::deque<KeyEvent> pointerKeys_;  // the keys of the last pointer event still to give
+  QueuedKeys pointerKeys_;  // the keys of the last pointer event still to give
   std::vector<std::uint8_t> rgb_;
   std::uint64_t blinkClock_ = 0;  // the blink clock, advanced by the page's ticks
   // The page's locks under the last key's held Shift and Ctrl, put back at the next
   // wait so that a held key is never shown, or sent back, as a lock.
   std::optional<LockToggles> locks_;
-  bool keysSinceWait_ = true;     // keys were handed to the program since the last wait
+  bool keysSinceWait_ = true;  // keys were handed to the program since the last wait
 };
 
 }  // namespace bandscope

@@ -17,7 +17,7 @@ namespace bandscope {
 // say; nothing when neither gives an absolute folder.
 std::optional<std::filesystem::path> UserFolderFor(const char* xdgDataHome, const char* home);
 
-struct SeedResult {
+struct SampleCopies {
   int copied = 0;
   std::vector<std::string> failures;  // one line for each file that could not be copied
 };
@@ -25,9 +25,9 @@ struct SeedResult {
 // Copies each regular file of from whose name to lacks (no entry at all, a dangling
 // link counts as one) into to. A file that appears under the name meanwhile is kept
 // and the copy dropped: nothing in to is ever overwritten.
-SeedResult CopyMissingFiles(const std::filesystem::path& from, const std::filesystem::path& to);
+SampleCopies CopyMissingFiles(const std::filesystem::path& from, const std::filesystem::path& to);
 
-// Makes folder when it is missing and seeds it from samples (CopyMissingFiles); false,
+// Makes folder when it is missing and copies in the samples it lacks (CopyMissingFiles); false,
 // with error set, when folder cannot be made. Samples that cannot be copied are
 // reported on standard error and the rest still go.
 bool PrepareUserFolder(const std::filesystem::path& folder, const std::filesystem::path& samples,

@@ -1,4 +1,4 @@
-#include "frontend/sdl/session_recorder.h"
+#include "frontend/session/session_recorder.h"
 
 #include "host/replace_file.h"
 

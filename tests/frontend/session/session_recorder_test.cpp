@@ -1,7 +1,7 @@
 // The record of a window session in its file: written whole at the start, when keys
 // have waited long enough while the program waits, and at the end; a path that cannot
 // be written is known at the start.
-#include "frontend/sdl/session_recorder.h"
+#include "frontend/session/session_recorder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

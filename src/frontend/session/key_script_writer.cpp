@@ -1,4 +1,4 @@
-#include "frontend/sdl/key_script_writer.h"
+#include "frontend/session/key_script_writer.h"
 
 #include <optional>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "frontend/sdl/user_folder.h"
+#include "frontend/session/user_folder.h"
 
 #include <unistd.h>
 
@@ -67,10 +67,10 @@ std::optional<fs::path> UserFolderFor(const char* xdgDataHome, const char* home)
   return std::nullopt;
 }
 
-SeedResult CopyMissingFiles(const fs::path& from, const fs::path& to) {
-  SeedResult result;
+SampleCopies CopyMissingFiles(const fs::path& from, const fs::path& to) {
+  SampleCopies result;
   std::error_code ec;
-  // A missing samples folder seeds nothing.
+  // A missing samples folder copies nothing.
   for (fs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code typeError;
     if (!it->is_regular_file(typeError)) continue;

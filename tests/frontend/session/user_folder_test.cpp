@@ -1,6 +1,6 @@
-// The user folder: where it is, and its seeding, which copies only the samples it lacks
-// and never replaces a file of the user's, whatever its kind.
-#include "frontend/sdl/user_folder.h"
+// The user folder: where it is, and the samples copied into it: only those it lacks,
+// and never over a file of the user's, whatever its kind.
+#include "frontend/session/user_folder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -35,10 +35,10 @@ TEST(UserFolder, FollowsXdgDataHomeElseHome) {
   }
 }
 
-class SeedingTest : public ::testing::Test {
+class SampleCopyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("bandscope-seed-" + std::to_string(::getpid()));
+    root_ = fs::temp_directory_path() / ("bandscope-samples-" + std::to_string(::getpid()));
     fs::create_directories(samples());
     Write(samples() / "SCENE.HDR", "    1    2    4    0\r\n");
     Write(samples() / "SCENE.DAT", "abcdefgh");
@@ -63,7 +63,7 @@ class SeedingTest : public ::testing::Test {
   fs::path root_;
 };
 
-TEST_F(SeedingTest, TheFirstStartCopiesEverySampleAndLaterOnesOnlyThoseMissing) {
+TEST_F(SampleCopyTest, TheFirstStartCopiesEverySampleAndLaterOnesOnlyThoseMissing) {
   std::string error;
   ASSERT_TRUE(PrepareUserFolder(folder(), samples(), error)) << error;
   for (const char* name : {"SCENE.HDR", "SCENE.DAT", "GREY.PAL"}) {
@@ -76,7 +76,7 @@ TEST_F(SeedingTest, TheFirstStartCopiesEverySampleAndLaterOnesOnlyThoseMissing) 
   Write(folder() / "SCENE.DAT", "the user's own");
   fs::remove(folder() / "GREY.PAL");
   Write(folder() / "MINE.DAT", "mine");
-  const SeedResult again = CopyMissingFiles(samples(), folder());
+  const SampleCopies again = CopyMissingFiles(samples(), folder());
   EXPECT_EQ(again.copied, 1);
   EXPECT_TRUE(again.failures.empty());
   EXPECT_EQ(Read(folder() / "SCENE.DAT"), "the user's own");
@@ -84,16 +84,16 @@ TEST_F(SeedingTest, TheFirstStartCopiesEverySampleAndLaterOnesOnlyThoseMissing) 
   EXPECT_EQ(Read(folder() / "MINE.DAT"), "mine");
 }
 
-TEST_F(SeedingTest, NeverWritesOverOrThroughWhatHoldsASamplesName) {
+TEST_F(SampleCopyTest, NeverWritesOverOrThroughWhatHoldsASamplesName) {
   fs::create_directories(folder());
   const fs::path elsewhere = root_ / "elsewhere.txt";
   Write(elsewhere, "not to be touched");
   fs::create_symlink(elsewhere, folder() / "SCENE.HDR");          // a link to a file
   fs::create_symlink(root_ / "missing", folder() / "SCENE.DAT");  // a dangling link
   fs::create_directory(folder() / "GREY.PAL");                    // a folder
-  const SeedResult seeded = CopyMissingFiles(samples(), folder());
-  EXPECT_EQ(seeded.copied, 0);
-  EXPECT_TRUE(seeded.failures.empty());
+  const SampleCopies copies = CopyMissingFiles(samples(), folder());
+  EXPECT_EQ(copies.copied, 0);
+  EXPECT_TRUE(copies.failures.empty());
   EXPECT_EQ(Read(elsewhere), "not to be touched");
   EXPECT_TRUE(fs::is_symlink(folder() / "SCENE.HDR"));
   EXPECT_FALSE(fs::exists(root_ / "missing"));
@@ -104,18 +104,18 @@ TEST_F(SeedingTest, NeverWritesOverOrThroughWhatHoldsASamplesName) {
   EXPECT_EQ(entries, 3);
 }
 
-TEST_F(SeedingTest, AFolderThatCannotBeMadeIsAnError) {
+TEST_F(SampleCopyTest, AFolderThatCannotBeMadeIsAnError) {
   Write(root_ / "user", "a file where the folder would go");
   std::string error;
   EXPECT_FALSE(PrepareUserFolder(folder(), samples(), error));
   EXPECT_NE(error.find(folder().string()), std::string::npos) << error;
 }
 
-TEST_F(SeedingTest, NoSamplesSeedNothing) {
+TEST_F(SampleCopyTest, NoSamplesCopyNothing) {
   fs::create_directories(folder());
-  const SeedResult seeded = CopyMissingFiles(root_ / "no-samples", folder());
-  EXPECT_EQ(seeded.copied, 0);
-  EXPECT_TRUE(seeded.failures.empty());
+  const SampleCopies copies = CopyMissingFiles(root_ / "no-samples", folder());
+  EXPECT_EQ(copies.copied, 0);
+  EXPECT_TRUE(copies.failures.empty());
 }
 
 }  // namespace

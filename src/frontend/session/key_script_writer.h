@@ -1,5 +1,5 @@
-// The window's key presses written in the key-script language (docs/headless.md), so
-// that `bandscope --headless --keys FILE` plays a window session again: each press as
+// A front-end's key presses written in the key-script language (docs/headless.md), so
+// that `bandscope --headless --keys FILE` plays the session again: each press as
 // the text that types it (characters as themselves, but `<` as <Lt> and the blank as
 // <Space>; named keys as <Enter>, <Up>, <KP8> ...), a lock toggle written where it
 // changes, a named key pressed again and again folded (<Down*3>), a line break after

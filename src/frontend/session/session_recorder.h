@@ -1,8 +1,8 @@
-// --record FILE: the window's keys kept as a key script (key_script_writer.h) in FILE.
-// The whole script is written through the safe replacement of host/replace_file.h, so
-// the file always holds a complete script: at the start (an unwritable path is known
-// before the session begins), now and then while the program waits for a key, and at
-// the end.
+// A session's keys kept as a key script (key_script_writer.h) in a file (the window's
+// --record FILE). The whole script is written through the safe replacement of
+// host/replace_file.h, so the file always holds a complete script: at the start (an
+// unwritable path is known before the session begins), now and then while the program
+// waits for a key, and at the end.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "frontend/sdl/key_script_writer.h"
+#include "frontend/session/key_script_writer.h"
 #include "machine/hardware_types.h"
 #include "pointer/pointer_event.h"
 
