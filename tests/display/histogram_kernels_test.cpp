@@ -1,9 +1,13 @@
+// The histogram count against counting one by one: rows of every awkward length and
+// counts across 16 bits.
 #include "display/histogram_kernels.h"
 
 #include <gtest/gtest.h>
 
 #include <numeric>
 #include <vector>
+
+#include "support/kernel_data.h"
 
 namespace bandscope {
 namespace {
@@ -130,6 +134,45 @@ INSTANTIATE_TEST_SUITE_P(
                     {{0, 33}, {1, 33}, {2, 33}}},
         PercentCase{"EmptyAreaGivesZeros", 0, 10, {}, {}}),
     [](const ::testing::TestParamInfo<PercentCase>& param) { return param.param.name; });
+
+using testing::AllGreyLevels;
+using testing::kAwkwardCounts;
+using testing::RandomBytes;
+
+TEST(AccumulateHistogramKernel, MatchesCountingOneByOneOnRowsOfEveryLength) {
+  for (const int count : kAwkwardCounts) {
+    const std::vector<std::uint8_t> row = RandomBytes(static_cast<std::size_t>(count), 30);
+    HistogramCounts counts{};
+    counts[17] = 1000;
+    HistogramCounts want = counts;
+    for (const std::uint8_t v : row) ++want[v];
+    AccumulateHistogram(counts, row);
+    ASSERT_EQ(counts, want) << "count " << count;
+  }
+  const std::vector<std::uint8_t> levels = AllGreyLevels(3);
+  HistogramCounts counts{};
+  AccumulateHistogram(counts, std::span(levels).subspan(1));
+  EXPECT_EQ(counts[0], 2);
+  for (int g = 1; g < kBinCount; ++g) ASSERT_EQ(counts[g], 3) << g;
+}
+
+TEST(AccumulateHistogramKernel, CountsPassSixteenBitsInOneCallAndAcrossCalls) {
+  // 65535 + 1 and beyond in one row of a single grey level.
+  const std::vector<std::uint8_t> flat(65537, 200);
+  HistogramCounts counts{};
+  AccumulateHistogram(counts, std::span(flat).first(65535));
+  EXPECT_EQ(counts[200], 65535);
+  AccumulateHistogram(counts, std::span(flat).first(1));
+  EXPECT_EQ(counts[200], 65536);
+  AccumulateHistogram(counts, flat);
+  EXPECT_EQ(counts[200], 65536 + 65537);
+  // A full 512 x 256 image of one level, row by row.
+  HistogramCounts image{};
+  const std::vector<std::uint8_t> row(512, 255);
+  for (int line = 0; line < 256; ++line) AccumulateHistogram(image, row);
+  EXPECT_EQ(image[255], 131072);
+  EXPECT_EQ(image[254], 0);
+}
 
 }  // namespace
 }  // namespace bandscope

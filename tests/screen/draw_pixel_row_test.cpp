@@ -1,10 +1,9 @@
-// The image-row display and the histogram count against plain reference loops: every
-// grey level through LUTs whose entries use all eight bits, rows of every awkward
-// length at aligned and unaligned columns, and counts across 16 bits.
+// The image-row display against its rule as a plain loop: every grey level through
+// LUTs whose entries use all eight bits, rows of every awkward length at aligned and
+// unaligned columns.
 #include <gtest/gtest.h>
 
-#include "display/histogram_kernels.h"
-#include "kernel_data.h"
+#include "support/kernel_data.h"
 #include "machine/machine.h"
 #include "screen/graphics_services.h"
 
@@ -71,41 +70,6 @@ TEST(DrawPixelRowKernel, GroupsOfEightFromAByteColumn) {
     DrawPixelRow(8, kRowOffset, lut, groups, pixels);
     ExpectRowShows(64, 8 * groups, lut, pixels);
   }
-}
-
-TEST(AccumulateHistogramKernel, MatchesCountingOneByOneOnRowsOfEveryLength) {
-  for (const int count : kAwkwardCounts) {
-    const std::vector<std::uint8_t> row = RandomBytes(static_cast<std::size_t>(count), 30);
-    HistogramCounts counts{};
-    counts[17] = 1000;
-    HistogramCounts want = counts;
-    for (const std::uint8_t v : row) ++want[v];
-    AccumulateHistogram(counts, row);
-    ASSERT_EQ(counts, want) << "count " << count;
-  }
-  const std::vector<std::uint8_t> levels = AllGreyLevels(3);
-  HistogramCounts counts{};
-  AccumulateHistogram(counts, std::span(levels).subspan(1));
-  EXPECT_EQ(counts[0], 2);
-  for (int g = 1; g < kBinCount; ++g) ASSERT_EQ(counts[g], 3) << g;
-}
-
-TEST(AccumulateHistogramKernel, CountsPassSixteenBitsInOneCallAndAcrossCalls) {
-  // 65535 + 1 and beyond in one row of a single grey level.
-  const std::vector<std::uint8_t> flat(65537, 200);
-  HistogramCounts counts{};
-  AccumulateHistogram(counts, std::span(flat).first(65535));
-  EXPECT_EQ(counts[200], 65535);
-  AccumulateHistogram(counts, std::span(flat).first(1));
-  EXPECT_EQ(counts[200], 65536);
-  AccumulateHistogram(counts, flat);
-  EXPECT_EQ(counts[200], 65536 + 65537);
-  // A full 512 x 256 image of one level, row by row.
-  HistogramCounts image{};
-  const std::vector<std::uint8_t> row(512, 255);
-  for (int line = 0; line < 256; ++line) AccumulateHistogram(image, row);
-  EXPECT_EQ(image[255], 131072);
-  EXPECT_EQ(image[254], 0);
 }
 
 }  // namespace
