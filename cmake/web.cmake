@@ -29,7 +29,7 @@ add_dependencies(bandscope-core web_data)
 # Asyncify lets the core wait for a key inside the program, as it does natively.
 target_link_options(bandscope-core PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
-  -sEXPORTED_RUNTIME_METHODS=['FS'] -lidbfs.js
+  -sEXPORTED_RUNTIME_METHODS=['FS']
   "--preload-file=${web_data}@/")
 
 file(GLOB page_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/frontend/web/site/*")

@@ -56,3 +56,35 @@ export async function VisitAndPlay(url, keys) {
     await browser.close();
   }
 }
+
+// A visit that fills the folder to `files` files (each 2 KiB, stored before timing), then
+// times `keys` menu keys (Down and Up in turn at the main menu), each from handing it
+// over until the core waits again: what a key costs with that many files. Resolves to
+// { files, keyMs: [ms of each key] }.
+export async function MenuKeysWithFiles(url, files, keys) {
+  const browser = await LaunchBrowser();
+  try {
+    const page = await browser.newPage();
+    await page.goto(url);
+    await page.waitForFunction(() => window.bandscopePage?.idle === true, { timeout: 60000 });
+    return await page.evaluate(async (wanted, count) => {
+      await bandscopePage.runScript(" ");
+      const folder = "/home/web_user/bandscope";
+      const have = () => FS.readdir(folder).filter((name) => !name.startsWith(".")).length;
+      for (let i = 0; have() < wanted; ++i) {
+        FS.writeFile(`${folder}/FILE${i}.DAT`, new Uint8Array(2048).fill(i & 0xff));
+      }
+      bandscopePage.filesChanged();
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+      const times = [];
+      for (let i = 0; i < count; ++i) {
+        const start = performance.now();
+        await bandscopePage.runScript(i % 2 === 0 ? "<Down>" : "<Up>");
+        times.push(performance.now() - start);
+      }
+      return { files: have(), keyMs: times };
+    }, files, keys);
+  } finally {
+    await browser.close();
+  }
+}

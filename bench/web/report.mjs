@@ -5,11 +5,12 @@ import { Median, MedianAndSpread } from "./stats.mjs";
 const kSizeBudget = 1.5e6;  // bytes, gzip
 const kLoadBudgetMs = 1000;
 const kFrameMs = 1000 / 60;
+const kMenuKeyBudgetMs = 2;
 
 const Met = (ok) => (ok ? "yes" : "**no**");
 const Thousands = (n) => n.toLocaleString("en-US");
 
-function Budgets(out, { sizes, visits, keyCount }) {
+function Budgets(out, { sizes, visits, keyCount, folders }) {
   const gzip = sizes.reduce((sum, file) => sum + file.gzip, 0);
   const loads = visits.map((v) => v.loadMs);
   const slowest = visits.map((v) => v.slowestMs);
@@ -24,7 +25,14 @@ function Budgets(out, { sizes, visits, keyCount }) {
   out.push(`| 99th percentile key of the same session (ms) | | ` +
            `${MedianAndSpread(visits.map((v) => v.percentile99Ms))} | |`);
   out.push(`| median key of the same session (ms) | | ` +
-           `${MedianAndSpread(visits.map((v) => v.medianMs), 2)} | |`, "");
+           `${MedianAndSpread(visits.map((v) => v.medianMs), 2)} | |`);
+  for (const folder of folders) {
+    const budget = folder.files >= 600 ? kMenuKeyBudgetMs : "";
+    const met = budget ? Met(Median(folder.medians) <= budget) : "";
+    out.push(`| median menu key with ${folder.files} files in the folder (ms) | ${budget} | ` +
+             `${MedianAndSpread(folder.medians, 2)} | ${met} |`);
+  }
+  out.push("");
   out.push(`The slowest key of each run: ${visits.map((v) => v.slowestKey).join(", ")}.`, "");
 }
 

@@ -6,7 +6,7 @@
 import { Serve } from "./browser.mjs";
 import { RunBrowserTimer, RunNativeTimer } from "./kernels.mjs";
 import { DescribeMachine, LoadAverage } from "./machine.mjs";
-import { KeyByKey, SessionScript, VisitAndPlay } from "./page_session.mjs";
+import { KeyByKey, MenuKeysWithFiles, SessionScript, VisitAndPlay } from "./page_session.mjs";
 import { Report } from "./report.mjs";
 import { SiteSizes } from "./site_size.mjs";
 import { Median } from "./stats.mjs";
@@ -38,6 +38,21 @@ for (let run = 1; run <= runs; ++run) {
     medianMs: Median(keyMs),
   });
 }
+
+// A menu key with the folder as it starts and with 600 files in it.
+const kMenuKeys = 200;
+const folders = [];
+for (const files of [0, 600]) {
+  const medians = [];
+  let counted = 0;
+  for (let run = 1; run <= runs; ++run) {
+    progress(`menu keys with ${files || "the first"} files, run ${run} of ${runs}`);
+    const visit = await MenuKeysWithFiles(site.url, files, kMenuKeys);
+    counted = visit.files;
+    medians.push(Median(visit.keyMs));
+  }
+  folders.push({ files: counted, medians });
+}
 site.close();
 
 // Kernels: the native build, the page's build and the build without SIMD, in turn.
@@ -52,5 +67,5 @@ for (let run = 1; run <= runs; ++run) {
 kernelPage.close();
 
 const machine = { ...(await DescribeMachine()), loadBefore, loadAfter: LoadAverage() };
-console.log(Report({ runs, sizes: SiteSizes(siteDir), visits, keyCount: keys.length, builds,
+console.log(Report({ runs, sizes: SiteSizes(siteDir), visits, keyCount: keys.length, folders, builds,
                      machine }));

@@ -13,6 +13,7 @@ import { kNativeProgram, NativeFolder, NativeSnapshot, RunNative } from "./nativ
 import { DecodePng } from "./png.mjs";
 import {
   AssertSameScreen, LaunchBrowser, OpenPage, PageShot, ReloadPage, RunScript, ServeSite,
+  StoredFile, WaitFor,
 } from "./web_page.mjs";
 
 const kWorkFolder = "/home/web_user/bandscope";
@@ -62,28 +63,10 @@ async function WaitForListedFile(page, name) {
 }
 
 // Waits until the browser's storage holds (or, with stored false, no longer holds) the
-// working folder's file NAME: the page keeps the folder in IndexedDB, one record a path.
+// working folder's file NAME.
 async function WaitForStoredFile(page, name, stored = true) {
-  await page.waitForFunction(async (path, wanted) => {
-    const db = await new Promise((resolve, reject) => {
-      const request = indexedDB.open(path.slice(0, path.lastIndexOf("/")));
-      request.onsuccess = () => resolve(request.result);
-      request.onerror = () => reject(request.error);
-    });
-    try {
-      const store = db.transaction("FILE_DATA").objectStore("FILE_DATA");
-      const record = await new Promise((resolve) => {
-        const request = store.get(path);
-        request.onsuccess = () => resolve(request.result);
-        request.onerror = () => resolve(undefined);
-      });
-      return (record !== undefined) === wanted;
-    } catch {
-      return !wanted;
-    } finally {
-      db.close();
-    }
-  }, { timeout: kWaitMs, polling: 100 }, `${kWorkFolder}/${name}`, stored);
+  await WaitFor(async () => ((await StoredFile(page, name)) !== null) === stored,
+                `${name} ${stored ? "stored" : "gone from the storage"}`, kWaitMs);
 }
 
 // Clicks the button of the files panel's line for NAME; found and clicked in one step,

@@ -174,3 +174,33 @@ export function AssertSameScreen(rgba, nativePng, label) {
   assert.equal(count, 0, `${label}: ${count} pixels differ from the native program's, ` +
                          `the first at ${first}`);
 }
+
+// The bytes the browser's storage holds for the working folder's file NAME, or null: the
+// page keeps one IndexedDB record a file, in a database named after the page's folder.
+export async function StoredFile(page, name) {
+  const bytes = await page.evaluate(async (fileName) => {
+    const Answer = (request) => new Promise((resolve, reject) => {
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+    });
+    const folder = location.pathname.replace(/[^/]*$/, "");
+    const db = await Answer(indexedDB.open("bandscope files " + folder));
+    try {
+      if (!db.objectStoreNames.contains("files")) return null;
+      const record = await Answer(db.transaction("files").objectStore("files").get(fileName));
+      return record ? Array.from(record.data) : null;
+    } finally {
+      db.close();
+    }
+  }, name);
+  return bytes === null ? null : Buffer.from(bytes);
+}
+
+// Waits until check() resolves to true, polling; fails with what after timeoutMs.
+export async function WaitFor(check, what, timeoutMs = 20000) {
+  const end = Date.now() + timeoutMs;
+  while (!(await check())) {
+    if (Date.now() > end) throw new Error(`waited ${timeoutMs} ms for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}

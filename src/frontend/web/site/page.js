@@ -194,18 +194,17 @@ function Screenshot() {
 }
 document.getElementById("screenshot").addEventListener("click", Screenshot);
 
-// The files of the working folder, each with its download and delete buttons.
+// The files of the working folder, each with its download and delete buttons; drawn
+// again only when the names change, so that a key costs the same with many files.
+let listed = null;
 function ListFiles() {
+  const names = bandscopeStorage.names();
+  const key = names.join("/");
+  if (key === listed) return;
+  listed = key;
   const list = document.getElementById("files");
   list.replaceChildren();
-  let names = [];
-  try {
-    names = FS.readdir(kWorkFolder).filter((n) => !n.startsWith(".") &&
-                                                   FS.isFile(FS.stat(kWorkFolder + "/" + n).mode));
-  } catch (e) {
-    return;
-  }
-  for (const name of names.sort()) {
+  for (const name of names) {
     const item = document.createElement("li");
     const label = document.createElement("span");
     label.textContent = name;
@@ -213,24 +212,49 @@ function ListFiles() {
     download.textContent = "download";
     download.addEventListener("click", () => {
       DownloadBlob(new Blob([FS.readFile(kWorkFolder + "/" + name)]), name);
+      screen.focus();
     });
     const remove = document.createElement("button");
     remove.textContent = "delete";
     remove.addEventListener("click", () => {
       FS.unlink(kWorkFolder + "/" + name);
       Persist();
+      screen.focus();
     });
     item.append(label, download, remove);
     list.append(item);
   }
 }
 
-let persistTimer = 0;
-// Keeps the working folder in the browser's storage, so that saves survive a reload.
+// Keeps what changed in the browser's storage, in the background.
 function Persist() {
-  clearTimeout(persistTimer);
-  persistTimer = setTimeout(() => FS.syncfs(false, () => ListFiles()), 200);
+  if (bandscopeStorage.store()) ListFiles();
 }
+
+function ShowFolderRole() {
+  document.getElementById("folder-note").hidden = bandscopeStorage.writer;
+  document.getElementById("reset").disabled = !bandscopeStorage.writer;
+  ListFiles();
+}
+bandscopeStorage.onChange = ShowFolderRole;
+bandscopeStorage.onNotice = (text) => {
+  document.getElementById("storage-note").textContent = text;
+  page.status(text);
+};
+document.getElementById("take-over").addEventListener("click", () => {
+  bandscopeStorage.takeOver();
+  screen.focus();
+});
+document.getElementById("reset").addEventListener("click", async () => {
+  if (!confirm("Delete every file of this page's folder, your saves and uploads too, " +
+               "and start again with the first files?")) return screen.focus();
+  try {
+    await bandscopeStorage.reset();
+    location.reload();
+  } catch (error) {
+    page.status("the files could not be reset: " + (error?.name || error));
+  }
+});
 
 // A picture becomes one band of 8 bits in the core, by the rules of `bandscope import`.
 async function DecodePicture(file) {
@@ -366,10 +390,11 @@ var Module = {
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),
   preRun: [() => {
-    FS.mkdirTree(kWorkFolder);
-    FS.mount(IDBFS, {}, kWorkFolder);
     addRunDependency("stored-files");
-    FS.syncfs(true, () => removeRunDependency("stored-files"));
+    bandscopeStorage.load(kWorkFolder).then(() => {
+      ShowFolderRole();
+      removeRunDependency("stored-files");
+    });
   }],
   onRuntimeInitialized: () => page.status(""),
 };
