@@ -43,10 +43,12 @@ bool Printer::Open() {
   return sink_ != nullptr;
 }
 
-// Each byte reaches the file at once, so the printout survives however the run ends.
+// The bytes collect in the sink's buffer and reach the file a buffer at a time (a few
+// printed lines to a write, not a write a byte) and at every key wait (Flush), so a run
+// ended while it waits for a key leaves the whole printout.
 bool Printer::Take(std::uint8_t byte) {
   if (!Open()) return false;
-  if (std::fputc(byte, sink_) == EOF || std::fflush(sink_) != 0) return false;
+  if (std::fputc(byte, sink_) == EOF) return false;
   ++taken_;
   return true;
 }

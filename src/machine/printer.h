@@ -30,6 +30,7 @@ class Printer {
   // Writes bytes to the character device; they join the same stream and count
   // towards the fault limit, but are taken even after it.
   void WriteDevice(const std::uint8_t* bytes, std::size_t count);
+  // Hands what is buffered to the file; the key readers call it at every key wait.
   void Flush();
 
   std::uint64_t BytesTaken() const { return taken_; }

@@ -137,7 +137,13 @@ std::optional<std::uint8_t> Accept(const KeyRule& rule, const KeyEvent& event) {
                     .scrollLock = event.toggles.scroll && (rule.scrollArrows & bit) != 0});
 }
 
-KeyEvent WaitKeyIn(const KeyWait& wait) { return TheMachine().keyboard.WaitKey(&wait); }
+// What was printed reaches its file before each wait, so whatever ends the run while it
+// waits (a kill, a closed window, the end of a key script) leaves the whole printout.
+KeyEvent WaitKeyIn(const KeyWait& wait) {
+  Machine& machine = TheMachine();
+  machine.printer.Flush();
+  return machine.keyboard.WaitKey(&wait);
+}
 
 std::uint8_t ReadKey(const KeyRule& rule, const KeyWait& wait) {
   for (;;) {

@@ -109,6 +109,7 @@ TEST_F(DeviceTest, PrinterStreamsDeviceAndPortBytesInOrderAndFailsAfterN) {
   EXPECT_EQ(printer.Send('e').value, PrinterStatus::kPaperOut);
   EXPECT_FALSE(printer.Send('f').NotBusy());
   printer.WriteDevice(text, 2);
+  printer.Flush();
   EXPECT_EQ(Slurp("out.prn"), "abcdab") << "the device still takes its bytes";
 }
 

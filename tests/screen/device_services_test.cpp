@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "screen/key_input.h"
 #include "screen_fixture.h"
 
 namespace bandscope::testing {
@@ -85,6 +86,32 @@ TEST_F(DeviceServicesTest, PrinterPortAndDeviceShareOneStream) {
   std::ifstream in(dir_ / "out.prn", std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), {}};
   EXPECT_EQ(bytes, "A\r\n xy\x1b");
+}
+
+// The printer buffers its bytes; every key wait hands them to the file, so a run ended
+// in a wait (here the keys running out) leaves all of them, whether or not a key was
+// already there to read.
+TEST_F(DeviceServicesTest, PrintedBytesReachTheFileAtEveryKeyWait) {
+  std::string printed;
+  for (int line = 0; line < 20; ++line) {
+    printed += "\r\n\x1bK";
+    for (int i = 0; i < 900; ++i) printed += static_cast<char>((line * 7 + i) % 256);
+  }
+  for (const bool keyQueued : {true, false}) {
+    const fs::path sink = dir_ / (keyQueued ? "queued.prn" : "none.prn");
+    TheMachine().printer.SetSink(sink);
+    WritePrinterDevice(std::string_view(printed).substr(0, 3));
+    for (const char c : printed.substr(3))
+      ASSERT_EQ(PrintChar(static_cast<std::uint8_t>(c)), PrinterStatus::kReady);
+    if (keyQueued) {
+      TheMachine().keyboard.Push(KeyPress{'a', 30});
+      EXPECT_EQ(ReadMenuKey(MenuReadMode::kAnyKey), 'a');
+    } else {
+      EXPECT_THROW(ReadActionKey(ActionReadMode::kAnyKey), SessionEnded);
+    }
+    std::ifstream in(sink, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), printed) << keyQueued;
+  }
 }
 
 TEST_F(DeviceServicesTest, PrinterTroubleShowsInTheStatus) {
