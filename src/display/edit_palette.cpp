@@ -21,8 +21,9 @@ constexpr int kSlotColumn = 48;
 constexpr int kColourColumn = 66;
 
 void DrawBox(int left, int right) {
-  const WindowSpec window{kImagePage, static_cast<std::int16_t>(left), 22,
-                          static_cast<std::int16_t>(right), 24, kBoxFrameAttribute};
+  const WindowSpec window{kImagePage, static_cast<std::int16_t>(left),
+                          22,         static_cast<std::int16_t>(right),
+                          24,         kBoxFrameAttribute};
   DrawFrame(window, frame::kSingleVerticalDoubleHorizontal);
 }
 
@@ -65,20 +66,12 @@ void EditPalette(AppState& state) {
   };
 
   for (bool editing = true; editing;) {
-    const ShapeView<PaletteSlots> view({.slot = slot, .colour = colour});
+    const ShapeView<PaletteSlots> view({.slot = slot, .colour = colour, .palette = &working});
     switch (ReadMenuKey(MenuReadMode::kMenu, view)) {
-      case key::kRight:
-        setColour(colour + 1);
-        break;
-      case key::kLeft:
-        setColour(colour - 1);
-        break;
-      case key::kUp:
-        setSlot(slot + 1);
-        break;
-      case key::kDown:
-        setSlot(slot - 1);
-        break;
+      case key::kRight: setColour(colour + 1); break;
+      case key::kLeft: setColour(colour - 1); break;
+      case key::kUp: setSlot(slot + 1); break;
+      case key::kDown: setSlot(slot - 1); break;
       case key::kHelp:
         ShowHelpOverGraphics(kHelpTopic);
         SetPalette(working);
@@ -88,11 +81,8 @@ void EditPalette(AppState& state) {
         state.palette = working;
         editing = false;
         break;
-      case key::kEsc:
-        editing = false;
-        break;
-      default:
-        break;
+      case key::kEsc: editing = false; break;
+      default: break;
     }
   }
   ClearStatusLines();

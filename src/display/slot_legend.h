@@ -21,6 +21,7 @@ int SlotAt(int x, int y);
 struct PaletteSlots {
   int slot = 1;
   int colour = 1;
+  const Palette* palette = nullptr;  // the colours as edited so far
 };
 
 // What the manual stretch shows at a wait: the cursor's bin, the step (1-based) its

@@ -99,11 +99,13 @@ MultiOutcome RunScattergram(AppState& state, const SecondImage& image) {
     const DisplayArea& area = state.displayArea;
     const AreaRect& rect = state.areaRect;
     const IndexRange lines = {rect.y1 - area.originTop, rect.y2 - area.originTop};
-    DrawScattergram(state, SecondImageReader(image, lines), image.currentAsY, lines,
-                    {rect.x1 - area.originLeft + 1, rect.x2 - area.originLeft + 1},
-                    ScattergramForm::kRectangle);
+    const IndexRange pixels = {rect.x1 - area.originLeft + 1, rect.x2 - area.originLeft + 1};
+    const SecondImageReader reader(image, lines);
+    DrawScattergram(state, reader, image.currentAsY, lines, pixels, ScattergramForm::kRectangle);
     Beep();
-    if (ReadMenuKey(MenuReadMode::kAnyKey) == key::kEsc) return MultiOutcome::kFreshMenu;
+    const ShapeView<ScattergramPoints> view(
+        {.reader = &reader, .currentAsY = image.currentAsY, .lines = lines, .pixels = pixels});
+    if (ReadMenuKey(MenuReadMode::kAnyKey, view) == key::kEsc) return MultiOutcome::kFreshMenu;
   }
 }
 

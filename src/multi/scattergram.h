@@ -4,6 +4,7 @@
 #pragma once
 
 #include "multi/second_image.h"
+#include "screen/screen_view.h"
 #include "state/app_state.h"
 
 namespace bandscope {
@@ -11,6 +12,15 @@ namespace bandscope {
 enum class ScattergramForm {
   kRectangle,  // page 0, the picture on page 1 kept
   kRatio,      // page 1, both pages cleared first
+};
+
+// What a scattergram of a rectangle shows at its wait, for the table of its values:
+// the pairs of grey levels of those lines and pixels, the second image's from reader.
+struct ScattergramPoints {
+  const SecondImageReader* reader = nullptr;
+  bool currentAsY = false;
+  IndexRange lines;
+  IndexRange pixels;
 };
 
 // Draws the frame, the scale and the points of image lines `lines` and pixels

@@ -57,7 +57,9 @@ void CursorReadout(AppState& state) {
                                       .rows = box.bottom - box.top + 1,
                                       .column = x - box.left,
                                       .row = y - box.top,
-                                      .largeStep = kLargeStep});
+                                      .largeStep = kLargeStep,
+                                      .imageColumn = box.left - state.displayArea.originLeft,
+                                      .imageLine = box.top - state.displayArea.originTop - 1});
     const std::uint8_t code = ReadActionKey(ActionReadMode::kCursor, view);
     bool moved = true;
     switch (code) {
@@ -74,8 +76,7 @@ void CursorReadout(AppState& state) {
         moved = false;
         break;
       case key::kEsc:
-        CursorMarker(state.rowOffsets, state.displayArea, x, y, marker, kMarkerErase,
-                     kMarkerCross);
+        CursorMarker(state.rowOffsets, state.displayArea, x, y, marker, kMarkerErase, kMarkerCross);
         ClearStatusLines();
         return;
       default:  // Enter: refresh only

@@ -20,6 +20,10 @@ struct CursorGrid {
   int column = 0;  // the cursor's cell, from 0
   int row = 0;
   int largeStep = 1;
+  // The image pixel (column and line from 0) that cell (0, 0) shows, for the read-outs
+  // of the values and the map position under the cursor.
+  int imageColumn = 0;
+  int imageLine = 0;
 };
 
 // The two corners of area selection: the arrows move the first, with Scroll Lock the

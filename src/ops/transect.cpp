@@ -15,8 +15,8 @@ constexpr int kLineColour = 14;
 
 }  // namespace
 
-TransectSteps DrawTransectLine(const SelectionCorners& corners, const RowOffsets& rowOffsets,
-                               int n, TransectColours& saved) {
+TransectSteps DrawTransectLine(const SelectionCorners& corners, const RowOffsets& rowOffsets, int n,
+                               TransectColours& saved) {
   const TransectSteps steps{static_cast<float>(corners.x2 - corners.x1) / static_cast<float>(n),
                             static_cast<float>(corners.y2 - corners.y1) / static_cast<float>(n)};
   float x = static_cast<float>(corners.x1);
@@ -32,16 +32,21 @@ TransectSteps DrawTransectLine(const SelectionCorners& corners, const RowOffsets
 
 void ReadTransect(const DisplayArea& area, const SelectionCorners& corners, std::uint8_t keyCode,
                   const RowOffsets& rowOffsets, int n, const TransectColours& saved,
-                  TransectSteps steps, Profile& profile, const ImageSize& size) {
+                  TransectSteps steps, TransectPoints& points, const ImageSize& size) {
   float x = static_cast<float>(corners.x1);
   float y = static_cast<float>(corners.y1);
+  if (keyCode != key::kSpace) points.count = n;
   for (int k = 0; k < n; ++k) {
     const int px = NearestPixel(x);
     const int py = NearestPixel(y);
     if (keyCode != key::kSpace) {
+      const int column = px - area.originLeft;
+      const int line = py - area.originTop - 1;
       std::array<std::uint8_t, 1> grey{};
-      FetchImageRow(grey, py - area.originTop - 1, size.lineLength, px - area.originLeft, 1);
-      profile[k] = grey[0];
+      FetchImageRow(grey, line, size.lineLength, column, 1);
+      points.grey[k] = grey[0];
+      points.column[k] = static_cast<std::int16_t>(column);
+      points.line[k] = static_cast<std::int16_t>(line);
     }
     PlotPixel(kImagePage, px, rowOffsets[py], saved[k]);
     x += steps.dx;
@@ -58,20 +63,20 @@ Confirmation ConfirmTransect(AppState& state, const SelectionCorners& corners, i
   }
   TransectColours saved{};
   const TransectSteps steps = DrawTransectLine(corners, state.rowOffsets, n, saved);
-  Profile profile{};
+  TransectPoints points;
   for (;;) {
     const std::uint8_t code = ReadActionKey(ActionReadMode::kConfirm);
     if (code == key::kHelp) {
       ShowOperationHelp(kLineHelpTopic, state.palette);
       continue;
     }
-    ReadTransect(state.displayArea, corners, code, state.rowOffsets, n, saved, steps, profile,
+    ReadTransect(state.displayArea, corners, code, state.rowOffsets, n, saved, steps, points,
                  state.imageSize);
     if (code == key::kEnter) {
       transectCount += 1;
       SetDisplayPage(kChartPage);
       if (transectCount == 1) ClearGraphicsPage();
-      result.accepted = PlotProfile(state.rowOffsets, n, profile, transectCount);
+      result.accepted = PlotProfile(state.rowOffsets, points, transectCount);
       SetPalette(state.palette);
     } else if (code == key::kEsc) {
       result.quit = true;

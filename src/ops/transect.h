@@ -21,14 +21,14 @@ struct TransectSteps {
 };
 
 // Draws the n points on page 1 in colour 14, saving the colours they covered; n >= 1.
-TransectSteps DrawTransectLine(const SelectionCorners& corners, const RowOffsets& rowOffsets,
-                               int n, TransectColours& saved);
+TransectSteps DrawTransectLine(const SelectionCorners& corners, const RowOffsets& rowOffsets, int n,
+                               TransectColours& saved);
 
 // Gives the n points back their saved colours; unless the key was Space, first reads
-// the grey level of the image pixel shown at each point into profile.
+// the image pixel shown at each point and its grey level into points.
 void ReadTransect(const DisplayArea& area, const SelectionCorners& corners, std::uint8_t keyCode,
                   const RowOffsets& rowOffsets, int n, const TransectColours& saved,
-                  TransectSteps steps, Profile& profile, const ImageSize& size);
+                  TransectSteps steps, TransectPoints& points, const ImageSize& size);
 
 // The line branch of the confirmation. A transect of no steps (coinciding end points)
 // is refused with a beep. Enter plots the profile (accepted when the graph is left with

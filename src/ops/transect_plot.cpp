@@ -18,8 +18,8 @@ constexpr std::array<std::uint8_t, 17> kGraphPalette = {0x00, 0x01, 0x02, 0x03, 
 constexpr int kAxisColour = 10;
 constexpr int kLabelAttribute = 15;
 constexpr int kAxisColumn = 63;
-constexpr int kBaseRow = 300;    // the horizontal axis
-constexpr int kZeroRow = 299;    // where grey level 0 is drawn
+constexpr int kBaseRow = 300;  // the horizontal axis
+constexpr int kZeroRow = 299;  // where grey level 0 is drawn
 constexpr int kAxisHeight = 256;
 constexpr int kFirstPointColumn = 65;
 constexpr int kLabelColumn = 4;
@@ -70,7 +70,7 @@ void DrawPlotSegment(int& x0, int& y0, int x1, int y1, const RowOffsets& rowOffs
   y0 = y1;
 }
 
-bool PlotProfile(const RowOffsets& rowOffsets, int n, const Profile& profile, int& transectCount) {
+bool PlotProfile(const RowOffsets& rowOffsets, const TransectPoints& points, int& transectCount) {
   SetPalette(kGraphPalette);
   if (transectCount > kProfileColours) transectCount = 1;
   SetDisplayPage(kChartPage);
@@ -78,12 +78,15 @@ bool PlotProfile(const RowOffsets& rowOffsets, int n, const Profile& profile, in
   DrawAxes(rowOffsets);
   const int colour = kFirstProfileColour + transectCount;
   int x = kFirstPointColumn;
+  const Profile& profile = points.grey;
   int y = kZeroRow - profile[0];
-  for (int j = 1; j < n; ++j) {
+  for (int j = 1; j < points.count; ++j) {
     DrawPlotSegment(x, y, kFirstPointColumn + j, kZeroRow - profile[j], rowOffsets, colour);
     PlotPixel(kChartPage, kFirstPointColumn - 1 + j, rowOffsets[kBaseRow], kAxisColour);
   }
-  if (ReadMenuKey(MenuReadMode::kAnyKey) == key::kEsc) return true;
+  ShapeView<TransectPoints> view(points);
+  view.shape.transect = transectCount;
+  if (ReadMenuKey(MenuReadMode::kAnyKey, view) == key::kEsc) return true;
   SetDisplayPage(kImagePage);
   return false;
 }

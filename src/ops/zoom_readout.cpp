@@ -131,7 +131,9 @@ void ZoomReadout(const AppState& state, const ZoomView& view) {
                                       .rows = view.height,
                                       .column = cursor.column - firstColumn,
                                       .row = cursor.line - firstLine,
-                                      .largeStep = kLargeStep});
+                                      .largeStep = kLargeStep,
+                                      .imageColumn = firstColumn,
+                                      .imageLine = firstLine - 1});
     const std::uint8_t code = ReadActionKey(ActionReadMode::kCursor, grid);
     switch (code) {
       case key::kUp: MoveCursor(state, view, cursor, 0, -1); break;
@@ -143,15 +145,12 @@ void ZoomReadout(const AppState& state, const ZoomView& view) {
       case key::kCapsLeft: MoveCursor(state, view, cursor, -kLargeStep, 0); break;
       case key::kCapsRight: MoveCursor(state, view, cursor, kLargeStep, 0); break;
       case key::kEnter: MoveCursor(state, view, cursor, 0, 0); break;
-      case key::kHelp:
-        ShowBuiltInHelp(state, view, cursor);
-        continue;
+      case key::kHelp: ShowBuiltInHelp(state, view, cursor); continue;
       case key::kEsc:
         EraseCursor(state, cursor);
         ClearStatusLines();
         return;
-      default:
-        continue;
+      default: continue;
     }
     ShowReadoutValues(state, cursor);
   }

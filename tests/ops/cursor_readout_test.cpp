@@ -12,13 +12,6 @@ namespace {
 constexpr int kStartX = 234;
 constexpr int kStartY = 117;
 
-// Grey 200 under the start position, 250 (slot 15) in a band to the right of it.
-int CursorGrey(int line, int pixel) {
-  if (line == 84 && pixel == 170) return 200;
-  if (pixel >= 300 && pixel < 340) return 250;
-  return 3;
-}
-
 TEST(CursorReadout, StartsAtTheFirstCornerAndReadsItsPixel) {
   HeadlessSession session;
   session.WriteImage("BIG", 256, 512, 0, CursorGrey);

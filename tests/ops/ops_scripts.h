@@ -46,6 +46,14 @@ inline void WriteBigImage(const HeadlessSession& session) {
   session.WriteImage("BIG", 256, 512, 0, BigGrey);
 }
 
+// For a 512 x 256 image: grey 200 under the cursor read-out's start position, 250
+// (slot 15) in a band to the right of it, 3 elsewhere.
+inline int CursorGrey(int line, int pixel) {
+  if (line == 84 && pixel == 170) return 200;
+  if (pixel >= 300 && pixel < 340) return 250;
+  return 3;
+}
+
 // A 40 x 30 image is placed at left 304, top 145: displayed on columns 304..343 and
 // rows 146..175; its start corners are (317, 155) and (327, 162).
 inline constexpr int kSmallLeft = 304;

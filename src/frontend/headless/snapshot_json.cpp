@@ -1,7 +1,13 @@
 #include "frontend/headless/snapshot_json.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+
+#include "screen/key_input.h"
+#include "values/pixel_place.h"
+#include "values/screen_values.h"
 
 namespace bandscope {
 namespace {
@@ -29,6 +35,46 @@ json AttributesJson(const Video& video) {
     rows.push_back(hex);
   }
   return rows;
+}
+
+// A whole number as an integer, so that counts and positions read as they are shown.
+json NumberJson(double value) {
+  constexpr double kExactIntegers = 9007199254740992.0;  // 2^53
+  if (value == std::trunc(value) && std::fabs(value) < kExactIntegers) {
+    return static_cast<std::int64_t>(value);
+  }
+  return value;
+}
+
+json ValuesJson(const KeyWait& wait, const AppState& state) {
+  const auto table = ScreenValues(wait, state);
+  if (!table) return nullptr;
+  json rows = json::array();
+  for (const auto& row : table->rows) {
+    json cells = json::array();
+    for (const double cell : row) cells.push_back(NumberJson(cell));
+    rows.push_back(std::move(cells));
+  }
+  json values{{"table", table->name}, {"columns", table->columns}, {"rows", std::move(rows)}};
+  if (!table->figures.empty()) {
+    json figures = json::object();
+    for (const auto& [name, value] : table->figures) figures[name] = value;
+    values["figures"] = std::move(figures);
+  }
+  return values;
+}
+
+json WhereJson(const KeyWait& wait, const AppState& state) {
+  const auto place = ScreenPlace(wait, state);
+  if (!place) return nullptr;
+  json where{{"x", place->x}, {"y", place->y}, {"grey", place->grey}};
+  if (place->east) {
+    where["east"] = *place->east;
+    where["north"] = *place->north;
+    where["crs"] = place->crs;
+  }
+  if (place->value) where["value"] = *place->value;
+  return where;
 }
 
 }  // namespace
@@ -70,8 +116,10 @@ json SnapshotJson(const Machine& machine, const AppState& state, int pointerKeys
       {"beeps", machine.bell.Rings()},
       {"attributes", AttributesJson(video)},
       {"state", AppStateJson(state)},
-      {"status", machine.statusLine.Text()},
+      {"status", StatusWithPlace(machine.statusLine.Text(), CurrentKeyWait(), state)},
       {"pointerKeys", pointerKeys},
+      {"values", ValuesJson(CurrentKeyWait(), state)},
+      {"where", WhereJson(CurrentKeyWait(), state)},
   };
 }
 

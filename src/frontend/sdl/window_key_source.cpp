@@ -2,11 +2,14 @@
 
 #include <array>
 
+#include "frontend/sdl/copy_values.h"
 #include "frontend/sdl/key_translation.h"
 #include "frontend/sdl/screenshot.h"
 #include "frontend/sdl/window_view.h"
 #include "machine/hardware_types.h"
 #include "machine/machine.h"
+#include "state/app_state.h"
+#include "values/pixel_place.h"
 
 namespace bandscope {
 namespace {
@@ -101,6 +104,11 @@ std::optional<KeyPress> WindowKeySource::KeyDown(const SDL_KeyboardEvent& event)
     notice_ = ScreenshotNotice(TheMachine().video);
     return std::nullopt;
   }
+  // So is Ctrl+C: the screen's numbers to the clipboard.
+  if (event.keysym.sym == SDLK_c && (event.keysym.mod & KMOD_CTRL) != 0) {
+    notice_ = CopyValuesNotice(CurrentKeyWait(), TheAppState());
+    return std::nullopt;
+  }
   notice_.clear();
   // A queued key goes with the modifiers and toggles it was typed with, not those of
   // the moment the program reads it.
@@ -163,7 +171,9 @@ void WindowKeySource::SyncTogglesAndTitle() {
   const LockToggles locks = TogglesFromModState(SDL_GetModState());
   TheMachine().keyboard.Toggles() = locks;
   const bool bellLit = visualBell_ != nullptr && visualBell_->LitAt(SDL_GetTicks64());
-  view_.SetTitle(WindowTitle(locks, TheMachine().statusLine.Text(), bellLit) + notice_);
+  const std::string status =
+      StatusWithPlace(TheMachine().statusLine.Text(), CurrentKeyWait(), TheAppState());
+  view_.SetTitle(WindowTitle(locks, status, bellLit) + notice_);
 }
 
 void WindowKeySource::RedrawIfDue() {

@@ -64,7 +64,7 @@ class WindowKeySource : public KeySource {
   Uint64 shownBlinkStep_ = 0;
   bool exposed_ = true;
   bool blinks_ = false;
-  std::string notice_;  // after the window title: the last F12's screenshot
+  std::string notice_;  // after the window title: the last F12's screenshot or Ctrl+C's copy
 };
 
 }  // namespace bandscope

@@ -1,0 +1,165 @@
+// The numbers of each screen as the snapshot's `values` and `where`, end to end: every
+// table against what the screen draws (the counts and statistics of the histogram, the
+// plotted profile, the read-out's text, the points of the scattergram, the palette
+// loaded), and nothing on a screen without numbers.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+
+#include "machine/machine.h"
+#include "multi/multi_session.h"
+#include "ops/ops_scripts.h"
+#include "support/headless_session.h"
+#include "support/menu_keys.h"
+#include "values/values_text.h"
+
+namespace bandscope::testing {
+namespace {
+
+using nlohmann::json;
+
+constexpr int kScriptRanOut = 3;
+
+json ShotAfter(HeadlessSession& session, const std::string& keys) {
+  EXPECT_EQ(session.Run(keys + "<Shot s>"), kScriptRanOut) << session.Errors();
+  return json::parse(session.ReadFile("s.json"));
+}
+
+int SceneGrey(int line, int pixel) {
+  return (line * 5 + pixel * 3) % 256;
+}
+
+TEST(ScreenValues, TheHistogramHoldsTheCountsAndTheStatisticsTheScreenShows) {
+  HeadlessSession session;
+  session.WriteImage("SCENE", 10, 20, 0, SceneGrey);
+  const json shot = ShotAfter(session, kPastTitle + LoadImageKeys("SCENE") + "<Down*4><Enter>");
+  const json& values = shot["values"];
+  ASSERT_TRUE(values.is_object()) << shot.dump();
+  EXPECT_EQ(values["table"], "histogram");
+  EXPECT_EQ(values["columns"], json::array({"grey", "count"}));
+  std::array<int, 256> counts{};
+  for (int line = 0; line < 10; ++line) {
+    for (int pixel = 0; pixel < 20; ++pixel) counts[SceneGrey(line, pixel)] += 1;
+  }
+  ASSERT_EQ(values["rows"].size(), 256u);
+  for (int grey = 0; grey < 256; ++grey) {
+    EXPECT_EQ(values["rows"][grey], json::array({grey, counts[grey]})) << grey;
+  }
+  // The statistics line under the labels: F9.4 fields from column 4, then 8 + 9 on.
+  const json& figures = values["figures"];
+  EXPECT_NEAR(figures["mean"].get<double>(), std::stod(TextAt(1, 4, 9)), 5e-5);
+  EXPECT_NEAR(figures["standard deviation"].get<double>(), std::stod(TextAt(1, 21, 9)), 5e-5);
+  EXPECT_EQ(shot["where"], nullptr);
+}
+
+TEST(ScreenValues, TheTransectHoldsThePointsAndTheGreyLevelsItPlots) {
+  HeadlessSession session;
+  WriteBigImage(session);
+  // From (100, 50) to (200, 50) on the screen: 100 points on image line 18 from pixel 37.
+  const json shot = ShotAfter(session, LoadAndDisplay("BIG") + std::string(kTransectItem) +
+                                           MoveCorner(-134, -67) + MoveCorner(-170, -135, true) +
+                                           "<Space><Enter>");
+  const json& values = shot["values"];
+  ASSERT_TRUE(values.is_object()) << shot.dump();
+  EXPECT_EQ(values["table"], "transect");
+  EXPECT_EQ(values["columns"], json::array({"transect", "point", "x", "y", "grey"}));
+  ASSERT_EQ(values["rows"].size(), 100u);
+  for (int k = 1; k <= 100; ++k) {
+    const json& row = values["rows"][k - 1];
+    EXPECT_EQ(row[0], 1);
+    EXPECT_EQ(row[1], k);
+    const int x = row[2];
+    const int y = row[3];
+    EXPECT_EQ(x, 100 + k - 1 - kBigLeft + 1) << k;
+    EXPECT_EQ(y, 50 - kBigTop) << k;
+    EXPECT_EQ(row[4], BigGrey(y - 1, x - 1)) << k;
+    // The profile's segment from point k leaves the graph at its grey level's row.
+    if (k < 100) {
+      EXPECT_EQ(ScreenPixel(0, 64 + k, 299 - row[4].get<int>()), 9) << k;
+    }
+  }
+}
+
+TEST(ScreenValues, TheCursorReadoutHoldsWhatItsBoxesShow) {
+  HeadlessSession session;
+  session.WriteImage("BIG", 256, 512, 0, CursorGrey);
+  const json shot =
+      ShotAfter(session, LoadAndDisplay("BIG") + std::string(kCursorItem) + MoveCorner(150, 0));
+  ASSERT_EQ(TextAt(23, 14, 7), "X = 321");
+  ASSERT_EQ(TextAt(23, 25, 7), "Y =  85");
+  ASSERT_EQ(TextAt(23, 36, 12), "f(X,Y) = 250");
+  ASSERT_EQ(TextAt(23, 53, 12), "COLOUR =  15");
+  EXPECT_EQ(shot["values"]["table"], "readout");
+  EXPECT_EQ(shot["values"]["columns"], json::array({"x", "y", "grey", "slot"}));
+  EXPECT_EQ(shot["values"]["rows"], json::array({json::array({321, 85, 250, 15})}));
+  EXPECT_EQ(shot["where"], json({{"x", 321}, {"y", 85}, {"grey", 250}}));
+  EXPECT_EQ(shot["status"], "BIG, 512 x 256 - x 321, y 85, grey 250");
+}
+
+TEST(ScreenValues, TheScattergramCountsThePixelsOfEachPointItSets) {
+  HeadlessSession session;
+  const auto current = [](int l, int p) { return (l * 11 + p * 3) % 256; };
+  const auto second = [](int l, int p) { return (l / 2 + p / 3) % 256; };
+  session.WriteImage("CUR", 40, 40, 0, current);
+  session.WriteImage("SECOND", 40, 40, 0, second);
+  const json shot = ShotAfter(session, kPastTitle + LoadImageKeys("CUR") + kToMultiMenu +
+                                           ChooseItem(3) + "yxSECOND<Enter><Space><Space><Enter>");
+  const json& values = shot["values"];
+  ASSERT_TRUE(values.is_object()) << shot.dump();
+  EXPECT_EQ(values["table"], "scattergram");
+  EXPECT_EQ(values["columns"], json::array({"across", "up", "count"}));
+  // The start rectangle: lines 13..23, pixels 14..24.
+  std::map<std::pair<int, int>, int> expected;
+  for (int l = 12; l < 23; ++l) {
+    for (int p = 13; p < 24; ++p) expected[{current(l, p), second(l, p)}] += 1;
+  }
+  std::map<std::pair<int, int>, int> counted;
+  for (const json& row : values["rows"]) {
+    const int across = row[0];
+    const int up = row[1];
+    counted[{across, up}] = row[2];
+    EXPECT_EQ(HeadlessSession::Pixel(0, 192 + across, 286 - up), 15) << across << ", " << up;
+  }
+  EXPECT_EQ(counted, expected);
+}
+
+TEST(ScreenValues, ThePaletteEditorHoldsTheColoursItShows) {
+  HeadlessSession session;
+  // "Modify palette.", slot 1 two colours on.
+  const json shot = ShotAfter(session, kPastTitle + "<Down*7><Enter><Right*2>");
+  const json& values = shot["values"];
+  EXPECT_EQ(values["table"], "palette");
+  ASSERT_EQ(values["rows"].size(), 16u);
+  for (int slot = 0; slot < 16; ++slot) {
+    EXPECT_EQ(values["rows"][slot], json::array({slot, shot["palette"][slot]})) << slot;
+  }
+  EXPECT_EQ(values["rows"][1][1], 3);
+}
+
+TEST(ScreenValues, AScreenWithoutNumbersHasNoValuesAndNoPlace) {
+  HeadlessSession session;
+  session.WriteImage("SCENE", 10, 20, 0, SceneGrey);
+  for (const std::string& keys : {kPastTitle, kPastTitle + LoadImageKeys("SCENE")}) {
+    const json shot = ShotAfter(session, keys);
+    EXPECT_EQ(shot["values"], nullptr) << keys;
+    EXPECT_EQ(shot["where"], nullptr) << keys;
+  }
+}
+
+TEST(ValuesText, TabSeparatedRowsInTheFewestDigitsThenTheFigures) {
+  ValuesTable table;
+  table.name = "readout";
+  table.columns = {"x", "east"};
+  table.rows = {{12, 500012.5}, {13, 0.1}};
+  table.figures = {{"mean", 2.25}};
+  EXPECT_EQ(ValuesTsv(table), "x\teast\n12\t500012.5\n13\t0.1\n\nmean\t2.25\n");
+  EXPECT_EQ(CopyNotice(table), "copied 2 rows");
+  EXPECT_EQ(CopyNotice(std::nullopt), "no values on this screen, nothing copied");
+}
+
+}  // namespace
+}  // namespace bandscope::testing
