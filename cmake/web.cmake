@@ -32,11 +32,15 @@ target_link_options(bandscope-core PRIVATE
   -sEXPORTED_RUNTIME_METHODS=['FS']
   "--preload-file=${web_data}@/")
 
-file(GLOB page_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/frontend/web/site/*")
+file(GLOB page_files LIST_DIRECTORIES false CONFIGURE_DEPENDS
+     "${CMAKE_SOURCE_DIR}/src/frontend/web/site/*")
+# The labs the site ships (docs/teaching.md), opened as index.html?lab=labs/NAME.json.
+file(GLOB lab_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/frontend/web/site/labs/*")
 add_custom_target(web_page ALL
-  COMMAND ${CMAKE_COMMAND} -E make_directory "${site_dir}"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${site_dir}/labs"
   COMMAND ${CMAKE_COMMAND} -E copy ${page_files} "${site_dir}/"
-  DEPENDS ${page_files}
+  COMMAND ${CMAKE_COMMAND} -E copy ${lab_files} "${site_dir}/labs/"
+  DEPENDS ${page_files} ${lab_files}
   COMMENT "The web page")
 add_dependencies(web_page bandscope-core)
 

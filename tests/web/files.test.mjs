@@ -12,8 +12,8 @@ import { promisify } from "node:util";
 import { kNativeProgram, NativeFolder, NativeSnapshot, RunNative } from "./native.mjs";
 import { DecodePng } from "./png.mjs";
 import {
-  AssertSameScreen, LaunchBrowser, OpenPage, PageShot, ReloadPage, RunScript, ServeSite,
-  StoredFile, WaitFor,
+  AllowDownloads, AssertSameScreen, LaunchBrowser, OpenPage, PageShot, ReloadPage, RunScript,
+  ServeSite, StoredFile, WaitFor,
 } from "./web_page.mjs";
 
 const kWorkFolder = "/home/web_user/bandscope";
@@ -82,21 +82,6 @@ async function ClickFileButton(page, name, button) {
     return false;
   }, name, button);
   assert.ok(clicked, `no ${button} button for ${name}`);
-}
-
-// Lets the browser save downloads into folder; resolves each download's file name when
-// it is complete.
-async function AllowDownloads(browser, folder) {
-  const cdp = await browser.target().createCDPSession();
-  const names = new Map();
-  const waiters = [];
-  cdp.on("Browser.downloadWillBegin", (event) => names.set(event.guid, event.suggestedFilename));
-  cdp.on("Browser.downloadProgress", (event) => {
-    if (event.state === "completed") waiters.shift()?.(names.get(event.guid));
-  });
-  await cdp.send("Browser.setDownloadBehavior",
-                 { behavior: "allow", downloadPath: folder, eventsEnabled: true });
-  return { next: () => new Promise((resolve) => waiters.push(resolve)) };
 }
 
 // An image of 120 lines of 200 pixels that no sample resembles.

@@ -5,18 +5,14 @@ import assert from "node:assert/strict";
 import { test } from "node:test";
 
 import { NativeSnapshot, RunNativeScript } from "./native.mjs";
-import { AssertSameScreen, PageShot, RunScript, SharedSiteAndBrowser } from "./web_page.mjs";
+import {
+  AssertSameScreen, PagePoint, PageShot, RunScript, SharedSiteAndBrowser,
+} from "./web_page.mjs";
 
 const kToMenu = "<Space>";
 const kShown = "<Space><Enter>SCENE_R<Enter><Down*3><Enter>x";
 const kToZoomCorners = kShown + "<Down*6><Enter><Down><Enter>";
 const kToHistogram = kShown + "<Down*4><Enter>";
-
-// The page's point at the middle of screen pixel (x, y).
-async function PagePoint(page, x, y) {
-  const box = await (await page.$("#screen")).boundingBox();
-  return { x: box.x + (x + 0.5) * box.width / 640, y: box.y + (y + 0.5) * box.height / 350 };
-}
 
 async function MouseDrag(page, from, to) {
   const start = await PagePoint(page, from.x, from.y);

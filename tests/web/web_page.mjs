@@ -125,6 +125,28 @@ export async function RunScript(page, script) {
   await page.evaluate((text) => window.bandscopePage.runScript(text), script);
 }
 
+// Lets the browser save downloads into folder; resolves each download's file name when
+// it is complete.
+export async function AllowDownloads(browser, folder) {
+  const cdp = await browser.target().createCDPSession();
+  const names = new Map();
+  const waiters = [];
+  cdp.on("Browser.downloadWillBegin", (event) => names.set(event.guid, event.suggestedFilename));
+  cdp.on("Browser.downloadProgress", (event) => {
+    if (event.state === "completed") waiters.shift()?.(names.get(event.guid));
+  });
+  await cdp.send("Browser.setDownloadBehavior",
+                 { behavior: "allow", downloadPath: folder, eventsEnabled: true });
+  return { next: () => new Promise((resolve) => waiters.push(resolve)) };
+}
+
+// The page's point at the middle of screen pixel (x, y).
+export async function PagePoint(page, x, y) {
+  const box = await (await page.$("#screen")).boundingBox();
+  return { x: box.x + (x + 0.5) * box.width / kScreenWidth,
+           y: box.y + (y + 0.5) * box.height / kScreenHeight };
+}
+
 // RGBA bytes of the page's snapshot NAME (taken where a script has <Shot NAME>), or of
 // the screen canvas as it is now when name is null.
 async function PagePixels(page, name) {

@@ -390,6 +390,11 @@ var Module = {
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),
   preRun: [() => {
+    // A lab or a session link plays in a fresh folder (lab.js), not the stored one.
+    if (page.freshFolder) {
+      bandscopeStorage.unkept(kWorkFolder);
+      return ShowFolderRole();
+    }
     addRunDependency("stored-files");
     bandscopeStorage.load(kWorkFolder).then(() => {
       ShowFolderRole();

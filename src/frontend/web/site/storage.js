@@ -264,6 +264,12 @@ const bandscopeStorage = (() => {
     }));
   };
 
+  // A folder that is not kept (a lab's): made empty, never loaded nor stored.
+  storage.unkept = (folder) => {
+    storage.folder = folder;
+    FS.mkdirTree(folder);
+  };
+
   // Empties the stored folder; the page then starts again with the first files.
   storage.reset = async () => {
     if (database) {

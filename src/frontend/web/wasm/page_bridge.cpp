@@ -51,6 +51,7 @@ EM_JS(void, JsBell, (), { bandscopePage.bell(); });
 EM_JS(void, JsToggles, (int caps, int num, int scroll), { bandscopePage.setToggles(caps, num, scroll); });
 EM_JS(void, JsStatus, (const char* text), { bandscopePage.status(UTF8ToString(text)); });
 EM_JS(void, JsShot, (const char* name), { bandscopePage.shot(UTF8ToString(name)); });
+EM_JS(void, JsSession, (const char* text), { bandscopePage.session(UTF8ToString(text)); });
 EM_JS(void, JsFilesChanged, (), { bandscopePage.filesChanged(); });
 EM_JS(void, JsPrintout, (const std::uint8_t* grey, int width, int height), {
   bandscopePage.showPrintout(grey, width, height);
@@ -118,6 +119,7 @@ void ShowPageToggles(bool caps, bool num, bool scroll) { JsToggles(caps, num, sc
 void ShowPageStatus(const std::string& text) { JsStatus(text.c_str()); }
 void TakePageShot(const std::string& name) { JsShot(name.c_str()); }
 void PageFilesChanged() { JsFilesChanged(); }
+void ShowPageSession(const std::string& script) { JsSession(script.c_str()); }
 void ShowPagePrintout(std::span<const std::uint8_t> grey, int width, int height) {
   JsPrintout(grey.data(), width, height);
 }

@@ -51,6 +51,8 @@ void ShowPageStatus(const std::string& text);
 void TakePageShot(const std::string& name);
 // The folder's files changed: the page keeps them in the browser's storage.
 void PageFilesChanged();
+// The session's keys so far as a key script, for the page's hand-in.
+void ShowPageSession(const std::string& script);
 // The printout as a grey page (0 black, 255 white); width 0 when nothing was printed.
 void ShowPagePrintout(std::span<const std::uint8_t> grey, int width, int height);
 

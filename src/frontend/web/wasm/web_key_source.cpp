@@ -23,6 +23,8 @@ constexpr std::size_t kMaxPrintoutBytes = 16 * 1024 * 1024;
 constexpr std::size_t kMaxNameLength = 8;
 constexpr int kNoBlink = 0;
 constexpr BlinkPhase kSnapshotPhase{true, true};
+constexpr const char* kSessionOpening =
+    "<# keys of a bandscope web page session; play them with bandscope --headless --keys FILE>\n";
 
 }  // namespace
 
@@ -32,6 +34,18 @@ void WebKeySource::Present(BlinkPhase phase) {
   PresentScreen(rgb_);
   const LockToggles& toggles = TheMachine().keyboard.Toggles();
   ShowPageToggles(toggles.caps, toggles.num, toggles.scroll);
+}
+
+void WebKeySource::StartSession() {
+  session_ = KeyScriptWriter();
+  sessionShown_ = std::string::npos;
+  ShowSession();
+}
+
+void WebKeySource::ShowSession() {
+  if (sessionShown_ == session_.Text().size()) return;
+  sessionShown_ = session_.Text().size();
+  ShowPageSession(kSessionOpening + session_.Text());
 }
 
 KeyPress WebKeySource::NextKey() {
@@ -56,12 +70,14 @@ KeyPress WebKeySource::NextKey() {
           TakePageShot(shot.name);
         });
     if (scripted) {
+      session_.Add({*scripted, TheMachine().keyboard.Toggles()});
       keysSinceWait_ = true;
       return *scripted;
     }
     Present(BlinkPhaseAt(blinkClock_));
     // Files can change only through keys: a blink tick at a prompt stores nothing.
     if (keysSinceWait_) PageFilesChanged();
+    ShowSession();
     keysSinceWait_ = false;
     const bool blinks = ScreenBlinks(TheMachine().video);
     const PageEvent event =
@@ -74,11 +90,15 @@ KeyPress WebKeySource::NextKey() {
         if (!press) break;
         locks_ = toggles;
         toggles = WebTogglesForKey(toggles, press->keyCode, event.key);
+        session_.Add({*press, toggles});
         keysSinceWait_ = true;
         return *press;
       }
       case PageEventKind::kPointer: {
         TheMachine().keyboard.Toggles() = event.toggles;
+        // Written as its token, as the window records it: its keys are the translator's
+        // to give again on replay; a drag still held is only followed on the screen.
+        if (!event.pointer.held) session_.AddPointer(event.pointer);
         const std::vector<KeyEvent> keys =
             translator_.Translate(event.pointer, CurrentKeyWait(), event.toggles);
         pointerKeys_.Append(keys);

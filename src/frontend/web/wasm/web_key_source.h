@@ -1,18 +1,20 @@
 // The web page's keys: the browser's key events, the mouse and touch on the screen as
 // the keys the pointer translator gives them on the screen then waiting, and key
 // scripts the page hands over (for tests and demos), each played before the events that
-// came after it. While it waits the
+// came after it. Every key is kept as the session's key script. While it waits the
 // core shows the screen, draws the blink phases, and does the page's other requests:
 // importing an uploaded picture, showing the printout.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "frontend/render/screen_renderer.h"
 #include "frontend/script/script_player.h"
 #include "frontend/session/event_backlog.h"
+#include "frontend/session/key_script_writer.h"
 #include "machine/keyboard.h"
 #include "pointer/pointer_translator.h"
 
@@ -21,13 +23,22 @@ namespace bandscope {
 class WebKeySource : public KeySource {
  public:
   KeyPress NextKey() override;
+  // Forgets the keys of the session so far: the program starts again.
+  void StartSession();
 
  private:
   void Present(BlinkPhase phase);
   void ImportPicture();
   void ShowPrintout();
 
+  // Hands the page the session's keys as a key script when they changed.
+  void ShowSession();
+
   ScriptPlayer script_;
+  // Every key the program read (typed, scripted) and every pointer event, written as
+  // `--record` writes a window session, for the page's "Download session".
+  KeyScriptWriter session_;
+  std::size_t sessionShown_ = std::string::npos;  // the size of the text the page has
   PointerTranslator translator_;
   QueuedKeys pointerKeys_;  // the keys of the last pointer event still to give
   std::vector<std::uint8_t> rgb_;

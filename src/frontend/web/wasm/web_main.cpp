@@ -83,6 +83,7 @@ int main() {
       return 1;
     }
     TheMachine().keyboard.SetSource(&keys);
+    keys.StartSession();
     TheMachine().bell.SetSink(&bell);
     RunBandscope();
     ShowPageStatus("The program ended: press a key to start it again.");
