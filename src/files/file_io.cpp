@@ -18,4 +18,10 @@ ReplacingFile ReplacingProgramFile(std::string_view name) {
   return ReplacingFile(HostPath(name).value_or(std::filesystem::path{}), DiskWriteSteps());
 }
 
+std::unique_ptr<ReadingTurn> ImageReadingTurn(std::string_view headerName) {
+  const auto path = HostPath(headerName);
+  if (!path) return nullptr;
+  return std::make_unique<ReadingTurn>(*path, DiskWriteSteps());
+}
+
 }  // namespace bandscope

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -18,5 +19,10 @@ std::optional<std::size_t> ReadLeadingBytes(std::string_view name, std::span<std
 // The host file of the program file `name`, replaced through the machine's disk, so
 // that the disk's faults strike it; a name on no drive fails at once.
 ReplacingFile ReplacingProgramFile(std::string_view name);
+
+// A turn to read the image whose header is the file headerName: what an interrupted
+// save left is finished first, through the machine's disk; nullptr for a name on no
+// drive.
+std::unique_ptr<ReadingTurn> ImageReadingTurn(std::string_view headerName);
 
 }  // namespace bandscope

@@ -6,7 +6,6 @@
 
 #include "files/file_names.h"
 #include "host/checked_read.h"
-#include "host/replace_group.h"
 #include "screen/device_services.h"
 
 namespace bandscope {
@@ -53,7 +52,6 @@ bool ParseHeaderFields(std::string_view line, std::span<std::int32_t> fields) {
 HeaderLineResult ReadHeaderLine(std::string_view name, std::span<std::int32_t> fields) {
   const auto path = HostPath(name);
   if (!path) return HeaderLineResult::kNoLine;
-  FinishInterruptedReplace(*path, DiskWriteSteps());
   const auto in = OpenDiskFile(*path);
   if (!in) return HeaderLineResult::kNoLine;
   std::string line;

@@ -11,8 +11,8 @@
 #include "files/header_format.h"
 #include "files/image_loading.h"
 #include "files/sidecar_file.h"
-#include "screen/device_services.h"
 #include "screen/answers.h"
+#include "screen/device_services.h"
 #include "screen/key_input.h"
 #include "screen/text_services.h"
 
@@ -104,6 +104,39 @@ std::optional<Sidecar> SidecarOfLoadedImage(std::string_view typed, const ImageH
   return sidecar;
 }
 
+// What reading an image's files came to.
+enum class ImageRead { kLoaded, kNoHeaderLine, kNotIntegers, kHeaderRefused, kMissing };
+
+// The header and data of the image under name, read in a turn of their own: never
+// half of another program's save, never what an interrupted save left undecided. The
+// turn ends before any question is asked.
+ImageRead ReadImageFiles(AppState& state, std::string_view typed, const std::string& name, int row,
+                         bool lowerScreen, std::string_view title) {
+  const auto turn = ImageReadingTurn(name);
+  if (turn && !turn->ok()) {
+    ReportEvent(turn->error());
+    return ImageRead::kMissing;
+  }
+  if (!ReadableFileExists(name)) return ImageRead::kMissing;
+  ImageHeader header;
+  const HeaderLineResult result = ReadImageHeader(name, header);
+  if (result == HeaderLineResult::kNoLine) return ImageRead::kNoHeaderLine;
+  if (result == HeaderLineResult::kNotIntegers) return ImageRead::kNotIntegers;
+  if (result == HeaderLineResult::kTooLong || !IsLegalImageHeader(header)) {
+    return ImageRead::kHeaderRefused;
+  }
+  // Nothing changes until the data file is known to be there.
+  const std::string dataName = NameWithExtension(typed, "DAT");
+  const auto dataPath = HostPath(dataName);
+  std::unique_ptr<std::istream> data;
+  if (ReadableFileExists(dataName) && dataPath) data = OpenDiskFile(*dataPath);
+  if (!data) return ImageRead::kMissing;
+  LoadImage(state, *data, header, row, lowerScreen, title);
+  state.imageSidecar = SidecarOfLoadedImage(typed, header);
+  ReportLoadedImage(typed, header.recordLength - header.padCount, header.lineCount);
+  return ImageRead::kLoaded;
+}
+
 }  // namespace
 
 std::uint8_t LoadFile(AppState& state, int& mode, std::string_view prompt, std::string_view title,
@@ -116,43 +149,24 @@ std::uint8_t LoadFile(AppState& state, int& mode, std::string_view prompt, std::
     const auto typed = AskName(row, prompt, inputColumn, key::kEsc);
     if (!typed) return key::kEsc;
     const std::string name = NameWithExtension(*typed, Extension(mode));
-    if (!ReadableFileExists(name)) {
+    const ImageRead read = mode == kImageMode
+                               ? ReadImageFiles(state, *typed, name, row, lowerScreen, title)
+                           : ReadableFileExists(name) ? ImageRead::kLoaded
+                                                      : ImageRead::kMissing;
+    if (read == ImageRead::kMissing) {
       const std::uint8_t answer = AskTryAgain(row, kNotFound, kNotFoundKeyColumn);
       if (YesNoAnswer(answer) == Answer::kYes) continue;
       return answer;
     }
-    if (mode != kImageMode) {
-      // A short file replaces only the leading entries; the rest keep their values.
-      if (mode == kLutMode) {
-        ReadLeadingBytes(name, state.lut);
-      } else {
-        ReadLeadingBytes(name, state.palette);
-      }
-      return kReadAnswer;
-    }
-
-    ImageHeader header;
-    const HeaderLineResult result = ReadImageHeader(name, header);
-    if (result == HeaderLineResult::kNoLine) return kReadAnswer;
-    if (result == HeaderLineResult::kNotIntegers) continue;
-    if (result == HeaderLineResult::kTooLong || !IsLegalImageHeader(header)) {
+    if (read == ImageRead::kNotIntegers) continue;
+    if (read == ImageRead::kHeaderRefused) {
       const std::uint8_t answer = AskTryAgain(row, kIllegalHeader, kIllegalHeaderKeyColumn);
       if (YesNoAnswer(answer) == Answer::kYes) continue;
       return answer;
     }
-    // Nothing changes until the data file is known to be there.
-    const std::string dataName = NameWithExtension(*typed, "DAT");
-    const auto dataPath = HostPath(dataName);
-    std::unique_ptr<std::istream> data;
-    if (ReadableFileExists(dataName) && dataPath) data = OpenDiskFile(*dataPath);
-    if (!data) {
-      const std::uint8_t answer = AskTryAgain(row, kNotFound, kNotFoundKeyColumn);
-      if (YesNoAnswer(answer) == Answer::kYes) continue;
-      return answer;
-    }
-    LoadImage(state, *data, header, row, lowerScreen, title);
-    state.imageSidecar = SidecarOfLoadedImage(*typed, header);
-    ReportLoadedImage(*typed, header.recordLength - header.padCount, header.lineCount);
+    // A short file replaces only the leading entries; the rest keep their values.
+    if (mode == kLutMode) ReadLeadingBytes(name, state.lut);
+    if (mode != kImageMode && mode != kLutMode) ReadLeadingBytes(name, state.palette);
     return kReadAnswer;
   }
 }

@@ -28,6 +28,11 @@ std::string HeaderProblem(HeaderLineResult result) {
 std::optional<NativeImage> ReadNativeImage(std::string_view name, std::string& error) {
   const std::string headerName = NameWithExtension(name, "HDR");
   const std::string dataName = NameWithExtension(name, "DAT");
+  const auto turn = ImageReadingTurn(headerName);
+  if (turn && !turn->ok()) {
+    error = turn->error();
+    return std::nullopt;
+  }
   ImageHeader header;
   const HeaderLineResult result = ReadImageHeader(headerName, header);
   if (result != HeaderLineResult::kRead) {
@@ -54,7 +59,8 @@ std::optional<NativeImage> ReadNativeImage(std::string_view name, std::string& e
     return std::nullopt;
   }
   NativeImage image{header.recordLength - header.padCount, header.lineCount, {}};
-  image.pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.lines));
+  image.pixels.resize(static_cast<std::size_t>(image.width) *
+                      static_cast<std::size_t>(image.lines));
   for (int line = 0; line < image.lines; ++line) {
     FetchImageRow(lineBuffer, line, header.recordLength, 0, image.width);
     std::copy_n(lineBuffer.begin(), image.width,

@@ -53,7 +53,7 @@ std::optional<std::string> SavedSidecarText(const AppState& state, int n, int m)
 // The data file under the typed name, its header and its sidecar, replaced as one:
 // after a failure or a crash at any moment the name loads as the old image or the new
 // one, and exports with the place of the image it holds.
-bool WriteImage(const std::string& name, AppState& state) {
+bool WriteImage(const std::string& name, AppState& state, std::string& error) {
   const std::string sidecarName = NameWithExtension(name, kSidecarExtension);
   const auto dataPath = HostPath(name);
   const auto headerPath = HostPath(NameWithExtension(name, "HDR"));
@@ -84,13 +84,17 @@ bool WriteImage(const std::string& name, AppState& state) {
   if (const auto sidecar = SidecarFileText(sidecarName, SavedSidecarText(state, n, m), n, m)) {
     image.Add(*sidecarPath).Write(*sidecar);
   }
-  return image.Commit();
+  if (image.Commit()) return true;
+  error = image.error();
+  return false;
 }
 
-bool WriteBytes(const std::string& name, std::span<const std::uint8_t> bytes) {
+bool WriteBytes(const std::string& name, std::span<const std::uint8_t> bytes, std::string& error) {
   ReplacingFile file = ReplacingProgramFile(name);
   file.Write(bytes);
-  return file.Commit();
+  if (file.Commit()) return true;
+  error = file.error();
+  return false;
 }
 
 }  // namespace
@@ -112,22 +116,27 @@ void SaveFile(int mode, AppState& state, const FrameChars& frame) {
   const std::uint64_t freeBytes = FreeBytesOnDrive(DriveOfName(name));
 
   bool written = false;
+  std::string error;
   if (mode == kImageMode) {
     const DisplayArea& area = state.displayArea;
     const std::uint64_t need = static_cast<std::uint64_t>(area.lastPixel - area.firstPixel + 1) *
                                static_cast<std::uint64_t>(area.lastLine - area.firstLine + 1);
     SetCursorVisible(0);
     if (freeBytes < need) return ShowUntilKey(row, kInsufficientSpace);
-    written = WriteImage(name, state);
+    written = WriteImage(name, state, error);
   } else {
     const std::span<const std::uint8_t> bytes = mode == kLutMode
                                                     ? std::span<const std::uint8_t>(state.lut)
                                                     : std::span<const std::uint8_t>(state.palette);
     // The file needs more room than its own bytes.
     if (freeBytes <= bytes.size()) return ShowUntilKey(row, kInsufficientSpace);
-    written = WriteBytes(name, bytes);
+    written = WriteBytes(name, bytes, error);
   }
-  if (!written) return ShowUntilKey(row, kWriteError);
+  if (!written) {
+    // Why, beside the screen: the dialog has room for no more than its own words.
+    if (!error.empty()) ReportEvent("not saved: " + error);
+    return ShowUntilKey(row, kWriteError);
+  }
   ReportEvent("saved " + name);
 }
 

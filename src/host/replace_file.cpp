@@ -11,6 +11,8 @@
 #include <random>
 #include <system_error>
 
+#include "host/name_lock.h"
+
 namespace bandscope {
 namespace {
 
@@ -41,13 +43,17 @@ std::string TemporaryName(const fs::path& target, const std::string& chars) {
   return "." + target.filename().string() + "." + chars + std::string(kTemporaryEnding);
 }
 
-// Temporaries of this target left by a run that was killed before it could remove them.
+// Temporaries of this target left by a run that was killed before it could remove them:
+// this user's own regular files that no live program is writing.
 void RemoveStaleTemporaries(const fs::path& target) {
   const std::string targetName = target.filename().string();
   std::error_code ec;
   for (fs::directory_iterator it(FolderOf(target), ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (IsTemporaryOf(name, targetName)) fs::remove(it->path(), ec);
+    if (IsTemporaryOf(name, targetName) && IsOwnRegularFile(it->path()) &&
+        !IsHeldByALiveProgram(it->path())) {
+      ::unlink(it->path().c_str());
+    }
   }
 }
 
@@ -65,9 +71,40 @@ FileStepGate& NoFileFaults() {
   return healthy;
 }
 
+bool IsOwnRegularFile(const fs::path& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid();
+}
+
+bool HoldsControlCharacters(std::string_view name) {
+  return std::any_of(name.begin(), name.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+}
+
+std::string Printable(std::string_view name) {
+  static constexpr std::string_view kHex = "0123456789abcdef";
+  std::string shown;
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\t') {
+      shown += "\\t";
+    } else if (c == '\n') {
+      shown += "\\n";
+    } else if (byte < 0x20 || byte == 0x7f) {
+      shown += "\\x";
+      shown += kHex[byte >> 4];
+      shown += kHex[byte & 0xf];
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
 bool IsTemporaryName(std::string_view fileName) {
   const std::size_t minimum = 1 + 1 + 1 + kRandomChars + kTemporaryEnding.size();
-  if (fileName.size() < minimum || fileName.front() != '.' || !fileName.ends_with(kTemporaryEnding)) {
+  if (fileName.size() < minimum || fileName.front() != '.' ||
+      !fileName.ends_with(kTemporaryEnding)) {
     return false;
   }
   const std::size_t charsAt = fileName.size() - kTemporaryEnding.size() - kRandomChars;
@@ -90,6 +127,11 @@ ReplacingFile::ReplacingFile(fs::path target, FileStepGate& gate)
     Fail("no file name", EINVAL);
     return;
   }
+  // Such a name would be written but shown or typed as another, or not at all.
+  if (HoldsControlCharacters(target_.string())) {
+    error_ = Printable(target_.string()) + ": a file name may not hold control characters";
+    return;
+  }
   // A folder of that name cannot be replaced by a file.
   if (fs::is_directory(fs::symlink_status(target_, ec))) {
     Fail(target_.string(), EISDIR);
@@ -107,6 +149,8 @@ ReplacingFile::ReplacingFile(fs::path target, FileStepGate& gate)
                  kNewFileMode);
     if (fd_ >= 0) {
       temporary_ = candidate;
+      // Marked as written by a live program, so that no other removes it as stale.
+      HoldOpenFile(fd_);
     } else if (errno != EEXIST) {
       Fail(target_.string(), errno);
       return;
@@ -126,6 +170,7 @@ ReplacingFile::ReplacingFile(fs::path target, FileStepGate& gate)
 
 ReplacingFile::~ReplacingFile() {
   Discard();
+  if (holder_ >= 0) ::close(holder_);
 }
 
 bool ReplacingFile::Fail(std::string what, int errorNumber) {
@@ -175,6 +220,8 @@ bool ReplacingFile::Finish() {
     Fail(temporary_.string(), errno != 0 ? errno : EIO);
   }
   const bool closeAdmitted = gate_.Admit(FileStep::kClose);
+  // The copy keeps the temporary marked as live until it is renamed or removed.
+  holder_ = ::dup(fd_);
   const bool closed = ::close(fd_) == 0;
   fd_ = -1;
   if (ok_ && (!closeAdmitted || !closed)) Fail(temporary_.string(), closed ? EIO : errno);
@@ -202,6 +249,10 @@ void ReplacingFile::Discard() {
   if (!temporary_.empty()) {
     ::unlink(temporary_.c_str());
     temporary_.clear();
+  }
+  if (holder_ >= 0) {
+    ::close(holder_);
+    holder_ = -1;
   }
   ok_ = false;
 }

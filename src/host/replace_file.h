@@ -20,6 +20,13 @@
 
 namespace bandscope {
 
+// True for a regular file, not a link, owned by the user running the program.
+bool IsOwnRegularFile(const std::filesystem::path& path);
+// True for a name holding a character below blank or DEL, refused by every writer.
+bool HoldsControlCharacters(std::string_view name);
+// The name with its control characters written out (\t, \n, \x1b), for a message.
+std::string Printable(std::string_view name);
+
 // True for a file name the replacement gives its temporaries (".NAME.XXXXXX.tmp").
 bool IsTemporaryName(std::string_view fileName);
 // True for a temporary of the target named targetName.
@@ -27,7 +34,8 @@ bool IsTemporaryOf(std::string_view fileName, std::string_view targetName);
 
 class ReplacingFile {
  public:
-  // Temporaries of the same target that an earlier run left are removed first.
+  // Temporaries of the same target that an earlier run left are removed first, unless a
+  // live program is still writing them.
   explicit ReplacingFile(std::filesystem::path target, FileStepGate& gate = NoFileFaults());
   ~ReplacingFile();
   ReplacingFile(const ReplacingFile&) = delete;
@@ -49,7 +57,8 @@ class ReplacingFile {
   bool Commit();
   // Gives up: the temporary goes, the target stays as it was.
   void Discard();
-  // After Finish, for a caller that renames the temporary itself: nothing is removed.
+  // After Finish, for a caller that renames the temporary itself: nothing is removed,
+  // and the temporary stays marked as live until this object goes.
   void Release() { temporary_.clear(); }
 
  private:
@@ -61,6 +70,7 @@ class ReplacingFile {
   FileStepGate& gate_;
   std::vector<std::uint8_t> buffer_;
   int fd_ = -1;
+  int holder_ = -1;  // keeps the temporary's lock from Finish on
   bool ok_ = false;
   std::string error_;
 };

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "files/file_dialog.h"
+#include "files/file_io.h"
 #include "files/file_names.h"
 #include "files/header_format.h"
 #include "files/load_file.h"
@@ -24,7 +25,7 @@ constexpr WindowSpec kDialogWindow = {0, 15, 17, 63, 20, kDialogAttribute};
 constexpr int kTextColumn = 17;
 constexpr int kQuestionRow = 18;
 constexpr int kAnswerRow = 19;
-constexpr int kLineWidth = 46;     // prompt and question lines
+constexpr int kLineWidth = 46;  // prompt and question lines
 constexpr int kNotFoundKeyColumn = 52;
 constexpr int kIllegalKeyColumn = 60;
 constexpr int kComponentKeyColumn = 41;
@@ -48,17 +49,17 @@ struct ItemTexts {
 
 // Items 1..4; the banners are centred in 46 characters by their leading blanks.
 constexpr std::array<ItemTexts, 4> kItemTexts = {{
-    {"Enter the filename of the file defining the", "mask:",
-     "      M A S K   F I L E   L O A D I N G", 23,
+    {"Enter the filename of the file defining the",
+     "mask:", "      M A S K   F I L E   L O A D I N G", 23,
      "Enter the filename of the file to be masked:", "", 17},
-    {"Enter the filename of the file that is to be", "the numerator:",
-     "      N U M E R A T O R   L O A D I N G", 32,
+    {"Enter the filename of the file that is to be",
+     "the numerator:", "      N U M E R A T O R   L O A D I N G", 32,
      "Enter the filename of the file that is to be", "the denominator:", 34},
-    {"Enter the filename of the file that is to be", "the X-axis:",
-     "         X - A X I S   L O A D I N G", 29,
+    {"Enter the filename of the file that is to be",
+     "the X-axis:", "         X - A X I S   L O A D I N G", 29,
      "Enter the filename of the file that is to be", "the Y-axis:", 29},
-    {"Enter the filename of the file that is the", "first summand:",
-     "        S U M M A N D   L O A D I N G", 32,
+    {"Enter the filename of the file that is the",
+     "first summand:", "        S U M M A N D   L O A D I N G", 32,
      "Enter the filename of the file that is to be", "the next summand:", 35},
 }};
 
@@ -70,8 +71,8 @@ struct CurrentImageQuestion {
 
 constexpr CurrentImageQuestion kScattergramQuestion = {
     "Will one component of the scattergram be the", "currently loaded image [y/n] ?", 48};
-constexpr CurrentImageQuestion kArithmeticQuestion = {
-    "Will the currently loaded image be one term", "of the sum [y/n] ?", 36};
+constexpr CurrentImageQuestion kArithmeticQuestion = {"Will the currently loaded image be one term",
+                                                      "of the sum [y/n] ?", 36};
 
 std::string Padded(std::string_view text, int width) {
   std::string line(text.substr(0, static_cast<std::size_t>(width)));
@@ -97,8 +98,7 @@ void EraseWindow() {
 
 // The answer as its lower-case letter, or Esc; the dialog's messages and repeats
 // leave the cursor after their text.
-std::uint8_t ReadAnswer(int row, int keyColumn, std::string_view letters,
-                        std::string_view repeat) {
+std::uint8_t ReadAnswer(int row, int keyColumn, std::string_view letters, std::string_view repeat) {
   return static_cast<std::uint8_t>(
       std::tolower(ReadDialogAnswer(row, keyColumn, letters, repeat, kAdvanceCursor)));
 }
@@ -146,7 +146,14 @@ DialogResult ReadSecondImage(const AppState& state, int nameColumn, std::string_
     const std::string_view typedName(reinterpret_cast<const char*>(typed.data()), typed.size());
 
     const std::string headerName = NameWithExtension(typedName, "HDR");
-    if (!FileExists(static_cast<int>(headerName.size()), headerName)) {
+    // What an interrupted save of the name left is finished (or reported) first; the
+    // turn ends before any question is asked.
+    bool decided = true;
+    if (const auto turn = ImageReadingTurn(headerName); turn && !turn->ok()) {
+      ReportEvent(turn->error());
+      decided = false;
+    }
+    if (!decided || !FileExists(static_cast<int>(headerName.size()), headerName)) {
       if (retryOrErase(kNotFound, kNotFoundKeyColumn)) continue;
       break;
     }
@@ -193,18 +200,15 @@ DialogResult RunSecondImageDialog(AppState& state, int item) {
     start = AskCurrentImage(item);
   }
   switch (start) {
-    case Start::kErase:
-      EraseWindow();
-      return {};
+    case Start::kErase: EraseWindow(); return {};
     case Start::kSecondIsXAxis:
       WritePrompt(texts.firstPrompt18, texts.firstPrompt19);
       return ReadSecondImage(state, texts.firstNameColumn, texts.firstPrompt19, true);
     case Start::kLoadFirst: {
       WritePrompt(texts.firstPrompt18, texts.firstPrompt19);
       int mode = kLoadImageLowerScreen;
-      const std::uint8_t answer =
-          LoadFile(state, mode, Padded(texts.firstPrompt19, kLineWidth),
-                   Padded(texts.banner, kLineWidth), texts.firstNameColumn);
+      const std::uint8_t answer = LoadFile(state, mode, Padded(texts.firstPrompt19, kLineWidth),
+                                           Padded(texts.banner, kLineWidth), texts.firstNameColumn);
       if (answer == 'n' || answer == 'N' || answer == key::kEsc || !state.imageLoaded) {
         EraseWindow();
         return {};
@@ -212,8 +216,7 @@ DialogResult RunSecondImageDialog(AppState& state, int item) {
       state.imageDisplayed = false;
       break;
     }
-    case Start::kSecondFile:
-      break;
+    case Start::kSecondFile: break;
   }
   WritePrompt(texts.secondPrompt18, texts.secondPrompt19);
   return ReadSecondImage(state, texts.secondNameColumn, texts.secondPrompt19, false);

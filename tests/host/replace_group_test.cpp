@@ -74,7 +74,7 @@ TEST(ReplacingFileGroup, AKillAtAnyStepLeavesTheOldFilesOrTheNewOnes) {
     const bool recordLeft = fs::exists(PendingRecordPath(folder / "IMG.HDR"));
     if (recordLeft) ++finishedByTheReader;
     // What the next reader of the image does before it reads the header.
-    ASSERT_TRUE(FinishInterruptedReplace(folder / "IMG.HDR"));
+    ASSERT_TRUE(ReadingTurn(folder / "IMG.HDR").ok()) << "step " << step;
     const Outcome outcome = Contents(folder);
     EXPECT_NE(outcome, Outcome::kMixed) << "step " << step;
     if (recordLeft) {
@@ -102,25 +102,127 @@ TEST(ReplacingFileGroup, AFailureAtAnyStepLeavesTheOldFilesOrTheNewOnesAndNothin
   }
 }
 
-TEST(ReplacingFileGroup, ARecordItDidNotWriteIsLeftAlone) {
-  const std::string kFirst = "bandscope pending replacement 1\n";
-  const std::pair<const char*, std::string> kRecords[] = {
-      {"another first line", "something else\n.IMG.DAT.Ab12Cd.tmp\tIMG.DAT\n"},
-      {"a target outside the folder", kFirst + ".victim.Ab12Cd.tmp\t../victim\n"},
-      {"a temporary not named for its target", kFirst + "IMG.GEO\tIMG.DAT\n"},
-      {"a line without a tab", kFirst + ".IMG.DAT.Ab12Cd.tmp IMG.DAT\n"},
+constexpr std::string_view kFirstLine = "bandscope pending replacement 1\n";
+
+// A record of IMG.HDR's group that is not this program's own, or names files of other
+// groups, other users or links: reported, and nothing it names is touched.
+TEST(ReplacingFileGroup, ARecordActsOnlyOnItsOwnGroup) {
+  const std::string first(kFirstLine);
+  struct Case {
+    const char* what;
+    std::string record;
+    std::string named;  // what the message names
   };
-  for (const auto& [what, record] : kRecords) {
+  const Case kCases[] = {
+      {"another first line", "something else\n.IMG.DAT.Ab12Cd.tmp\tIMG.DAT\n", ".IMG.HDR.pending"},
+      {"a line without a tab", first + ".IMG.DAT.Ab12Cd.tmp IMG.DAT\n", ".IMG.HDR.pending"},
+      {"a target outside the folder", first + ".victim.Ab12Cd.tmp\t../victim\n", "../victim"},
+      {"a temporary not named for its target", first + "IMG.GEO\tIMG.DAT\n", "IMG.GEO"},
+      {"a file of another group", first + ".LANDUSE.PAL.Ab12Cd.tmp\tLANDUSE.PAL\n", "LANDUSE.PAL"},
+      {"a temporary that is a link", first + ".IMG.DAT.Li12nk.tmp\tIMG.DAT\n",
+       ".IMG.DAT.Li12nk.tmp (a link)"},
+      {"another user's temporary", first + ".IMG.DAT.Ot12er.tmp\tIMG.DAT\n",
+       ".IMG.DAT.Ot12er.tmp (owned by another user)"},
+      {"a removal of another group's file", first + "\tLANDUSE.PAL\n", "LANDUSE.PAL"},
+  };
+  for (const auto& [what, record, named] : kCases) {
     TempFolder folder;
     WriteOld(folder);
     folder.Write(".IMG.DAT.Ab12Cd.tmp", "planted");
-    folder.Write("IMG.GEO", "planted");
-    folder.Write(PendingRecordPath("IMG.HDR").filename().string(), record);
-    EXPECT_TRUE(FinishInterruptedReplace(folder / "IMG.HDR")) << what;
-    EXPECT_EQ(folder.Read("IMG.DAT"), "old data") << what;
-    EXPECT_EQ(folder.Read(".IMG.DAT.Ab12Cd.tmp"), "planted") << what;
-    EXPECT_TRUE(fs::exists(PendingRecordPath(folder / "IMG.HDR"))) << what;
+    folder.Write(".LANDUSE.PAL.Ab12Cd.tmp", "planted");
+    folder.Write("LANDUSE.PAL", "palette");
+    folder.Write(".IMG.DAT.Ot12er.tmp", "planted");
+    ASSERT_EQ(::chown((folder / ".IMG.DAT.Ot12er.tmp").c_str(), 65534, 65534), 0);
+    fs::create_symlink(folder / "LANDUSE.PAL", folder / ".IMG.DAT.Li12nk.tmp");
+    folder.Write(".IMG.HDR.pending", record);
+    const auto before = folder.Names();
+    std::string error;
+    EXPECT_FALSE(FinishInterruptedReplace(folder / "IMG.HDR", error)) << what;
+    EXPECT_NE(error.find("an interrupted save of " + (folder / "IMG.HDR").string() +
+                         " left files that are not its own: "),
+              std::string::npos)
+        << what << ": " << error;
+    EXPECT_NE(error.find(named), std::string::npos) << what << ": " << error;
+    EXPECT_EQ(Contents(folder), Outcome::kAllOld) << what;
+    EXPECT_EQ(folder.Read("LANDUSE.PAL"), "palette") << what;
+    EXPECT_EQ(folder.Names(), before) << what;
+    // A save of the name refuses to go ahead over it, and says why.
+    {
+      ReplacingFileGroup group(folder / "IMG.HDR");
+      group.Add(folder / "IMG.DAT").Write("new");
+      EXPECT_FALSE(group.Commit()) << what;
+      EXPECT_EQ(group.error(), error) << what;
+    }
+    EXPECT_EQ(Contents(folder), Outcome::kAllOld) << what;
+    EXPECT_EQ(folder.Names(), before) << what;
   }
+}
+
+TEST(ReplacingFileGroup, ADirectoryWhereTheRecordGoesIsNamed) {
+  TempFolder folder;
+  WriteOld(folder);
+  fs::create_directory(folder / ".IMG.HDR.pending");
+  CountingGate gate;
+  EXPECT_FALSE(ReplaceAll(folder, gate));
+  ReplacingFileGroup group(folder / "IMG.HDR");
+  EXPECT_NE(group.error().find(".IMG.HDR.pending (a directory)"), std::string::npos)
+      << group.error();
+  EXPECT_EQ(Contents(folder), Outcome::kAllOld);
+}
+
+// Records written by a save of the name in another case are finished by a reader of
+// any spelling, as loads find files.
+TEST(ReplacingFileGroup, ARecordIsFoundWhateverTheCaseOfItsName) {
+  TempFolder folder;
+  folder.Write(".img.dat.Ab12Cd.tmp", "new data");
+  folder.Write(".img.hdr.Ef34Gh.tmp", "new header");
+  folder.Write(
+      ".img.hdr.pending",
+      std::string(kFirstLine) + ".img.dat.Ab12Cd.tmp\timg.dat\n.img.hdr.Ef34Gh.tmp\timg.hdr\n");
+  EXPECT_TRUE(ReadingTurn(folder / "IMG.HDR").ok());
+  EXPECT_EQ(folder.Read("img.dat"), "new data");
+  EXPECT_EQ(folder.Read("img.hdr"), "new header");
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"img.dat", "img.hdr"}));
+}
+
+// A record that stands but cannot be carried out: the reader is told and reads
+// nothing; the record stays for a later try, which finishes it.
+TEST(ReplacingFileGroup, ARecordThatCannotBeFinishedStopsTheReaderAndStays) {
+  TempFolder folder;
+  WriteOld(folder);
+  // The record's own rename goes through; every rename after it fails.
+  struct RenamesFailAfterTheRecord : FileStepGate {
+    int renames = 0;
+    bool Admit(FileStep step) override { return step != FileStep::kRename || ++renames == 1; }
+  } noRenames;
+  EXPECT_FALSE(ReplaceAll(folder, noRenames));
+  const auto record = PendingRecordPath(folder / "IMG.HDR");
+  ASSERT_TRUE(fs::exists(record)) << "a failed group leaves its record";
+  {
+    const ReadingTurn refused(folder / "IMG.HDR", noRenames);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), "an interrupted save of " + (folder / "IMG.HDR").string() +
+                                   " could not be finished: Input/output error");
+    EXPECT_TRUE(fs::exists(record));
+  }
+  EXPECT_TRUE(ReadingTurn(folder / "IMG.HDR").ok());
+  EXPECT_EQ(Contents(folder), Outcome::kAllNew);
+  EXPECT_EQ(folder.Names(), SortedTargets());
+}
+
+// A group whose new picture has no world file removes the old one with the commit.
+TEST(ReplacingFileGroup, RemovesAFileTheGroupNoLongerHasWithTheCommit) {
+  TempFolder folder;
+  folder.Write("W.PNG", "old picture");
+  folder.Write("W.PGW", "old world");
+  {
+    ReplacingFileGroup group(folder / "W.PNG");
+    group.Add(folder / "W.PNG").Write("new picture");
+    group.Remove(folder / "W.PGW");
+    ASSERT_TRUE(group.Commit()) << group.error();
+  }
+  EXPECT_EQ(folder.Read("W.PNG"), "new picture");
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"W.PNG"}));
 }
 
 }  // namespace
