@@ -29,12 +29,14 @@ ValuesTable HistogramTable(const AppState& state, bool withStatistics) {
     table.rows.push_back({static_cast<double>(grey), static_cast<double>(state.histogram[grey])});
   }
   if (withStatistics && state.statisticsValid) {
+    // To the four decimals the statistics line shows.
+    const auto shown = [](float value) { return std::round(double{value} * 1e4) / 1e4; };
     const HistogramStatistics& s = state.histogramCache.statistics;
-    table.figures = {{"mean", s.mean},
-                     {"standard deviation", s.standardDeviation},
-                     {"skewness", s.skewness},
-                     {"pointedness", s.pointedness},
-                     {"entropy", s.entropy}};
+    table.figures = {{"mean", shown(s.mean)},
+                     {"standard deviation", shown(s.standardDeviation)},
+                     {"skewness", shown(s.skewness)},
+                     {"pointedness", shown(s.pointedness)},
+                     {"entropy", shown(s.entropy)}};
   }
   return table;
 }

@@ -1,15 +1,20 @@
 #include "values/values_text.h"
 
 #include <array>
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 namespace bandscope {
 
 std::string NumberText(double value) {
+  // The fewest decimals that read back as value; 17 significant digits always do.
+  constexpr int kMostDecimals = 17;
   std::array<char, 400> digits{};
-  const auto result =
-      std::to_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed);
-  return std::string(digits.data(), result.ptr);
+  for (int decimals = 0;; ++decimals) {
+    std::snprintf(digits.data(), digits.size(), "%.*f", decimals, value);
+    if (decimals == kMostDecimals || std::strtod(digits.data(), nullptr) == value) break;
+  }
+  return digits.data();
 }
 
 std::string ValuesTsv(const ValuesTable& table) {

@@ -9,7 +9,7 @@
 
 namespace bandscope {
 
-// The shortest fixed-point digits that read back as value ("130", "500012.5").
+// The fewest fixed-point decimals that read back as value ("130", "500012.5").
 std::string NumberText(double value);
 
 // The header line of the column names, a line a row, then the figures after a blank

@@ -51,8 +51,8 @@ TEST(ScreenValues, TheHistogramHoldsTheCountsAndTheStatisticsTheScreenShows) {
   }
   // The statistics line under the labels: F9.4 fields from column 4, then 8 + 9 on.
   const json& figures = values["figures"];
-  EXPECT_NEAR(figures["mean"].get<double>(), std::stod(TextAt(1, 4, 9)), 5e-5);
-  EXPECT_NEAR(figures["standard deviation"].get<double>(), std::stod(TextAt(1, 21, 9)), 5e-5);
+  EXPECT_EQ(figures["mean"].get<double>(), std::stod(TextAt(1, 4, 9)));
+  EXPECT_EQ(figures["standard deviation"].get<double>(), std::stod(TextAt(1, 21, 9)));
   EXPECT_EQ(shot["where"], nullptr);
 }
 
