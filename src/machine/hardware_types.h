@@ -82,7 +82,14 @@ inline constexpr std::uint8_t kDel = 83;
 inline constexpr std::uint8_t kExtraBackslash = 86;  // the key left of Z on 102-key keyboards
 inline constexpr std::uint8_t kF11 = 133;            // F11 and F12 as the enhanced keyboard
 inline constexpr std::uint8_t kF12 = 134;            // reports them
+// No key reports these: a front-end's undo and redo reach the program as presses of
+// them without a character, seen only by the main menu's wait (screen/key_input.h).
+inline constexpr std::uint8_t kUndo = 0xF0;
+inline constexpr std::uint8_t kRedo = 0xF1;
 }  // namespace keycode
+
+inline constexpr KeyPress kUndoPress{0, keycode::kUndo};
+inline constexpr KeyPress kRedoPress{0, keycode::kRedo};
 
 // Printer status byte: bit 0 time-out, 3 I/O error, 4 selected, 5 out of paper,
 // 6 acknowledge, 7 not busy.

@@ -18,6 +18,8 @@ class StatusLine {
 
   // "IMAGE - EVENT", either part alone when the other is empty; "" before either.
   std::string Text() const;
+  // The loaded image's part alone.
+  const std::string& Image() const { return image_; }
 
  private:
   std::string image_;

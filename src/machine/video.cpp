@@ -14,12 +14,12 @@ bool InTextGrid(int row, int column) {
 }  // namespace
 
 Video::Video() {
-  for (auto& page : textPages_) page.fill(kBlankCell);
-  for (auto& layer : graphicsText_) layer.fill(kBlankCell);
+  for (auto& page : memory_.textPages) page.fill(kBlankCell);
+  for (auto& layer : memory_.graphicsText) layer.fill(kBlankCell);
 }
 
 void Video::SetMode(int mode, bool clear) {
-  const bool leavingGraphics = mode_ == kGraphicsMode && mode != kGraphicsMode;
+  const bool leavingGraphics = memory_.mode == kGraphicsMode && mode != kGraphicsMode;
   // The text modes reuse the memory of graphics page 0, so its picture is gone.
   if (leavingGraphics) ClearGraphics(0);
   if (mode == kGraphicsMode) {
@@ -28,29 +28,29 @@ void Video::SetMode(int mode, bool clear) {
       ClearGraphics(1);
     }
   } else if (clear) {
-    for (auto& page : textPages_) page.fill(kBlankCell);
-    cursors_.fill(CursorPosition{});
+    for (auto& page : memory_.textPages) page.fill(kBlankCell);
+    memory_.cursors.fill(CursorPosition{});
   }
-  if (mode == kTextMode || mode == kGraphicsMode) palette_ = kStandardPalette;
-  mode_ = mode;
-  displayedPage_ = 0;
+  if (mode == kTextMode || mode == kGraphicsMode) memory_.palette = kStandardPalette;
+  memory_.mode = mode;
+  memory_.displayedPage = 0;
   TouchPicture();
 }
 
 void Video::SetDisplayedPage(int page) {
   const int pages = IsGraphics() ? kGraphicsPages : kTextPages;
-  if (page >= 0 && page < pages) displayedPage_ = page;
+  if (page >= 0 && page < pages) memory_.displayedPage = page;
   TouchPicture();
 }
 
 TextPage& Video::LayerOf(int page) {
-  return IsGraphics() ? graphicsText_[Clamp(page, kGraphicsPages)]
-                      : textPages_[Clamp(page, kTextPages)];
+  return IsGraphics() ? memory_.graphicsText[Clamp(page, kGraphicsPages)]
+                      : memory_.textPages[Clamp(page, kTextPages)];
 }
 
 const TextPage& Video::LayerOf(int page) const {
-  return IsGraphics() ? graphicsText_[Clamp(page, kGraphicsPages)]
-                      : textPages_[Clamp(page, kTextPages)];
+  return IsGraphics() ? memory_.graphicsText[Clamp(page, kGraphicsPages)]
+                      : memory_.textPages[Clamp(page, kTextPages)];
 }
 
 const TextCell& Video::Cell(int page, int row, int column) const {
@@ -109,26 +109,26 @@ void Video::DrawGlyph(int page, int row, int column, std::uint8_t c, std::uint8_
 void Video::SetCursor(int page, int row, int column) {
   if (page < 0 || page >= kTextPages) return;
   // The cursor is drawn over its cell: the row it leaves and the row it enters change.
-  TouchRow(page, cursors_[page].row);
-  cursors_[page] = CursorPosition{row, column};
+  TouchRow(page, memory_.cursors[page].row);
+  memory_.cursors[page] = CursorPosition{row, column};
   TouchRow(page, row);
 }
 
 void Video::SetCursorVisible(bool visible) {
-  cursorVisible_ = visible;
-  TouchRow(displayedPage_, Cursor(displayedPage_).row);
+  memory_.cursorVisible = visible;
+  TouchRow(memory_.displayedPage, Cursor(memory_.displayedPage).row);
 }
 
 void Video::ClearGraphics(int page) {
   const int graphicsPage = Clamp(page, kGraphicsPages);
   Graphics(graphicsPage).fill(0);
-  graphicsText_[graphicsPage].fill(kBlankCell);
+  memory_.graphicsText[graphicsPage].fill(kBlankCell);
   ++generation_;
   graphicsRows_[graphicsPage].fill(generation_);
 }
 
 void Video::SetPalette(const PaletteRegisters& registers) {
-  for (int i = 0; i < kPaletteSize; ++i) palette_[i] = registers[i] & 0x3F;
+  for (int i = 0; i < kPaletteSize; ++i) memory_.palette[i] = registers[i] & 0x3F;
   TouchPicture();
 }
 
@@ -143,7 +143,7 @@ void Video::Touch() {
 }
 
 std::uint64_t Video::RowGeneration(int row) const {
-  const std::uint64_t rowGeneration = row >= 0 && row < kTextRows ? RowsOf(displayedPage_)[row] : 0;
+  const std::uint64_t rowGeneration = row >= 0 && row < kTextRows ? RowsOf(memory_.displayedPage)[row] : 0;
   return std::max({rowGeneration, unplacedGeneration_, pictureGeneration_});
 }
 

@@ -26,6 +26,8 @@ inline constexpr int kGraphicsMode = 16;
 struct TextCell {
   std::uint8_t character = ' ';
   std::uint8_t attribute = 0x07;
+
+  friend bool operator==(const TextCell&, const TextCell&) = default;
 };
 
 using TextPage = std::array<TextCell, kTextRows * kTextColumns>;
@@ -35,24 +37,48 @@ using PaletteRegisters = std::array<std::uint8_t, kPaletteSize>;
 struct CursorPosition {
   int row = 0;
   int column = 0;
+
+  friend bool operator==(const CursorPosition&, const CursorPosition&) = default;
 };
 
 // The palette set by modes 3 and 16.
 inline constexpr PaletteRegisters kStandardPalette = {0,  1,  2,  3,  4,  5,  20, 7, 56,
                                                       57, 58, 59, 60, 61, 62, 63, 0};
 
+// Everything the video keeps apart from its font: the mode, the page shown, the
+// cursors, the text and graphics pages and the palette. A program state takes it and
+// puts it back whole (history/program_state.h).
+struct VideoMemory {
+  int mode = kTextMode;
+  int displayedPage = 0;
+  bool cursorVisible = true;
+  std::array<CursorPosition, kTextPages> cursors{};
+  std::array<TextPage, kTextPages> textPages{};
+  std::array<TextPage, kGraphicsPages> graphicsText{};  // the text layer of each graphics page
+  std::array<GraphicsPage, kGraphicsPages> graphics{};
+  PaletteRegisters palette = kStandardPalette;
+};
+
 class Video {
  public:
   Video();
+
+  const VideoMemory& Memory() const { return memory_; }
+  // The memory to put a kept one back into; counts as a change to the whole picture.
+  VideoMemory& MemoryToPutBack() {
+    TouchPicture();
+    Touch();
+    return memory_;
+  }
 
   // Switches mode; clear = false keeps display memory. Graphics page 0 does not
   // survive a stay in a text mode, page 1 does. Modes 3 and 16 reset the palette;
   // every mode change displays page 0.
   void SetMode(int mode, bool clear);
-  int Mode() const { return mode_; }
-  bool IsGraphics() const { return mode_ == kGraphicsMode; }
+  int Mode() const { return memory_.mode; }
+  bool IsGraphics() const { return memory_.mode == kGraphicsMode; }
 
-  int DisplayedPage() const { return displayedPage_; }
+  int DisplayedPage() const { return memory_.displayedPage; }
   void SetDisplayedPage(int page);
 
   // Writes character c with attribute a at (row, column) of page. In graphics mode the
@@ -67,16 +93,16 @@ class Video {
   const TextCell& Cell(int page, int row, int column) const;
   TextCell& MutableCell(int page, int row, int column);
 
-  CursorPosition Cursor(int page) const { return cursors_[Clamp(page, kTextPages)]; }
+  CursorPosition Cursor(int page) const { return memory_.cursors[Clamp(page, kTextPages)]; }
   void SetCursor(int page, int row, int column);
-  bool CursorVisible() const { return cursorVisible_; }
+  bool CursorVisible() const { return memory_.cursorVisible; }
   void SetCursorVisible(bool visible);
 
-  GraphicsPage& Graphics(int page) { return graphics_[Clamp(page, kGraphicsPages)]; }
-  const GraphicsPage& Graphics(int page) const { return graphics_[Clamp(page, kGraphicsPages)]; }
+  GraphicsPage& Graphics(int page) { return memory_.graphics[Clamp(page, kGraphicsPages)]; }
+  const GraphicsPage& Graphics(int page) const { return memory_.graphics[Clamp(page, kGraphicsPages)]; }
   void ClearGraphics(int page);
 
-  const PaletteRegisters& Palette() const { return palette_; }
+  const PaletteRegisters& Palette() const { return memory_.palette; }
   void SetPalette(const PaletteRegisters& registers);
 
   void SetFont(const Font& font);
@@ -109,14 +135,7 @@ class Video {
   void TouchRow(int page, int row);
   void TouchPicture();
 
-  int mode_ = kTextMode;
-  int displayedPage_ = 0;
-  bool cursorVisible_ = true;
-  std::array<CursorPosition, kTextPages> cursors_{};
-  std::array<TextPage, kTextPages> textPages_{};
-  std::array<TextPage, kGraphicsPages> graphicsText_{};
-  std::array<GraphicsPage, kGraphicsPages> graphics_{};
-  PaletteRegisters palette_ = kStandardPalette;
+  VideoMemory memory_;
   Font font_{};
   std::uint64_t generation_ = 0;
   std::uint64_t pictureGeneration_ = 0;

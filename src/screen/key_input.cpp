@@ -137,17 +137,26 @@ std::optional<std::uint8_t> Accept(const KeyRule& rule, const KeyEvent& event) {
                     .scrollLock = event.toggles.scroll && (rule.scrollArrows & bit) != 0});
 }
 
+bool IsUndoOrRedo(KeyPress press) { return press == kUndoPress || press == kRedoPress; }
+
 // What was printed reaches its file before each wait, so whatever ends the run while it
-// waits (a kill, a closed window, the end of a key script) leaves the whole printout.
+// waits (a kill, a closed window, the end of a key script) leaves the whole printout. An
+// undo or a redo where the wait does not take them is passed over, so that no screen's
+// keys change.
 KeyEvent WaitKeyIn(const KeyWait& wait) {
   Machine& machine = TheMachine();
-  machine.printer.Flush();
-  return machine.keyboard.WaitKey(&wait);
+  for (;;) {
+    machine.printer.Flush();
+    const KeyEvent event = machine.keyboard.WaitKey(&wait);
+    if (wait.undo != nullptr || !IsUndoOrRedo(event.press)) return event;
+  }
 }
 
 std::uint8_t ReadKey(const KeyRule& rule, const KeyWait& wait) {
   for (;;) {
-    if (const auto result = Accept(rule, WaitKeyIn(wait))) return *result;
+    const KeyEvent event = WaitKeyIn(wait);
+    if (IsUndoOrRedo(event.press)) return event.press.keyCode;
+    if (const auto result = Accept(rule, event)) return *result;
     ReportEvent("key refused");
     Beep();
   }
@@ -229,8 +238,9 @@ std::uint8_t ReadActionKey(ActionReadMode mode) {
   return ReadKey(ActionRule(mode), {.reader = KeyReader::kActionKey, .actionMode = mode});
 }
 
-std::uint8_t ReadMenuKey(MenuReadMode mode, const ScreenView& view) {
-  return ReadKey(MenuRule(mode), {.reader = KeyReader::kMenuKey, .menuMode = mode, .view = &view});
+std::uint8_t ReadMenuKey(MenuReadMode mode, const ScreenView& view, const UndoSteps* undo) {
+  return ReadKey(MenuRule(mode),
+                 {.reader = KeyReader::kMenuKey, .menuMode = mode, .view = &view, .undo = undo});
 }
 
 std::uint8_t ReadActionKey(ActionReadMode mode, const ScreenView& view) {

@@ -55,7 +55,18 @@ inline constexpr std::uint8_t kCapsUp = ArrowCode({Arrow::kUp, true});
 inline constexpr std::uint8_t kCapsDown = ArrowCode({Arrow::kDown, true});
 inline constexpr std::uint8_t kCapsLeft = ArrowCode({Arrow::kLeft, true});
 inline constexpr std::uint8_t kCapsRight = ArrowCode({Arrow::kRight, true});
+// A front-end's undo and redo, at the one wait that takes them.
+inline constexpr std::uint8_t kUndo = keycode::kUndo;
+inline constexpr std::uint8_t kRedo = keycode::kRedo;
 }  // namespace key
+
+// How many operations a front-end's undo and redo can take back and forward at the one
+// wait that takes them, the main menu's. Every other wait lets them pass without a
+// sound, as if they had not come.
+struct UndoSteps {
+  int back = 0;
+  int forward = 0;
+};
 
 // The keys ReadMenuKey takes in each mode. An arrow is an arrow key without a
 // character; "with Caps Lock" names the arrows Caps Lock counts for.
@@ -88,7 +99,10 @@ void ReadField(int startColumn, int row, int endColumn, PageAttr pageAttr,
 // point at passes a view of itself, published for the wait.
 std::uint8_t ReadMenuKey(MenuReadMode mode);
 std::uint8_t ReadActionKey(ActionReadMode mode);
-std::uint8_t ReadMenuKey(MenuReadMode mode, const ScreenView& view);
+// With undo given, the wait also takes the front-end's undo and redo (key::kUndo,
+// key::kRedo) and publishes how many steps they have.
+std::uint8_t ReadMenuKey(MenuReadMode mode, const ScreenView& view,
+                         const UndoSteps* undo = nullptr);
 std::uint8_t ReadActionKey(ActionReadMode mode, const ScreenView& view);
 
 // The reader waiting for a key, for front-ends that turn a pointer into the keys of the
@@ -100,6 +114,7 @@ struct KeyWait {
   MenuReadMode menuMode = MenuReadMode::kAnyKey;        // for kMenuKey
   ActionReadMode actionMode = ActionReadMode::kAnyKey;  // for kActionKey
   const ScreenView* view = nullptr;                     // the screen's view, if it gave one
+  const UndoSteps* undo = nullptr;  // set at the wait that takes undo and redo
 };
 
 // The wait in progress while a key source is asked for a key; reader kNone otherwise.

@@ -42,9 +42,12 @@ int MenuItemAt(const MenuLook& look, int row, int column) {
   return 0;
 }
 
-MenuKey ReadMenuStep(const MenuLook& look, int& item, MenuReadMode readMode) {
+MenuKey ReadMenuStep(const MenuLook& look, int& item, MenuReadMode readMode,
+                     const UndoSteps* undo) {
   const ShapeView<MenuShape> view({.look = &look, .item = item});
-  const std::uint8_t key = ReadMenuKey(readMode, view);
+  const std::uint8_t key = ReadMenuKey(readMode, view, undo);
+  if (undo != nullptr && key == key::kUndo) return MenuKey::kUndo;
+  if (undo != nullptr && key == key::kRedo) return MenuKey::kRedo;
   if (key == key::kEnter) return MenuKey::kEnter;
   if (key == key::kEsc) return MenuKey::kEsc;
   if (key == key::kHelp) return MenuKey::kHelp;

@@ -34,7 +34,7 @@ struct MenuLook {
   int rowsPerColumn = 0;  // kColumns: how far Left and Right move, around the end
 };
 
-enum class MenuKey { kMoved, kEnter, kEsc, kHelp, kOther };
+enum class MenuKey { kMoved, kEnter, kEsc, kHelp, kOther, kUndo, kRedo };
 
 // What a menu waiting in ReadMenuStep shows: its look and the highlighted item.
 struct MenuShape {
@@ -52,6 +52,8 @@ int MenuItemAt(const MenuLook& look, int row, int column);
 
 // Reads one menu key (ReadMenuKey in readMode). An arrow moves item and its highlight
 // (kMoved); Enter, Esc and H are the caller's to act on; any other key does nothing.
-MenuKey ReadMenuStep(const MenuLook& look, int& item, MenuReadMode readMode);
+// With undo given, a front-end's undo and redo are the caller's too (kUndo, kRedo).
+MenuKey ReadMenuStep(const MenuLook& look, int& item, MenuReadMode readMode,
+                     const UndoSteps* undo = nullptr);
 
 }  // namespace bandscope

@@ -48,7 +48,7 @@ bool ReadyToRun(const AppState& state) {
 
 }  // namespace
 
-void MainMenu(AppState& state) {
+void MainMenu(AppState& state, MenuHistory& history) {
   SetVideoMode(3);
   state.selection = selection::kLoadImage;
   SetCursorVisible(0);
@@ -56,10 +56,18 @@ void MainMenu(AppState& state) {
 
   const MenuLook look = MainMenuLook();
   for (;;) {
+    history.AtMenuWait();
     int item = state.selection;
-    const MenuKey key = ReadMenuStep(look, item, MenuReadMode::kMenu);
+    const UndoSteps steps = history.Steps();
+    const MenuKey key = ReadMenuStep(look, item, MenuReadMode::kMenu, &steps);
     state.selection = static_cast<MenuSelection>(item);
     switch (key) {
+      case MenuKey::kUndo:
+        history.Undo();
+        break;
+      case MenuKey::kRedo:
+        history.Redo();
+        break;
       case MenuKey::kHelp:
         SetDisplayPage(1);
         PrepareHelpWindow();
@@ -71,6 +79,7 @@ void MainMenu(AppState& state) {
         state.selection = selection::kQuit;
         return;
       case MenuKey::kEnter: {
+        history.BeforeItem(EntryAt(Menu::kMain, item).item.text);
         // A load since the last resynchronisation: the image on the screen is stale.
         if (state.imageToggle == state.screenToggle) state.imageDisplayed = false;
         if (EntryAt(Menu::kMain, item).kind == EntryKind::kNoAction) break;

@@ -53,9 +53,10 @@ void FillRowOffsets(AppState& state) {
   }
 }
 
-void RunSelectedOperation(AppState& state) {
+void RunSelectedOperation(AppState& state, MenuHistory& history) {
   const MenuEntry* entry = EntryOf(state.selection);
   if (entry == nullptr || entry->kind != EntryKind::kOperation) return;
+  history.NameOperation(entry->item.text);
   entry->run(state);
   if (entry->invalidatesHistogram) state.histogramArea.firstLine = -1;
 }
@@ -91,8 +92,9 @@ int RunBandscope() {
   ShowTitleScreen();
   FillRowOffsets(state);
 
+  MenuHistory history(TheMachine(), state);
   for (;;) {
-    MainMenu(state);
+    MainMenu(state, history);
     // A load since the last turn: graphics mode clears both pages for the new image.
     if (state.imageToggle == state.screenToggle) {
       SetVideoMode(kGraphicsMode);
@@ -102,7 +104,7 @@ int RunBandscope() {
       EndOnTextScreen();
       return 0;
     }
-    RunSelectedOperation(state);
+    RunSelectedOperation(state, history);
   }
 }
 

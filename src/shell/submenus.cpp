@@ -91,6 +91,8 @@ void RunSubmenu(const SubmenuSpec& submenu, MenuSelection& selection, const Fram
       }
       case MenuKey::kMoved:
       case MenuKey::kOther:
+      case MenuKey::kUndo:  // only the main menu asks for these
+      case MenuKey::kRedo:
         break;
     }
   }

@@ -77,6 +77,8 @@ struct ImageSize {
   std::int16_t lineCount = 0;
   std::int16_t lineLength = 0;  // bytes per stored line
   std::int16_t quadCount = 0;   // (lineLength - 1) div 4 + 1
+
+  friend bool operator==(const ImageSize&, const ImageSize&) = default;
 };
 
 // Screen corners x1, y1, x2, y2 handed between area selection and the operations.
@@ -85,6 +87,8 @@ struct AreaRect {
   std::int16_t y1 = 0;
   std::int16_t x2 = 0;
   std::int16_t y2 = 0;
+
+  friend bool operator==(const AreaRect&, const AreaRect&) = default;
 };
 
 // The start rectangle offered to area selection for an area of width x height pixels
@@ -114,6 +118,8 @@ struct HistogramStatistics {
   float skewness = 0.0F;
   float pointedness = 0.0F;  // kurtosis, nothing subtracted
   float entropy = 0.0F;      // bits
+
+  friend bool operator==(const HistogramStatistics&, const HistogramStatistics&) = default;
 };
 
 // Integer percentage of the counted pixels per bin.
@@ -124,6 +130,8 @@ using BinPercents = std::array<std::int16_t, 256>;
 struct HistogramCache {
   BinPercents binPercents{};
   HistogramStatistics statistics{};
+
+  friend bool operator==(const HistogramCache&, const HistogramCache&) = default;
 };
 
 struct AppState {
@@ -153,6 +161,8 @@ struct AppState {
   // Entry r (1-based, index r) is the byte offset (r - 1) x 80 of screen row r; index 0
   // is unused so that the program's 1-based row numbers index it directly.
   std::array<std::int16_t, kScreenRows + 1> rowOffsets{};
+
+  friend bool operator==(const AppState&, const AppState&) = default;
 };
 
 // The program's one AppState, reset to the initial values at every start.

@@ -77,6 +77,12 @@ json WhereJson(const KeyWait& wait, const AppState& state) {
   return where;
 }
 
+// The steps undo and redo can take at the wait: none but at the main menu's.
+json UndoJson(const KeyWait& wait) {
+  const UndoSteps steps = wait.undo != nullptr ? *wait.undo : UndoSteps{};
+  return json{{"back", steps.back}, {"forward", steps.forward}};
+}
+
 }  // namespace
 
 json AppStateJson(const AppState& state) {
@@ -120,6 +126,7 @@ json SnapshotJson(const Machine& machine, const AppState& state, int pointerKeys
       {"pointerKeys", pointerKeys},
       {"values", ValuesJson(CurrentKeyWait(), state)},
       {"where", WhereJson(CurrentKeyWait(), state)},
+      {"undo", UndoJson(CurrentKeyWait())},
   };
 }
 

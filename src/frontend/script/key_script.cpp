@@ -42,6 +42,9 @@ constexpr NamedKey kNamedKeys[] = {
     {"pgdn", keycode::kPgDn},
     {"ins", keycode::kIns},
     {"del", keycode::kDel},
+    // A front-end's undo and redo: no key, though they travel as one.
+    {"undo", keycode::kUndo},
+    {"redo", keycode::kRedo},
 };
 
 constexpr int kFunctionKeys = 10;

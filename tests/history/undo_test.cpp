@@ -1,0 +1,258 @@
+// Undo and redo end to end: every kind of operation taken back at the main menu gives
+// the snapshot of the moment before it (state, text, attributes, pixels) and the
+// machine and application state as they were; a redo gives the one after it. Random
+// runs undo to their start, and undo past the kept steps does nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "history/program_state.h"
+#include "history/step_history.h"
+#include "machine/machine.h"
+#include "state/app_state.h"
+#include "support/headless_session.h"
+#include "support/menu_keys.h"
+
+namespace bandscope::testing {
+namespace {
+
+using nlohmann::json;
+
+constexpr int kScriptRanOut = 3;
+constexpr int kLines = 128;
+constexpr int kLength = 256;
+
+// An operation from the main menu, standing on item 1: the keys to its item, then the
+// keys that run it and come back to the main menu.
+struct Operation {
+  const char* name;
+  std::string toItem;
+  std::string run;
+  const char* status;  // the step's name on the status line
+};
+
+const std::vector<Operation>& Operations() {
+  static const std::vector<Operation> operations = {
+      {"Smooth", "<Down*6>", "<Enter><Right><Enter> ", "Smooth"},
+      {"Gradients", "<Down*6>", "<Enter><Up><Enter> ", "Gradients"},
+      {"LinearStretch", "<Down*5>",
+       "<Enter><Enter><Right*9><CapsLock><Left*100><CapsLock><Enter>n ", "Linear stretch"},
+      {"Equalization", "<Down*5>", "<Enter><Down><Enter> ", "Histogram equalization"},
+      {"ManualStretch", "<Down*5>",
+       "<Enter><Down*2><Enter><Up*8><Right*4><Enter><Right*10><Enter><Enter>Sn<Esc>",
+       "Manual stretch"},
+      {"PaletteEdit", "<Down*7>", "<Enter><Right*4><Up><Left><Enter>", "Modify palette"},
+      {"Subimage", "<Down*6>", "<Enter><Enter><Space><Enter> ", "Subimage"},
+      {"Zoom", "<Down*6>", "<Enter><Down><Enter><Space><Enter><Enter><Esc>", "Zoom"},
+      {"Histogram", "<Down*4>", "<Enter><Esc>", "Histogram"},
+      {"Ratio", "<Up*3>", "<Enter><Down><Enter>OTHER<Enter>FIRST<Enter><Space><Enter>",
+       "Multi-image"},
+      {"Masking", "<Up*3>", "<Enter><Enter>OTHER<Enter>FIRST<Enter><Right*20><Enter>",
+       "Multi-image"},
+      {"Arithmetic", "<Up*3>", "<Enter><Down*3><Enter>yOTHER<Enter><Enter><Space><Enter>",
+       "Multi-image"},
+      {"LoadImage", "", "<Enter>OTHER<Enter>", "Load image"},
+      {"LoadLut", "<Down>", "<Enter>NATURAL<Enter>", "Load LUT"},
+      {"LoadPalette", "<Down*2>", "<Enter>LANDUSE<Enter>", "Load palette"},
+  };
+  return operations;
+}
+
+// Two images and a LUT and a palette file; FIRST loaded and displayed, the main menu
+// back on item 1.
+class UndoSession : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    session.WriteImage("FIRST", kLines, kLength, 0,
+                       [](int l, int p) { return (l * 3 + p * 5) % 256; });
+    session.WriteImage("OTHER", kLines, kLength, 0, [](int l, int p) { return (l * p) % 251; });
+    for (const char* name : {"NATURAL.STR", "LANDUSE.PAL"}) {
+      std::filesystem::copy_file(std::filesystem::path(BANDSCOPE_ASSET_DIR) / "samples" / name,
+                                 session.dir() / name);
+    }
+  }
+
+  static std::string Loaded() { return kPastTitle + LoadImageKeys("FIRST") + "<Down*3><Enter> "; }
+
+  // A snapshot's files, without what tells the moments apart by design: the status
+  // line, the bell's count, the undo counts.
+  struct Shot {
+    json state;
+    std::string text;
+    std::string picture;
+    json undo;
+    std::string status;
+    unsigned long beeps = 0;
+  };
+  Shot ReadShot(const std::string& name) const {
+    Shot shot;
+    shot.state = json::parse(session.ReadFile(name + ".json"));
+    shot.undo = shot.state["undo"];
+    shot.status = shot.state["status"];
+    shot.beeps = shot.state["beeps"];
+    for (const char* key : {"status", "beeps", "undo"}) shot.state.erase(key);
+    shot.text = session.ReadFile(name + ".txt");
+    shot.picture = session.ReadFile(name + ".png");
+    return shot;
+  }
+  static void ExpectSameScreen(const Shot& a, const Shot& b, const std::string& what) {
+    EXPECT_EQ(a.state, b.state) << what;
+    EXPECT_EQ(a.text, b.text) << what;
+    EXPECT_TRUE(a.picture == b.picture) << what << ": the pictures differ";
+  }
+
+  // The whole state the program is left in at the wait the script ended in.
+  static ProgramState Now() { return TakeProgramState(TheMachine(), TheAppState()); }
+
+  HeadlessSession session;
+};
+
+TEST_F(UndoSession, EachOperationUndoesToTheMomentBeforeAndRedoesToTheOneAfter) {
+  for (const Operation& op : Operations()) {
+    SCOPED_TRACE(op.name);
+    const std::string before = Loaded() + op.toItem;
+    ASSERT_EQ(session.Run(before + "<Shot before>"), kScriptRanOut);
+    const ProgramState stateBefore = Now();
+    const std::string after = before + op.run;
+    ASSERT_EQ(session.Run(after + "<Shot after><Undo><Shot undone><Redo><Shot redone>"),
+              kScriptRanOut);
+    const ProgramState stateRedone = Now();
+    const Shot shotBefore = ReadShot("before");
+    const Shot shotAfter = ReadShot("after");
+    const Shot undone = ReadShot("undone");
+    const Shot redone = ReadShot("redone");
+    ASSERT_NE(shotBefore.state, shotAfter.state) << "the operation changed nothing";
+    ExpectSameScreen(undone, shotBefore, "undone");
+    ExpectSameScreen(redone, shotAfter, "redone");
+    EXPECT_EQ(undone.status.substr(undone.status.find("undid")), std::string("undid ") + op.status);
+    EXPECT_EQ(redone.status.substr(redone.status.find("redid")), std::string("redid ") + op.status);
+    EXPECT_EQ(undone.beeps, shotAfter.beeps);
+    EXPECT_EQ(redone.beeps, shotAfter.beeps);
+    const int back = shotAfter.undo["back"];
+    EXPECT_EQ(shotBefore.undo, (json{{"back", back - 1}, {"forward", 0}}));
+    EXPECT_EQ(undone.undo, (json{{"back", back - 1}, {"forward", 1}}));
+    EXPECT_EQ(redone.undo, (json{{"back", back}, {"forward", 0}}));
+
+    // What no snapshot shows comes back too: the other pages, the image store.
+    ASSERT_EQ(session.Run(after + "<Undo>"), kScriptRanOut);
+    EXPECT_TRUE(SameProgramState(Now(), stateBefore, {}));
+    ASSERT_EQ(session.Run(after + "<Undo><Redo>"), kScriptRanOut);
+    EXPECT_TRUE(SameProgramState(Now(), stateRedone, {}));
+  }
+}
+
+// The operations that leave the image displayed, so that any can follow any.
+const std::vector<Operation>& RepeatableOperations() {
+  static const std::vector<Operation> operations = [] {
+    std::vector<Operation> chosen;
+    for (const Operation& op : Operations()) {
+      const std::string name = op.name;
+      if (name.find("Load") == 0 || op.toItem == "<Up*3>") continue;
+      chosen.push_back(op);
+    }
+    chosen.push_back({"Display", "<Down*3>", "<Enter> ", "Display image"});
+    return chosen;
+  }();
+  return operations;
+}
+
+TEST_F(UndoSession, RandomOperationsUndoToTheStartAndNoFurther) {
+  ASSERT_EQ(session.Run(kPastTitle + "<Shot start>"), kScriptRanOut);
+  const ProgramState start = Now();
+  // The load and display are the first two of the hundred operations.
+  std::string keys = Loaded();
+  std::mt19937 random(26);
+  const auto& pool = RepeatableOperations();
+  std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1);
+  for (int n = 2; n < 100; ++n) {
+    const Operation& op = pool[pick(random)];
+    keys += op.toItem + op.run;
+  }
+  ASSERT_EQ(session.Run(keys + "<Shot done>"), kScriptRanOut);
+  const Shot done = ReadShot("done");
+  ASSERT_NE(done.text.find("M A I N   M E N U"), std::string::npos) << "the keys went astray";
+  // An operation that changes nothing (a second equalization) keeps no step.
+  const int back = done.undo["back"];
+  EXPECT_GT(back, 50);
+  EXPECT_LE(back, 100);
+
+  ASSERT_EQ(session.Run(keys + "<Undo*100><Shot undone>"), kScriptRanOut);
+  EXPECT_TRUE(SameProgramState(Now(), start, {}));
+  const Shot undone = ReadShot("undone");
+  ExpectSameScreen(undone, ReadShot("start"), "after 100 undos");
+  EXPECT_EQ(undone.undo, (json{{"back", 0}, {"forward", back}}));
+
+  // Past the first step: nothing changes, no bell.
+  ASSERT_EQ(session.Run(keys + "<Undo*105><Shot beyond>"), kScriptRanOut);
+  EXPECT_TRUE(SameProgramState(Now(), start, {}));
+  const Shot beyond = ReadShot("beyond");
+  ExpectSameScreen(beyond, undone, "undo beyond the first step");
+  EXPECT_EQ(beyond.status, undone.status);
+  EXPECT_EQ(beyond.beeps, undone.beeps);
+}
+
+TEST_F(UndoSession, TheOldestStepsGoFirstAndANewOperationDropsTheUndoneOnes) {
+  const Operation& palette = Operations()[5];
+  ASSERT_STREQ(palette.name, "PaletteEdit");
+  std::string keys = kPastTitle;
+  const std::size_t edits = StepHistory::kMaxSteps + 5;
+  Palette oldestKept{};
+  for (std::size_t n = 0; n < edits; ++n) {
+    if (n == edits - StepHistory::kMaxSteps) {
+      ASSERT_EQ(session.Run(keys), kScriptRanOut);
+      oldestKept = TheAppState().palette;
+    }
+    keys += palette.toItem + palette.run;
+  }
+  ASSERT_EQ(session.Run(keys + "<Undo*200><Shot oldest>"), kScriptRanOut);
+  EXPECT_EQ(ReadShot("oldest").undo, (json{{"back", 0}, {"forward", StepHistory::kMaxSteps}}));
+  EXPECT_EQ(TheAppState().palette, oldestKept);
+
+  // Two undos, then another operation: its step replaces the two undone. The undo put
+  // the highlight back on the palette's item.
+  ASSERT_EQ(session.Run(keys + "<Undo*2>" + palette.run + "<Shot new><Redo><Shot redo>"),
+            kScriptRanOut);
+  EXPECT_EQ(ReadShot("new").undo, (json{{"back", StepHistory::kMaxSteps - 1}, {"forward", 0}}));
+  ExpectSameScreen(ReadShot("redo"), ReadShot("new"), "a redo after a new operation");
+}
+
+// Elsewhere than at the main menu's wait an undo or a redo does nothing and sounds no
+// bell; they reach no operation's keys.
+TEST_F(UndoSession, UndoAndRedoAwayFromTheMainMenuDoNothing) {
+  struct Place {
+    const char* name;
+    std::string keys;
+  };
+  const std::vector<Place> places = {
+      {"title screen", ""},
+      {"file name", "<Enter>OT"},
+      {"submenu", "<Down*6><Enter>"},
+      {"histogram", "<Down*4><Enter>"},
+      {"palette editor", "<Down*7><Enter><Right*2>"},
+      {"area selection", "<Down*6><Enter><Enter><Right*3>"},
+      {"help", "h"},
+  };
+  for (const Place& place : places) {
+    SCOPED_TRACE(place.name);
+    const std::string start =
+        place.keys.empty() ? ""
+                           : Loaded() + Operations()[0].toItem + Operations()[0].run + place.keys;
+    ASSERT_EQ(session.Run(start + "<Shot plain>"), kScriptRanOut);
+    const ProgramState plain = Now();
+    ASSERT_EQ(session.Run(start + "<Undo><Redo><Undo*3><Shot tried>"), kScriptRanOut);
+    EXPECT_TRUE(SameProgramState(Now(), plain, {}));
+    const Shot tried = ReadShot("tried");
+    const Shot untried = ReadShot("plain");
+    ExpectSameScreen(tried, untried, place.name);
+    EXPECT_EQ(tried.beeps, untried.beeps);
+    EXPECT_EQ(tried.status, untried.status);
+    EXPECT_EQ(tried.undo, (json{{"back", 0}, {"forward", 0}}));
+  }
+}
+
+}  // namespace
+}  // namespace bandscope::testing
