@@ -32,6 +32,22 @@ target_link_options(bandscope-core PRIVATE
   -sEXPORTED_RUNTIME_METHODS=['FS']
   "--preload-file=${web_data}@/")
 
+# The libraries the page ships, from npm at the versions of their lock file, copied into
+# the site: the page fetches nothing from elsewhere.
+set(web_libraries "${CMAKE_SOURCE_DIR}/src/frontend/web/libraries")
+set(npm_folder "${CMAKE_BINARY_DIR}/libraries")
+find_program(NPM_PROGRAM npm REQUIRED)
+add_custom_command(
+  OUTPUT "${site_dir}/fflate.js"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${npm_folder}" "${site_dir}"
+  COMMAND ${CMAKE_COMMAND} -E copy "${web_libraries}/package.json"
+          "${web_libraries}/package-lock.json" "${npm_folder}/"
+  COMMAND "${NPM_PROGRAM}" ci --no-audit --no-fund --prefix "${npm_folder}"
+  COMMAND ${CMAKE_COMMAND} -E copy "${npm_folder}/node_modules/fflate/umd/index.js"
+          "${site_dir}/fflate.js"
+  DEPENDS "${web_libraries}/package.json" "${web_libraries}/package-lock.json"
+  COMMENT "The page's libraries from npm: fflate")
+
 file(GLOB page_files LIST_DIRECTORIES false CONFIGURE_DEPENDS
      "${CMAKE_SOURCE_DIR}/src/frontend/web/site/*")
 # The labs the site ships (docs/teaching.md), opened as index.html?lab=labs/NAME.json.
@@ -40,7 +56,7 @@ add_custom_target(web_page ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory "${site_dir}/labs"
   COMMAND ${CMAKE_COMMAND} -E copy ${page_files} "${site_dir}/"
   COMMAND ${CMAKE_COMMAND} -E copy ${lab_files} "${site_dir}/labs/"
-  DEPENDS ${page_files} ${lab_files}
+  DEPENDS ${page_files} ${lab_files} "${site_dir}/fflate.js"
   COMMENT "The web page")
 add_dependencies(web_page bandscope-core)
 

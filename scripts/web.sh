@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds bandscope's web page into build/web/site, installing what is missing first
-# (Debian's emscripten and the console font). With --serve it then serves the site on
-# localhost and prints the address; any static web server can serve the folder.
+# (Debian's emscripten, npm for the libraries the page ships, and the console font).
+# With --serve it then serves the site on localhost and prints the address; any static
+# web server can serve the folder.
 # Usage: scripts/web.sh [--serve [PORT]]
 set -eu
 cd "$(dirname "$0")/.."
@@ -13,6 +14,8 @@ for p in $packages; do
     missing="$missing $p"
   fi
 done
+# npm comes with some builds of node, which then refuse Debian's package npm.
+command -v npm >/dev/null 2>&1 || missing="$missing npm"
 if [ -n "$missing" ]; then
   if [ "$(id -u)" -eq 0 ]; then
     as_root=""

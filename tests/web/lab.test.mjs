@@ -1,7 +1,7 @@
 // Labs by link: the lab the site ships (the guide's first session) played step by step
 // with Next shows at every step the screen the native program shows after the same
-// keys; Back from a step shows the step before; a lab's files are fetched into the
-// folder; a session in a #keys= link plays; a lab that cannot be fetched or read says
+// keys; Back from a step shows the step before; a lab's files are fetched into a folder
+// of its own, never the stored one; a session in a #keys= link plays; a lab that cannot be fetched or read says
 // which and why.
 import assert from "node:assert/strict";
 import { copyFile, readFile } from "node:fs/promises";
@@ -126,6 +126,10 @@ test("a lab without step plays to its end; its files are fetched into the folder
   });
   await RunScript(page, "<Shot end>");
   AssertSameScreen(await PageShot(page, "end"), end.png, "the fetched image");
+  // The lab's folder is its own: the page's stored folder never gets its files.
+  const plain = await shared.open(t);
+  const names = await plain.evaluate(() => bandscopeStorage.names());
+  assert.ok(names.includes("SCENE_R.HDR") && !names.includes("LABIMG.HDR"), names.join(" "));
 });
 
 test("a session in a #keys= link plays, a step a comment", async (t) => {

@@ -8,11 +8,13 @@
 
 (() => {
   const page = window.bandscopePage;
+  // The names a file fetched or unpacked into the folder may have: no folders, nothing
+  // hidden, no blanks (the program counts a name up to its first blank).
+  page.isFolderFileName = (name) =>
+    typeof name === "string" && /^[A-Za-z0-9_-][A-Za-z0-9_.-]{0,63}$/.test(name);
   // A lab is a small text; its files are images, LUTs and palettes of a few MB.
   const kMaxLabBytes = 1024 * 1024;
   const kMaxFileBytes = 64 * 1024 * 1024;
-  // The names the program's folder takes: no folders, nothing hidden.
-  const kFileName = /^[A-Za-z0-9_-][A-Za-z0-9_.-]{0,63}$/;
 
   const query = new URLSearchParams(location.search);
   const labPath = query.get("lab");
@@ -95,7 +97,7 @@
       const entry = typeof file === "string" ? { url: file } : file;
       if (typeof entry?.url !== "string") throw new Error(`files[${i}] has no "url"`);
       const name = entry.name ?? entry.url.split("/").pop();
-      if (typeof name !== "string" || !kFileName.test(name)) {
+      if (!page.isFolderFileName(name)) {
         throw new Error(`files[${i}]: "${name}" is not a file name for the folder`);
       }
       return { url: entry.url, name };
