@@ -91,3 +91,26 @@ if(BANDSCOPE_WEB_BENCH)
     DEPENDS "${CMAKE_SOURCE_DIR}/bench/web/kernel_page.html")
   add_dependencies(kernel_bench_page bandscope-kernel-bench bandscope-kernel-bench-scalar)
 endif()
+
+# The kernel tests of the native suite built as the page builds the kernels, with
+# WebAssembly SIMD, and run under node (scripts/web_kernel_tests.sh), so that the
+# vector paths the page takes give the same bytes as the plain rules
+# (-DBANDSCOPE_WEB_KERNEL_TESTS=ON; GoogleTest from Debian's sources).
+option(BANDSCOPE_WEB_KERNEL_TESTS "Build the kernel tests for node (scripts/web_kernel_tests.sh)" OFF)
+if(BANDSCOPE_WEB_KERNEL_TESTS)
+  set(googletest_source "/usr/src/googletest" CACHE PATH "GoogleTest's sources (Debian's googletest)")
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+  add_subdirectory("${googletest_source}" googletest EXCLUDE_FROM_ALL)
+  set(kernel_tests display/histogram_kernels_test.cpp display/lut_kernels_test.cpp
+                   multi/multi_row_kernels_test.cpp ops/filter_kernels_test.cpp
+                   screen/row_kernels_test.cpp screen/draw_pixel_row_test.cpp)
+  list(TRANSFORM kernel_tests PREPEND "${CMAKE_SOURCE_DIR}/tests/")
+  add_executable(bandscope-kernel-tests ${kernel_tests})
+  target_include_directories(bandscope-kernel-tests PRIVATE "${CMAKE_SOURCE_DIR}/tests")
+  target_link_libraries(bandscope-kernel-tests PRIVATE gtest_main bandscope_display bandscope_ops
+                        bandscope_multi bandscope_screen)
+  set_target_properties(bandscope-kernel-tests PROPERTIES SUFFIX ".js")
+  target_link_options(bandscope-kernel-tests PRIVATE -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=node)
+endif()

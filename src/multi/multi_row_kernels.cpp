@@ -1,6 +1,8 @@
 // The row kernels are branch-free loops over restrict pointers for the vectorizer,
 // built for AVX2 too where the processor has it (target_clones, and the ratio in AVX2
-// by hand), on x86 targets only: elsewhere the plain loops are the one build.
+// by hand), on x86 targets only. With WebAssembly SIMD (the web page) each has a vector
+// path by hand too, since the compiler widens none of them well there; the plain loops
+// finish what the vectors leave, and elsewhere they are the one build.
 #include "multi/multi_row_kernels.h"
 
 #include <algorithm>
@@ -8,8 +10,17 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #endif
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
 
 namespace bandscope {
+
+#if defined(__wasm_simd128__)
+namespace {
+constexpr int kWasmLanes = 16;  // bytes in a WebAssembly vector
+}  // namespace
+#endif
 
 #if defined(__x86_64__) || defined(__i386__)
 __attribute__((target_clones("avx2", "default")))
@@ -18,7 +29,15 @@ void MaskRow(int count, int threshold, std::span<std::uint8_t> a, std::span<cons
   const auto t = static_cast<std::uint8_t>(threshold & 0xFF);
   std::uint8_t* __restrict out = a.data();
   const std::uint8_t* __restrict mask = m.data();
-  for (int i = 0; i < count; ++i) {
+  int i = 0;
+#if defined(__wasm_simd128__)
+  const v128_t limit = wasm_u8x16_splat(t);
+  for (; i + kWasmLanes <= count; i += kWasmLanes) {
+    wasm_v128_store(out + i, wasm_v128_or(wasm_v128_load(out + i),
+                                          wasm_u8x16_gt(wasm_v128_load(mask + i), limit)));
+  }
+#endif
+  for (; i < count; ++i) {
     // All ones where the mask lies above the range, so the OR gives 255.
     const auto above = static_cast<std::uint8_t>(0u - static_cast<unsigned>(mask[i] > t));
     out[i] = static_cast<std::uint8_t>(out[i] | above);
@@ -44,6 +63,67 @@ void RatioLoop(int count, RatioParams params, std::uint8_t* a, const std::uint8_
   }
 }
 
+// Below this k every quotient is under 2^16, where rounding never reaches the next
+// integer: the quotients need no check.
+[[maybe_unused]] constexpr std::uint32_t kExactScale = 256;
+
+#if defined(__wasm_simd128__)
+// Low bytes of (a x k) div b for four pixels of a and b in 32-bit lanes, as the AVX2
+// version makes them; where b is 0 the lane holds rubbish that the caller replaces.
+template <bool kCheck>
+v128_t LowQuotients(v128_t a, v128_t b, v128_t scale) {
+  const v128_t numerator = wasm_f32x4_mul(wasm_f32x4_convert_u32x4(a), scale);
+  const v128_t divisor = wasm_f32x4_convert_u32x4(b);
+  v128_t quotient = wasm_i32x4_trunc_sat_f32x4(wasm_f32x4_div(numerator, divisor));
+  if (kCheck) {
+    const v128_t over =
+        wasm_f32x4_gt(wasm_f32x4_mul(wasm_f32x4_convert_i32x4(quotient), divisor), numerator);
+    quotient = wasm_i32x4_add(quotient, over);  // over is -1
+  }
+  return wasm_v128_and(quotient, wasm_i32x4_splat(0xFF));
+}
+
+// The low bytes of the quotients of 16 pixels, the offset added.
+template <bool kCheck>
+v128_t StretchedQuotients(v128_t numerators, v128_t divisors, v128_t scale, v128_t offset) {
+  const v128_t a01 = wasm_u16x8_extend_low_u8x16(numerators);
+  const v128_t a23 = wasm_u16x8_extend_high_u8x16(numerators);
+  const v128_t b01 = wasm_u16x8_extend_low_u8x16(divisors);
+  const v128_t b23 = wasm_u16x8_extend_high_u8x16(divisors);
+  const auto quotients = [&](v128_t a, v128_t b) {
+    return wasm_u16x8_narrow_i32x4(
+        LowQuotients<kCheck>(wasm_u32x4_extend_low_u16x8(a), wasm_u32x4_extend_low_u16x8(b), scale),
+        LowQuotients<kCheck>(wasm_u32x4_extend_high_u16x8(a), wasm_u32x4_extend_high_u16x8(b),
+                             scale));
+  };
+  return wasm_i8x16_add(wasm_u8x16_narrow_i16x8(quotients(a01, b01), quotients(a23, b23)), offset);
+}
+
+template <bool kCheck>
+int RatioVectors(int count, v128_t scale, v128_t offset, std::uint8_t* a, const std::uint8_t* b) {
+  const v128_t zero = wasm_i8x16_splat(0);
+  int i = 0;
+  for (; i + kWasmLanes <= count; i += kWasmLanes) {
+    const v128_t numerators = wasm_v128_load(a + i);
+    const v128_t divisors = wasm_v128_load(b + i);
+    const v128_t unbounded = wasm_i8x16_eq(divisors, zero);
+    // 255 where the denominator is 0 and the numerator is not, 0 where both are.
+    const v128_t overflow = wasm_v128_andnot(unbounded, wasm_i8x16_eq(numerators, zero));
+    const v128_t stretched = StretchedQuotients<kCheck>(numerators, divisors, scale, offset);
+    wasm_v128_store(a + i, wasm_v128_or(wasm_v128_andnot(stretched, unbounded), overflow));
+  }
+  return i;
+}
+
+// How many leading pixels the vectors have done.
+int RatioLanes(int count, RatioParams params, std::uint8_t* a, const std::uint8_t* b) {
+  const auto k = static_cast<std::uint32_t>(params.k) & 0xFFFFu;
+  const v128_t scale = wasm_f32x4_splat(static_cast<float>(k));
+  const v128_t offset = wasm_i8x16_splat(static_cast<std::int8_t>(params.offset & 0xFF));
+  return k < kExactScale ? RatioVectors<false>(count, scale, offset, a, b)
+                         : RatioVectors<true>(count, scale, offset, a, b);
+}
+#else
 // How many leading pixels the widest vectors have done: none without AVX2.
 #if defined(__x86_64__) || defined(__i386__)
 __attribute__((target("default")))
@@ -51,12 +131,10 @@ __attribute__((target("default")))
 int RatioLanes(int, RatioParams, std::uint8_t*, const std::uint8_t*) {
   return 0;
 }
+#endif
 
 #if defined(__x86_64__) || defined(__i386__)
 constexpr int kRatioLanes = 32;
-// Below this k every quotient is under 2^16, where rounding never reaches the next
-// integer: the quotients need no check.
-constexpr std::uint32_t kExactScale = 256;
 
 __attribute__((target("avx2"))) __m256 EightFloats(const std::uint8_t* bytes) {
   return _mm256_cvtepi32_ps(
@@ -129,14 +207,59 @@ void RatioRow(int count, RatioParams params, std::span<std::uint8_t> a,
 namespace {
 
 // The saturating forms use only byte minimum, addition and subtraction, which the
-// vectorizer turns into one instruction each.
+// vectorizer turns into one instruction each; WebAssembly has one instruction for each
+// whole rule.
+struct Average {
+  static std::uint8_t Of(std::uint8_t p, std::uint8_t q) {
+    return static_cast<std::uint8_t>((p + q + 1) / 2);
+  }
+#if defined(__wasm_simd128__)
+  static v128_t Of(v128_t p, v128_t q) {
+    return wasm_u8x16_avgr(p, q);
+  }
+#endif
+};
+
+// p - min(p, q) is max(p - q, 0).
+struct Subtraction {
+  static std::uint8_t Of(std::uint8_t p, std::uint8_t q) {
+    return static_cast<std::uint8_t>(p - std::min(p, q));
+  }
+#if defined(__wasm_simd128__)
+  static v128_t Of(v128_t p, v128_t q) {
+    return wasm_u8x16_sub_sat(p, q);
+  }
+#endif
+};
+
+// p + min(q, 255 - p) is min(p + q, 255).
+struct Addition {
+  static std::uint8_t Of(std::uint8_t p, std::uint8_t q) {
+    return static_cast<std::uint8_t>(p + std::min(q, static_cast<std::uint8_t>(255 - p)));
+  }
+#if defined(__wasm_simd128__)
+  static v128_t Of(v128_t p, v128_t q) {
+    return wasm_u8x16_add_sat(p, q);
+  }
+#endif
+};
+
 template <typename Op>
-void CombineWith(int offset, int count, std::span<const std::uint8_t> a, std::span<std::uint8_t> b,
-                 Op op) {
+void CombineWith(int offset, int count, std::span<const std::uint8_t> a,
+                 std::span<std::uint8_t> b) {
   const std::uint8_t* __restrict p = a.data();
   std::uint8_t* __restrict q = b.data() + offset;
+  int i = 0;
+#if defined(__wasm_simd128__)
+  for (; i + kWasmLanes <= count; i += kWasmLanes) {
+    wasm_v128_store(q + i, Op::Of(wasm_v128_load(p + i), wasm_v128_load(q + i)));
+  }
+#endif
+  // Clang takes the unrolling as a reason not to vectorize, so only GCC is asked.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC unroll 4
-  for (int i = 0; i < count; ++i) q[i] = op(p[i], q[i]);
+#endif
+  for (; i < count; ++i) q[i] = Op::Of(p[i], q[i]);
 }
 
 }  // namespace
@@ -147,23 +270,9 @@ __attribute__((target_clones("avx2", "default")))
 void CombineRows(int op, int offset, int count, std::span<const std::uint8_t> a,
                  std::span<std::uint8_t> b) {
   switch (op) {
-    case kArithmeticAverage:
-      CombineWith(offset, count, a, b, [](std::uint8_t p, std::uint8_t q) {
-        return static_cast<std::uint8_t>((p + q + 1) / 2);
-      });
-      break;
-    case kArithmeticSubtraction:
-      // p - min(p, q) is max(p - q, 0).
-      CombineWith(offset, count, a, b, [](std::uint8_t p, std::uint8_t q) {
-        return static_cast<std::uint8_t>(p - std::min(p, q));
-      });
-      break;
-    default:
-      // p + min(q, 255 - p) is min(p + q, 255).
-      CombineWith(offset, count, a, b, [](std::uint8_t p, std::uint8_t q) {
-        return static_cast<std::uint8_t>(p + std::min(q, static_cast<std::uint8_t>(255 - p)));
-      });
-      break;
+    case kArithmeticAverage: CombineWith<Average>(offset, count, a, b); break;
+    case kArithmeticSubtraction: CombineWith<Subtraction>(offset, count, a, b); break;
+    default: CombineWith<Addition>(offset, count, a, b); break;
   }
 }
 

@@ -1,13 +1,17 @@
 // Both kernels are portable loops written for the vectorizer over restrict pointers,
 // and on x86 targets an AVX2 version by hand for the processors that have it, chosen
 // once by GCC's function multi-versioning; the portable loop finishes what the vectors
-// leave. Elsewhere the portable loop is the one build.
+// leave. Elsewhere the portable loop is the one build, with WebAssembly SIMD (the web
+// page) its means in vectors by hand, which the compiler does not make there.
 #include "ops/filter_kernels.h"
 
 #include <algorithm>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
+#endif
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
 #endif
 
 namespace bandscope {
@@ -25,6 +29,44 @@ std::uint16_t Difference(std::int16_t p, std::int16_t q) {
   return static_cast<std::uint16_t>(std::max(p, q) - std::min(p, q));
 }
 
+#if defined(__wasm_simd128__)
+constexpr int kWasmLanes = 8;  // 16-bit words in a WebAssembly vector
+
+// The high halves of the products of eight unsigned 16-bit pairs.
+v128_t MulHighUnsigned(v128_t x, v128_t y) {
+  return wasm_i16x8_shuffle(wasm_u32x4_extmul_low_u16x8(x, y), wasm_u32x4_extmul_high_u16x8(x, y),
+                            1, 3, 5, 7, 9, 11, 13, 15);
+}
+
+// The rounded means of eight block sums, by the rule and the arithmetic of the AVX2
+// version's RoundedMeans below.
+v128_t RoundedMeans(v128_t sum) {
+  const v128_t biased = wasm_v128_xor(sum, wasm_i16x8_splat(static_cast<std::int16_t>(0x8000)));
+  const v128_t upward = wasm_v128_and(wasm_u16x8_shr(biased, 13), wasm_i16x8_splat(4));
+  const v128_t quotient =
+      wasm_u16x8_shr(MulHighUnsigned(wasm_i16x8_sub(biased, upward),
+                                     wasm_i16x8_splat(static_cast<std::int16_t>(58255))),
+                     3);
+  return wasm_i16x8_sub(quotient, wasm_i16x8_splat(3640));
+}
+#endif
+
+// Means j + 1 .. of the n block sums of columns (which holds n + 2 column sums) that
+// the vectors make: none without WebAssembly SIMD.
+int VectorMeans([[maybe_unused]] int n, [[maybe_unused]] const std::int16_t* columns,
+                [[maybe_unused]] std::int16_t* result) {
+  int j = 0;
+#if defined(__wasm_simd128__)
+  for (; j + kWasmLanes <= n; j += kWasmLanes) {
+    const v128_t sum =
+        wasm_i16x8_add(wasm_i16x8_add(wasm_v128_load(columns + j), wasm_v128_load(columns + j + 1)),
+                       wasm_v128_load(columns + j + 2));
+    wasm_v128_store(result + j + 1, RoundedMeans(sum));
+  }
+#endif
+  return j;
+}
+
 // SmoothRow's outputs from j = first on. The three column sums of a block are each
 // made once and serve three means, the economy of a running set of three sums, but in
 // a form the vectorizer can widen.
@@ -37,7 +79,7 @@ void SmoothLoop(int first, int count, const std::int16_t* __restrict a,
     for (int i = 0; i < n + 2; ++i) {
       columns[i] = static_cast<std::int16_t>(a[first + i] + b[first + i] + c[first + i]);
     }
-    for (int j = 0; j < n; ++j) {
+    for (int j = VectorMeans(n, columns, result + first); j < n; ++j) {
       const auto sum = static_cast<std::int16_t>(columns[j] + columns[j + 1] + columns[j + 2]);
       const auto quotient = static_cast<std::int16_t>(sum / kBlockSize);
       const auto remainder = static_cast<std::int16_t>(sum - quotient * kBlockSize);
@@ -95,10 +137,10 @@ __attribute__((target("avx2"))) __m256i RoundedMeans(__m256i sum) {
   const __m256i biased =
       _mm256_xor_si256(sum, _mm256_set1_epi16(static_cast<std::int16_t>(0x8000)));
   const __m256i upward = _mm256_and_si256(_mm256_srli_epi16(biased, 13), _mm256_set1_epi16(4));
-  const __m256i quotient = _mm256_srli_epi16(
-      _mm256_mulhi_epu16(_mm256_sub_epi16(biased, upward),
-                         _mm256_set1_epi16(static_cast<std::int16_t>(58255))),
-      3);
+  const __m256i quotient =
+      _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_sub_epi16(biased, upward),
+                                           _mm256_set1_epi16(static_cast<std::int16_t>(58255))),
+                        3);
   return _mm256_sub_epi16(quotient, _mm256_set1_epi16(3640));
 }
 

@@ -10,6 +10,9 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #endif
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
 
 #include "machine/machine.h"
 
@@ -40,7 +43,9 @@ bool InPage(int index) {
   return index >= 0 && index < kPagePixels;
 }
 
-SlotTable SlotsOf(std::span<const std::uint8_t> lut) { return SlotsOfLut(lut).slot; }
+SlotTable SlotsOf(std::span<const std::uint8_t> lut) {
+  return SlotsOfLut(lut).slot;
+}
 
 // How many of `wanted` pixels from index start fit in the page (0 when start is out).
 int FitInPage(int start, int wanted) {
@@ -52,6 +57,44 @@ int FitInSpan(int wanted, std::size_t available) {
   return std::min(wanted, static_cast<int>(std::min<std::size_t>(available, kPagePixels)));
 }
 
+#if defined(__wasm_simd128__)
+// out[i] := slots[in[i]] for i < n, 16 grey levels a vector, with the AVX2 version's
+// eight tables of two slots an entry (below). A WebAssembly byte swizzle gives 0 for
+// an index from 16 on, so table h, swizzled by a grey level less bit 4 and less 32 h,
+// gives the pair of that level's table and nothing from any other: the eight ORed
+// together hold every level's pair.
+void LookUpSlots(std::uint8_t* __restrict out, const SlotTable& slots, int n,
+                 const std::uint8_t* __restrict in) {
+  constexpr int kTables = 8;
+  constexpr int kEntries = 16;
+  constexpr int kLanes = 16;
+  v128_t tables[kTables];
+  for (int h = 0; h < kTables; ++h) {
+    const std::uint8_t* low = slots.data() + 2 * kEntries * h;
+    // Slots are below 16, so the 16-bit shift moves no bit into the next byte.
+    tables[h] =
+        wasm_v128_or(wasm_v128_load(low), wasm_i16x8_shl(wasm_v128_load(low + kEntries), 4));
+  }
+  const v128_t lowNibble = wasm_i8x16_splat(0x0F);
+  const v128_t bit4 = wasm_i8x16_splat(0x10);
+  int i = 0;
+  for (; i + kLanes <= n; i += kLanes) {
+    const v128_t grey = wasm_v128_load(in + i);
+    const v128_t entry = wasm_v128_andnot(grey, bit4);
+    v128_t pair = wasm_i8x16_swizzle(tables[0], entry);
+    for (int h = 1; h < kTables; ++h) {
+      const v128_t index =
+          wasm_i8x16_sub(entry, wasm_i8x16_splat(static_cast<std::int8_t>(2 * kEntries * h)));
+      pair = wasm_v128_or(pair, wasm_i8x16_swizzle(tables[h], index));
+    }
+    const v128_t upper = wasm_v128_and(wasm_u16x8_shr(pair, 4), lowNibble);
+    const v128_t lower = wasm_v128_and(pair, lowNibble);
+    const v128_t inUpper = wasm_i8x16_eq(wasm_v128_and(grey, bit4), bit4);
+    wasm_v128_store(out + i, wasm_v128_bitselect(upper, lower, inUpper));
+  }
+  for (; i < n; ++i) out[i] = slots[in[i]];
+}
+#else
 // out[i] := slots[in[i]] for i < n. The portable version reads eight grey levels per
 // load and writes eight slots per store.
 #if defined(__x86_64__) || defined(__i386__)
@@ -72,6 +115,7 @@ void LookUpSlots(std::uint8_t* __restrict out, const SlotTable& slots, int n,
   }
   for (; i < n; ++i) out[i] = slots[in[i]];
 }
+#endif
 
 #if defined(__x86_64__) || defined(__i386__)
 // With AVX2 (x86 targets only) a byte shuffle looks 32 grey levels up in 16 entries
@@ -112,8 +156,8 @@ __attribute__((target("avx2"))) void LookUpSlots(std::uint8_t* __restrict out,
     }
     const __m256i pair = _mm256_blendv_epi8(pairs[0], pairs[1], grey);
     const __m256i upper = _mm256_srli_epi16(pair, 4);
-    const __m256i slot = _mm256_and_si256(
-        _mm256_blendv_epi8(pair, upper, _mm256_slli_epi16(grey, 3)), lowNibble);
+    const __m256i slot =
+        _mm256_and_si256(_mm256_blendv_epi8(pair, upper, _mm256_slli_epi16(grey, 3)), lowNibble);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), slot);
   }
   for (; i < n; ++i) out[i] = slots[in[i]];

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
+
 namespace bandscope {
 namespace {
 
@@ -10,10 +14,15 @@ std::size_t Fit(int count, std::size_t a, std::size_t b) {
   return std::min({static_cast<std::size_t>(std::max(count, 0)), a, b});
 }
 
+#if defined(__wasm_simd128__)
+constexpr std::size_t kWasmBytes = 16;  // bytes in a WebAssembly vector
+#endif
+
 }  // namespace
 
 // Both conversions run once per filtered line; plain loops the vectorizer widens, for
-// AVX2 too on x86 targets.
+// AVX2 too on x86 targets, and with WebAssembly SIMD vectors by hand, the compiler's
+// being slow there.
 #if defined(__x86_64__) || defined(__i386__)
 __attribute__((target_clones("avx2", "default")))
 #endif
@@ -21,7 +30,15 @@ void BytesToWords(int count, std::span<const std::uint8_t> bytes, std::span<std:
   const std::size_t n = Fit(count, bytes.size(), words.size());
   const std::uint8_t* __restrict in = bytes.data();
   std::int16_t* __restrict out = words.data();
-  for (std::size_t i = 0; i < n; ++i) out[i] = in[i];
+  std::size_t i = 0;
+#if defined(__wasm_simd128__)
+  for (; i + kWasmBytes <= n; i += kWasmBytes) {
+    const v128_t bytes16 = wasm_v128_load(in + i);
+    wasm_v128_store(out + i, wasm_u16x8_extend_low_u8x16(bytes16));
+    wasm_v128_store(out + i + kWasmBytes / 2, wasm_u16x8_extend_high_u8x16(bytes16));
+  }
+#endif
+  for (; i < n; ++i) out[i] = in[i];
 }
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -31,7 +48,16 @@ void WordsToBytes(int count, std::span<const std::int16_t> words, std::span<std:
   const std::size_t n = Fit(count, words.size(), bytes.size());
   const std::int16_t* __restrict in = words.data();
   std::uint8_t* __restrict out = bytes.data();
-  for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>(in[i] & 0xFF);
+  std::size_t i = 0;
+#if defined(__wasm_simd128__)
+  const v128_t lowByte = wasm_i16x8_splat(0xFF);
+  for (; i + kWasmBytes <= n; i += kWasmBytes) {
+    wasm_v128_store(out + i, wasm_u8x16_narrow_i16x8(
+                                 wasm_v128_and(wasm_v128_load(in + i), lowByte),
+                                 wasm_v128_and(wasm_v128_load(in + i + kWasmBytes / 2), lowByte)));
+  }
+#endif
+  for (; i < n; ++i) out[i] = static_cast<std::uint8_t>(in[i] & 0xFF);
 }
 
 void ClearEightBytes(std::span<std::uint8_t> buffer, int offset) {
