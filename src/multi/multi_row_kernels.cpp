@@ -31,10 +31,13 @@ void MaskRow(int count, int threshold, std::span<std::uint8_t> a, std::span<cons
   const std::uint8_t* __restrict mask = m.data();
   int i = 0;
 #if defined(__wasm_simd128__)
-  const v128_t limit = wasm_u8x16_splat(t);
+  // Unsigned order is signed order with the sign bits flipped, and the signed byte
+  // comparison is one instruction on the hosts the page runs on.
+  const v128_t sign = wasm_i8x16_splat(static_cast<std::int8_t>(0x80));
+  const v128_t limit = wasm_v128_xor(wasm_u8x16_splat(t), sign);
   for (; i + kWasmLanes <= count; i += kWasmLanes) {
-    wasm_v128_store(out + i, wasm_v128_or(wasm_v128_load(out + i),
-                                          wasm_u8x16_gt(wasm_v128_load(mask + i), limit)));
+    const v128_t above = wasm_i8x16_gt(wasm_v128_xor(wasm_v128_load(mask + i), sign), limit);
+    wasm_v128_store(out + i, wasm_v128_or(wasm_v128_load(out + i), above));
   }
 #endif
   for (; i < count; ++i) {
@@ -72,8 +75,9 @@ void RatioLoop(int count, RatioParams params, std::uint8_t* a, const std::uint8_
 // version makes them; where b is 0 the lane holds rubbish that the caller replaces.
 template <bool kCheck>
 v128_t LowQuotients(v128_t a, v128_t b, v128_t scale) {
-  const v128_t numerator = wasm_f32x4_mul(wasm_f32x4_convert_u32x4(a), scale);
-  const v128_t divisor = wasm_f32x4_convert_u32x4(b);
+  // The lanes hold bytes: the signed conversion, the one with an instruction, is exact.
+  const v128_t numerator = wasm_f32x4_mul(wasm_f32x4_convert_i32x4(a), scale);
+  const v128_t divisor = wasm_f32x4_convert_i32x4(b);
   v128_t quotient = wasm_i32x4_trunc_sat_f32x4(wasm_f32x4_div(numerator, divisor));
   if (kCheck) {
     const v128_t over =
