@@ -218,6 +218,23 @@ bool IsFormatOne(const Json& root) {
          version->is_number() && version->get<double>() == kFormatVersion;
 }
 
+// Why the numbers of a sidecar cannot describe an image ("" when they can): every
+// size at least 0, a block at least one pixel, a window whose end fits an int.
+std::string OutOfRange(const Sidecar& s) {
+  if (s.blockSize < 1) return "blockSize below 1";
+  for (const int n : {s.sourceWidth, s.sourceHeight, s.windowX, s.windowY, s.windowWidth,
+                      s.windowHeight, s.width, s.lines}) {
+    if (n < 0) return "a size or window value below 0";
+  }
+  const auto fits = [](int start, int extent) {
+    return std::int64_t{start} + extent <= std::numeric_limits<int>::max();
+  };
+  if (!fits(s.windowX, s.windowWidth) || !fits(s.windowY, s.windowHeight)) {
+    return "a window that ends beyond the largest number";
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string SidecarJson(const Sidecar& s) {
@@ -283,6 +300,7 @@ std::optional<Sidecar> ParseSidecar(std::string_view text, std::string& error) {
   if (root.contains("geoTransform"))
     s.geoTransform = read.List<double, kTransformTerms>("geoTransform");
   if (root.contains("projection")) s.projection = read.Text(root, "projection");
+  if (problem.empty()) problem = OutOfRange(s);
   if (!problem.empty()) {
     error = "not a valid sidecar: " + problem;
     return std::nullopt;
@@ -308,13 +326,17 @@ Sidecar SidecarOfPart(const Sidecar& sidecar, int x, int y, int width, int lines
   part.width = width;
   part.lines = lines;
   // A pixel of the image stands for a block of the source, the last one perhaps cut
-  // short by the window's edge.
-  part.windowX = sidecar.windowX + x * sidecar.blockSize;
-  part.windowY = sidecar.windowY + y * sidecar.blockSize;
-  part.windowWidth =
-      std::min(width * sidecar.blockSize, sidecar.windowX + sidecar.windowWidth - part.windowX);
-  part.windowHeight =
-      std::min(lines * sidecar.blockSize, sidecar.windowY + sidecar.windowHeight - part.windowY);
+  // short by the window's edge. Worked in 64 bits and kept within the window, which
+  // fits an int, so that no block size can overflow.
+  const auto within = [&](int start, int extent, int offset, int count, int& partStart,
+                          int& partExtent) {
+    const std::int64_t end = std::int64_t{start} + extent;
+    const std::int64_t from = std::min(end, start + std::int64_t{offset} * sidecar.blockSize);
+    partStart = static_cast<int>(from);
+    partExtent = static_cast<int>(std::min(std::int64_t{count} * sidecar.blockSize, end - from));
+  };
+  within(sidecar.windowX, sidecar.windowWidth, x, width, part.windowX, part.windowWidth);
+  within(sidecar.windowY, sidecar.windowHeight, y, lines, part.windowY, part.windowHeight);
   if (sidecar.geoTransform) {
     const auto& gt = *sidecar.geoTransform;
     part.geoTransform = std::array<double, 6>{gt[0] + x * gt[1] + y * gt[2], gt[1], gt[2],

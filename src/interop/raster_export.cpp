@@ -194,10 +194,15 @@ bool ExportRaster(const ExportOptions& options, std::ostream& out, std::ostream&
   const fs::path target = HostPath(options.output).value_or(fs::path(options.output));
   ReplacingFileGroup files(target);
   files.Add(target).Write(picture);
-  if (sidecar && sidecar->geoTransform && *format == OutputFormat::kPng) {
+  if (*format == OutputFormat::kPng) {
     fs::path worldFile = target;
     worldFile.replace_extension(".pgw");
-    files.Add(worldFile).Write(WorldFileText(*sidecar));
+    // An older world file beside a picture that has none would place it wrongly.
+    if (sidecar && sidecar->geoTransform) {
+      files.Add(worldFile).Write(WorldFileText(*sidecar));
+    } else {
+      files.Remove(worldFile);
+    }
   }
   if (!files.Commit()) {
     error = "cannot write " + options.output + ": " + files.error();

@@ -142,6 +142,10 @@ TEST(SidecarText, ABrokenFileSaysWhatIsWrong) {
       {replaced("[500000, 30, 0,", "[\"500000\", 30, 0,"), "\"geoTransform\" holds something"},
       {replaced("\"band\": 1", "\"band\": 1e999"), "'1e999'"},
       {replaced("\"band\": 1", "\"band\" 1"), "line 5, column"},
+      // Numbers the file can hold but no image can have.
+      {replaced("\"blockSize\": 1", "\"blockSize\": 0"), "blockSize below 1"},
+      {replaced("[0, 0, 40, 30]", "[0, -1, 40, 30]"), "below 0"},
+      {replaced("[0, 0, 40, 30]", "[2147483640, 0, 40, 30]"), "ends beyond the largest number"},
       // Read no deeper than a record needs, so that a hostile file cannot exhaust the stack.
       {std::string(33, '[') + std::string(33, ']'), "nested deeper than 32"},
       {std::string(32, '[') + std::string(32, ']'), "not a bandscope sidecar of version 1"},
@@ -189,6 +193,16 @@ TEST(SidecarOfPart, TheGridAndTheWindowMoveToThePart) {
     EXPECT_EQ(part.projection, fitted.projection) << c.name;
     EXPECT_EQ(part.low, fitted.low) << c.name;
   }
+  // A block as large as an int: the part's window stays within the image's.
+  Sidecar huge = fitted;
+  huge.blockSize = std::numeric_limits<int>::max();
+  const Sidecar far = SidecarOfPart(huge, 1, 1, 2, 2);
+  EXPECT_EQ((std::array<int, 4>{far.windowX, far.windowY, far.windowWidth, far.windowHeight}),
+            (std::array<int, 4>{1030, 289, 0, 0}));
+  const Sidecar first = SidecarOfPart(huge, 0, 0, 2, 2);
+  EXPECT_EQ(
+      (std::array<int, 4>{first.windowX, first.windowY, first.windowWidth, first.windowHeight}),
+      (std::array<int, 4>{10, 0, 1020, 289}));
   Sidecar unplaced = fitted;
   unplaced.geoTransform.reset();
   EXPECT_FALSE(SidecarOfPart(unplaced, 5, 7, 20, 10).geoTransform);

@@ -19,7 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int Ramp(int, int x, int y) { return (x + y * 3) % 256; }
+int Ramp(int, int x, int y) {
+  return (x + y * 3) % 256;
+}
 
 class SafeOutputs : public ::testing::Test {
  protected:
@@ -92,7 +94,8 @@ TEST_F(SafeOutputs, SpecialFilesAreNotReadAsImagesOrSidecars) {
   const std::pair<const char*, ExportOptions> kCases[] = {
       {"SCENE.HDR", {.name = Path("SCENE"), .output = Path("out.tif")}},
       {"SCENE.DAT", {.name = Path("SCENE"), .output = Path("out.tif")}},
-      {"OTHER.GEO", {.name = Path("SCENE"), .output = Path("out.tif"), .sidecarFile = Path("OTHER.GEO")}},
+      {"OTHER.GEO",
+       {.name = Path("SCENE"), .output = Path("out.tif"), .sidecarFile = Path("OTHER.GEO")}},
   };
   for (const auto& [special, options] : kCases) {
     const std::string kept = session.HasFile(special) ? session.ReadFile(special) : "";
@@ -105,6 +108,54 @@ TEST_F(SafeOutputs, SpecialFilesAreNotReadAsImagesOrSidecars) {
     fs::remove(session.dir() / special);
     if (!kept.empty()) session.WriteFile(special, kept);
   }
+}
+
+TEST_F(SafeOutputs, APictureWithoutAPlaceTakesTheOlderWorldFileAwayWithIt) {
+  ASSERT_TRUE(Export("out.png")) << error;
+  ASSERT_TRUE(session.HasFile("out.pgw"));
+  fs::remove(session.dir() / "SCENE.GEO");
+  ASSERT_TRUE(Export("out.png")) << error;
+  EXPECT_FALSE(session.HasFile("out.pgw"))
+      << "a world file of another picture would place this one";
+  EXPECT_FALSE(LeftoversIn(session.dir()));
+}
+
+TEST_F(SafeOutputs, NamesHoldingControlCharactersAreRefused) {
+  const auto before = fs::directory_iterator(session.dir());
+  const std::size_t entries =
+      static_cast<std::size_t>(std::distance(before, fs::directory_iterator()));
+  ImportOptions tab{.source = Path("src.tif"), .name = Path("A\tB"), .noScale = true};
+  EXPECT_FALSE(ImportRaster(tab, output, error));
+  EXPECT_NE(error.find("A\\tB.DAT: a file name may not hold control characters"), std::string::npos)
+      << error;
+  EXPECT_FALSE(Export("new\nline.png"));
+  EXPECT_NE(error.find("new\\nline.png: a file name may not hold control characters"),
+            std::string::npos)
+      << error;
+  const auto after = fs::directory_iterator(session.dir());
+  EXPECT_EQ(static_cast<std::size_t>(std::distance(after, fs::directory_iterator())), entries);
+}
+
+// A record planted beside an image, naming another name's file and a temporary that
+// links elsewhere: a read of the image refuses it, and neither file changes.
+TEST_F(SafeOutputs, APlantedRecordRenamesNoFileOfTheFolder) {
+  session.WriteFile("NIRSLICE.STR", "the user's LUT");
+  session.WriteFile("LANDUSE.PAL", "the user's palette");
+  elsewhere.WriteFile("victim", "precious");
+  session.WriteFile(".NIRSLICE.STR.abcdef.tmp", "planted LUT");
+  fs::create_symlink(elsewhere.dir() / "victim", session.dir() / ".LANDUSE.PAL.abcdef.tmp");
+  session.WriteFile(".SCENE.HDR.pending",
+                    "bandscope pending replacement 1\n.NIRSLICE.STR.abcdef.tmp\tNIRSLICE.STR\n"
+                    ".LANDUSE.PAL.abcdef.tmp\tLANDUSE.PAL\n");
+  EXPECT_FALSE(Export("out.tif"));
+  EXPECT_NE(error.find("left files that are not its own: NIRSLICE.STR (not a file of this group)"),
+            std::string::npos)
+      << error;
+  EXPECT_FALSE(session.HasFile("out.tif"));
+  EXPECT_EQ(session.ReadFile("NIRSLICE.STR"), "the user's LUT");
+  EXPECT_FALSE(fs::is_symlink(session.dir() / "LANDUSE.PAL"));
+  EXPECT_EQ(session.ReadFile("LANDUSE.PAL"), "the user's palette");
+  EXPECT_EQ(elsewhere.ReadFile("victim"), "precious");
 }
 
 }  // namespace
