@@ -378,7 +378,9 @@ constexpr std::array<ImageSet, 2> kImageSets = {{
 int main(int argc, char** argv) {
   using namespace bandscope::bench;
   cv::setNumThreads(1);
-  bandscope::ResetMachine();
+  // The kernels draw on a machine of their own, bound to the thread that times them.
+  bandscope::MachineHolder machine;
+  const bandscope::MachineBinding bound(machine);
   std::vector<TaskTitle> titles;
   for (const ImageSet& set : kImageSets) {
     for (const Pair& pair : Pairs()) {

@@ -44,7 +44,8 @@ int RunHeadlessProgram(int argc, char** argv) {
     std::cerr << "bandscope: " << error << '\n';
     return 2;
   }
-  return bandscope::RunHeadlessFromOptions(*options);
+  bandscope::Session session;
+  return bandscope::RunHeadlessFromOptions(session, *options);
 }
 
 }  // namespace

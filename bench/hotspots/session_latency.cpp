@@ -138,6 +138,8 @@ class TimedKeySource : public KeySource {
 };
 
 Latencies RunSession(const Session& session) {
+  bandscope::Session program;
+  const MachineBinding bound(program.machine);
   std::string error;
   if (!StartNativeMachine(error)) {
     std::fprintf(stderr, "session_latency: %s\n", error.c_str());
@@ -149,7 +151,7 @@ Latencies RunSession(const Session& session) {
   // The program's last line on standard output would break up the report.
   std::ostringstream programOutput;
   std::streambuf* const reportOutput = std::cout.rdbuf(programOutput.rdbuf());
-  const int status = RunBandscope();
+  const int status = RunBandscope(program);
   std::cout.rdbuf(reportOutput);
   source.NoteLastKey();
   TheMachine().keyboard.SetSource(nullptr);

@@ -72,7 +72,9 @@ const char* BuildName() {
 
 int main() {
   using namespace bandscope::bench;
-  bandscope::ResetMachine();
+  // The kernels draw on a machine of their own, bound to the thread that times them.
+  bandscope::MachineHolder machine;
+  const bandscope::MachineBinding bound(machine);
   TaskData& data = LoadTaskData();
   std::printf("build\t%s\n", BuildName());
   for (const KernelTask& task : KernelTasks()) {

@@ -6,10 +6,10 @@
 #include <array>
 #include <string_view>
 
-#include "screen/key_input.h"
-#include "screen/text_services.h"
 #include "help/help_file.h"
 #include "help/help_topics.h"
+#include "screen/key_input.h"
+#include "screen/text_services.h"
 
 namespace bandscope {
 
@@ -33,7 +33,8 @@ constexpr std::string_view kBlankLine =
     "                                                                           ";
 static_assert(kBlankLine.size() == kTextWidth);
 
-HelpFile* attachedFile = nullptr;
+// Per thread, as the machine is bound: each session's run reads its own help file.
+thread_local HelpFile* attachedFile = nullptr;
 
 using TopicLines = std::array<HelpRecord, kMaxHelpTopicLines>;
 
@@ -47,7 +48,9 @@ void WriteLineOrBlank(const TopicLines& lines, int count, int line, int row) {
 
 }  // namespace
 
-void AttachHelpFile(HelpFile* file) { attachedFile = file; }
+void AttachHelpFile(HelpFile* file) {
+  attachedFile = file;
+}
 
 void PrepareHelpWindow() {
   const WindowSpec window = {kHelpPage, 0, 0, 79, 24, kWindowAttribute};
@@ -71,8 +74,8 @@ void ShowHelp(int topic) {
   // otherwise bringing a short topic back down after Up would repeat its last line there.
   int top = 1;
   int bottom = top + kVisibleLines - 1;
-  WriteString(kKeepCursor, kEscHint, kHintRow, kTextColumn,
-              static_cast<int>(kEscHint.size()), kTextPageAttr);
+  WriteString(kKeepCursor, kEscHint, kHintRow, kTextColumn, static_cast<int>(kEscHint.size()),
+              kTextPageAttr);
   if (count > kVisibleLines) {
     WriteString(kKeepCursor, kScrollHint, kHintRow, kScrollHintColumn,
                 static_cast<int>(kScrollHint.size()), kTextPageAttr);

@@ -13,8 +13,8 @@ void PrepareHelpWindow();
 void ShowHelp(int topic);
 
 // The help file ShowHelp reads. The program opens it at start-up and attaches it for
-// the length of its run (the viewer does not own it); while none is attached every
-// topic reads as missing.
+// the length of its run on the calling thread (the viewer does not own it); while none
+// is attached every topic reads as missing.
 void AttachHelpFile(HelpFile* file);
 
 }  // namespace bandscope

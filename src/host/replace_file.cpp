@@ -31,7 +31,7 @@ fs::path FolderOf(const fs::path& target) {
 }
 
 std::string RandomChars() {
-  static std::mt19937_64 generator{std::random_device{}()};
+  thread_local std::mt19937_64 generator{std::random_device{}()};
   std::uniform_int_distribution<std::size_t> pick(0, kNameChars.size() - 1);
   std::string chars(kRandomChars, ' ');
   for (char& c : chars) c = kNameChars[pick(generator)];

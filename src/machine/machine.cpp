@@ -1,34 +1,50 @@
 #include "machine/machine.h"
 
-#include <memory>
 #include <optional>
+#include <stdexcept>
 
 namespace bandscope {
 namespace {
 
-// Made on first use: a run whose first act is ResetMachine() then builds one machine,
-// not a second one beside the first.
-std::unique_ptr<Machine>& Instance() {
-  static std::unique_ptr<Machine> machine;
-  return machine;
+// The holder the calling thread's MachineBinding names; each thread starts with none.
+thread_local MachineHolder* boundHolder = nullptr;
+
+MachineHolder& BoundHolder() {
+  if (boundHolder == nullptr)
+    throw std::logic_error("no bandscope machine is bound to this thread");
+  return *boundHolder;
 }
 
 }  // namespace
 
+Machine& MachineHolder::Get() {
+  if (!machine_) machine_ = std::make_unique<Machine>();
+  return *machine_;
+}
+
+void MachineHolder::Reset() {
+  std::optional<Font> font;
+  if (machine_) font = machine_->video.GlyphFont();
+  // The old machine goes before the new one is made, so only one is ever held.
+  machine_.reset();
+  machine_ = std::make_unique<Machine>();
+  if (font) machine_->video.SetFont(*font);
+}
+
+MachineBinding::MachineBinding(MachineHolder& holder) : previous_(boundHolder) {
+  boundHolder = &holder;
+}
+
+MachineBinding::~MachineBinding() {
+  boundHolder = previous_;
+}
+
 Machine& TheMachine() {
-  std::unique_ptr<Machine>& machine = Instance();
-  if (!machine) machine = std::make_unique<Machine>();
-  return *machine;
+  return BoundHolder().Get();
 }
 
 void ResetMachine() {
-  std::unique_ptr<Machine>& machine = Instance();
-  std::optional<Font> font;
-  if (machine) font = machine->video.GlyphFont();
-  // The old machine goes before the new one is made, so only one is ever held.
-  machine.reset();
-  machine = std::make_unique<Machine>();
-  if (font) machine->video.SetFont(*font);
+  BoundHolder().Reset();
 }
 
 }  // namespace bandscope

@@ -59,7 +59,7 @@ const TextCell& Video::Cell(int page, int row, int column) const {
 }
 
 TextCell& Video::MutableCell(int page, int row, int column) {
-  static TextCell outside;
+  thread_local TextCell outside;
   if (!InTextGrid(row, column)) return outside = kBlankCell;
   return LayerOf(page)[row * kTextColumns + column];
 }

@@ -7,15 +7,15 @@
 #include <string_view>
 #include <system_error>
 
+#include "help/help_file.h"
+#include "help/help_viewer.h"
 #include "machine/machine.h"
 #include "screen/key_input.h"
 #include "screen/text_services.h"
-#include "state/app_state.h"
-#include "help/help_file.h"
-#include "help/help_viewer.h"
 #include "shell/main_menu.h"
 #include "shell/operation_table.h"
 #include "shell/title_screen.h"
+#include "state/app_state.h"
 
 namespace bandscope {
 
@@ -81,8 +81,9 @@ std::filesystem::path AssetDirectory() {
   return BANDSCOPE_ASSET_DIR;
 }
 
-int RunBandscope() {
-  AppState& state = TheAppState();
+int RunBandscope(Session& session) {
+  const MachineBinding bound(session.machine);
+  AppState& state = session.state;
   state = AppState{};
   std::optional<HelpFile> helpFile = OpenHelpFile();
   if (!helpFile) return 1;

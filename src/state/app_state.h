@@ -1,7 +1,7 @@
-// The program's one long-lived record: the current image's description, the LUT and
-// palette, the histogram cache, the row-offset table and the screen flags. Created at
-// start-up with the values below, owned by the main loop, passed by reference to
-// every operation.
+// The program's long-lived record: the current image's description, the LUT and
+// palette, the histogram cache, the row-offset table and the screen flags. A session
+// owns one (shell/session.h); the main loop resets it to the values below at every
+// start and passes it by reference to every operation.
 #pragma once
 
 #include <array>
@@ -164,8 +164,5 @@ struct AppState {
 
   friend bool operator==(const AppState&, const AppState&) = default;
 };
-
-// The program's one AppState, reset to the initial values at every start.
-AppState& TheAppState();
 
 }  // namespace bandscope

@@ -50,7 +50,7 @@ TEST(DisplayImage, FullImageOnTheByteAlignedPath) {
   HeadlessSession session;
   session.WriteImage("SCENE", 256, 512, 0, LevelOfPixel);
   EXPECT_EQ(session.Run(kPastTitle + LoadImageKeys("SCENE") + kDisplay), 3);
-  const AppState& state = TheAppState();
+  const AppState& state = TestSession().state;
   EXPECT_FALSE(state.pixelExactDisplay);
   EXPECT_EQ(TheMachine().video.DisplayedPage(), kImagePage);
   ExpectImageAt(64, 32, 256, 512, state.lut);
@@ -65,11 +65,11 @@ TEST(DisplayImage, FilledRecordsOnThePixelExactPath) {
   HeadlessSession session;
   session.WriteImage("COAST", 200, 304, 4, LevelOfPixel);
   session.Run(kPastTitle + LoadImageKeys("COAST") + kDisplay);
-  ASSERT_TRUE(TheAppState().pixelExactDisplay);
-  ExpectImageAt(168, 60, 200, 300, TheAppState().lut);
+  ASSERT_TRUE(TestSession().state.pixelExactDisplay);
+  ExpectImageAt(168, 60, 200, 300, TestSession().state.lut);
   // The fill bytes are not pixels.
   for (int row = 61; row <= 260; ++row) ASSERT_EQ(Slot(468, row), 0);
-  ExpectColourBar(TheAppState().lut);
+  ExpectColourBar(TestSession().state.lut);
 }
 
 TEST(DisplayImage, NinetySixOfOneHundredPixels) {
@@ -85,8 +85,8 @@ TEST(DisplayImage, NinetySixOfOneHundredPixels) {
     const std::string loads =
         (c.pixelExact ? LoadImageKeys("FILLED") : std::string()) + LoadImageKeys("NARROW");
     session.Run(kPastTitle + loads + kDisplay);
-    ASSERT_EQ(TheAppState().pixelExactDisplay, c.pixelExact);
-    ExpectImageAt(272, 110, 100, c.shown, TheAppState().lut);
+    ASSERT_EQ(TestSession().state.pixelExactDisplay, c.pixelExact);
+    ExpectImageAt(272, 110, 100, c.shown, TestSession().state.lut);
     for (int row = 111; row <= 210; ++row) {
       for (int x = 272 + c.shown; x < 272 + 100; ++x) ASSERT_EQ(Slot(x, row), 0) << x;
     }
@@ -101,7 +101,7 @@ TEST(DisplayImage, LutEntriesAboveFifteenShowTheirLowBits) {
   session.WriteFile("HIGH.STR", lut);
   session.WriteImage("SCENE", 256, 512, 0, LevelOfPixel);
   session.Run(kPastTitle + LoadImageKeys("SCENE") + LoadLutKeys("HIGH") + "<Up>" + kDisplay);
-  const Lut& stored = TheAppState().lut;
+  const Lut& stored = TestSession().state.lut;
   ASSERT_EQ(stored[0], 16);
   ASSERT_EQ(stored[1], 254);
   ExpectImageAt(64, 32, 256, 512, stored);
@@ -130,7 +130,7 @@ TEST(DisplayImage, LoadsThePaletteAndAnyKeyEnds) {
 // pixel keeps the screen position it has in the full image.
 TEST(DisplayImage, PartOfTheImageKeepsItsPlace) {
   ResetMachine();
-  AppState& state = TheAppState();
+  AppState& state = TestSession().state;
   state = AppState{};
   for (int r = 1; r <= kScreenRows; ++r)
     state.rowOffsets[r] = static_cast<std::int16_t>(80 * (r - 1));

@@ -24,7 +24,7 @@ TEST(HistogramSession, OneGreyLevelOverAFullImage) {
   HeadlessSession session;
   session.WriteImage("FLAT", 256, 512, 0, [](int, int) { return 0; });
   EXPECT_EQ(session.Run(kPastTitle + LoadImageKeys("FLAT") + kHistogram), kScriptRanOut);
-  const AppState& state = TheAppState();
+  const AppState& state = TestSession().state;
   EXPECT_EQ(state.histogram[0], 131072);
   EXPECT_EQ(state.barHeights[0], 256);
   EXPECT_EQ(state.barHeights[1], 0);
@@ -44,15 +44,15 @@ TEST(HistogramSession, SecondVisitKeepsTheCountAndANewImageRecounts) {
   EXPECT_EQ(session.Run(kPastTitle + LoadImageKeys("ZERO") + kHistogram + "<Right><Esc>" +
                         kHistogram + "<Right*3>"),
             kScriptRanOut);
-  EXPECT_EQ(TheAppState().histogram[0], 256);
-  EXPECT_EQ(TheAppState().stretchLeftBin, 4);
-  EXPECT_EQ(TheAppState().histogramArea, TheAppState().displayArea);
+  EXPECT_EQ(TestSession().state.histogram[0], 256);
+  EXPECT_EQ(TestSession().state.stretchLeftBin, 4);
+  EXPECT_EQ(TestSession().state.histogramArea, TestSession().state.displayArea);
 
   EXPECT_EQ(session.Run(kPastTitle + LoadImageKeys("ZERO") + kHistogram + "<Esc>" +
                         LoadImageKeys("SEVEN") + kHistogram),
             kScriptRanOut);
-  EXPECT_EQ(TheAppState().histogram[0], 0);
-  EXPECT_EQ(TheAppState().histogram[7], 256);
+  EXPECT_EQ(TestSession().state.histogram[0], 0);
+  EXPECT_EQ(TestSession().state.histogram[7], 256);
   EXPECT_EQ(Cells(1, 4, 9), "   7.0000");
 }
 
@@ -79,7 +79,7 @@ TEST(HistogramSession, LinearStretchRebuildsTheLutAndShowsTheImage) {
             kScriptRanOut);
   Lut expected = InitialLut();
   BuildLinearStretchLut(false, 10, 156, expected);
-  EXPECT_EQ(TheAppState().lut, expected);
+  EXPECT_EQ(TestSession().state.lut, expected);
   EXPECT_EQ(TheMachine().video.DisplayedPage(), 1);
   // Image pixel 100 (grey 99) on the first line, row 33, through the new lut.
   EXPECT_EQ(Slot(1, 64 + 99, 33), expected[99]);
@@ -90,7 +90,7 @@ TEST(HistogramSession, EqualizationOfAnEvenlySpreadImage) {
   HeadlessSession session;
   session.WriteImage("EVEN", 256, 512, 0, [](int, int p) { return p % 256; });
   EXPECT_EQ(session.Run(kPastTitle + LoadImageKeys("EVEN") + kDisplay + " " + kEqualization), kScriptRanOut);
-  const Lut& lut = TheAppState().lut;
+  const Lut& lut = TestSession().state.lut;
   EXPECT_EQ(lut[16], 0);
   EXPECT_EQ(lut[17], 1);
   EXPECT_EQ(lut[240], 14);
@@ -110,7 +110,7 @@ TEST(HistogramSession, ManualStretchSavedThenDisplayed) {
   Lut expected{};
   expected.fill(kUnpainted);
   for (int g = 19; g <= 29; ++g) expected[g] = 8;
-  EXPECT_EQ(TheAppState().lut, expected);
+  EXPECT_EQ(TestSession().state.lut, expected);
   EXPECT_EQ(Slot(1, 64 + 25, 33), 8);
   EXPECT_EQ(Slot(1, 64 + 40, 33), 0);
 }
@@ -121,13 +121,13 @@ TEST(HistogramSession, PaletteEditedWithoutAnImageAndEscKeepsTheOldColours) {
   Palette expected = kInitialPalette;
   expected[1] = 5;
   expected[2] = 1;
-  EXPECT_EQ(TheAppState().palette, expected);
+  EXPECT_EQ(TestSession().state.palette, expected);
 
   session.WriteImage("SCENE", 16, 16, 0, [](int l, int p) { return l * 16 + p; });
   EXPECT_EQ(session.Run(kPastTitle + LoadImageKeys("SCENE") + kDisplay + " " + kModifyPalette +
                         "<Right*9><Esc>" + kDisplay),
             kScriptRanOut);
-  EXPECT_EQ(TheAppState().palette, kInitialPalette);
+  EXPECT_EQ(TestSession().state.palette, kInitialPalette);
   EXPECT_EQ(TheMachine().video.Palette()[1], kInitialPalette[1]);
 }
 

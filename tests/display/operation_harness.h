@@ -48,7 +48,7 @@ class OperationHarness : public ::testing::Test {
   bool Run(Operation op, std::string_view script) {
     const auto error = CheckKeyScript(script);
     EXPECT_FALSE(error.has_value()) << error->Describe();
-    HeadlessKeySource source(std::string(script), std::filesystem::temp_directory_path());
+    HeadlessKeySource source(std::string(script), std::filesystem::temp_directory_path(), state);
     TheMachine().keyboard.SetSource(&source);
     const unsigned long beepsBefore = TheMachine().bell.Rings();
     bool returned = true;

@@ -34,7 +34,7 @@ TEST(LoadImage, TypedNameFindsHeaderAndData) {
     HeadlessSession session;
     session.WriteImage("SCENE", 10, 16, 0, Pattern);
     EXPECT_EQ(session.Run(kPastTitle + LoadImageKeys(typed)), 3) << typed;
-    const AppState& state = TheAppState();
+    const AppState& state = TestSession().state;
     EXPECT_TRUE(state.imageLoaded) << typed;
     EXPECT_EQ(state.imageSize.lineCount, 10) << typed;
     EXPECT_EQ(state.imageSize.lineLength, 16) << typed;
@@ -51,7 +51,7 @@ TEST(LoadImage, EmptyNameIsNotFound) {
   session.Run(kPastTitle + LoadImageKeys(""));
   EXPECT_EQ(Cells(kImageRow, 17, 45), kNotFound + std::string(45 - kNotFound.size(), ' '));
   EXPECT_EQ(HeadlessSession::Attr(kImageRow, 17), 0x2E);
-  EXPECT_FALSE(TheAppState().imageLoaded);
+  EXPECT_FALSE(TestSession().state.imageLoaded);
 }
 
 TEST(LoadImage, RetryRule) {
@@ -73,7 +73,7 @@ TEST(LoadImage, RetryRule) {
     HeadlessSession session;
     session.WriteImage("SCENE", 10, 16, 0, Pattern);
     session.Run(kPastTitle + LoadImageKeys("NOSUCH") + c.answers);
-    const AppState& state = TheAppState();
+    const AppState& state = TestSession().state;
     EXPECT_EQ(state.imageLoaded, c.loaded) << c.answers;
     // Either way the dialog is over and the menu waits for its keys.
     EXPECT_NE(HeadlessSession::TextRow(kImageRow).find("Load image."), std::string::npos)
@@ -114,11 +114,11 @@ TEST(LoadImage, HeaderLimits) {
     session.Run(kPastTitle + LoadImageKeys("SCENE"));
     const std::string what = std::to_string(c.firstRecord) + "," + std::to_string(c.lines) + "," +
                              std::to_string(c.recordLength) + "," + std::to_string(c.pad);
-    EXPECT_EQ(TheAppState().imageLoaded, c.legal) << what;
+    EXPECT_EQ(TestSession().state.imageLoaded, c.legal) << what;
     if (!c.legal) {
       EXPECT_EQ(Cells(kImageRow, 17, 42), kIllegal) << what;
-      EXPECT_FALSE(TheAppState().imageToggle) << what;
-      EXPECT_EQ(TheAppState().imageSize.lineCount, 0) << what;
+      EXPECT_FALSE(TestSession().state.imageToggle) << what;
+      EXPECT_EQ(TestSession().state.imageSize.lineCount, 0) << what;
     }
   }
 }
@@ -130,16 +130,16 @@ TEST(LoadImage, IllegalHeaderRetryRule) {
   session.Run(kPastTitle + LoadImageKeys("BIG") + "x");
   EXPECT_EQ(Cells(kImageRow, 17, 34), kPleaseAnswer);
   session.Run(kPastTitle + LoadImageKeys("BIG") + "xYSCENE<Enter>");
-  EXPECT_TRUE(TheAppState().imageLoaded);
+  EXPECT_TRUE(TestSession().state.imageLoaded);
   session.Run(kPastTitle + LoadImageKeys("BIG") + "n");
-  EXPECT_FALSE(TheAppState().imageLoaded);
+  EXPECT_FALSE(TestSession().state.imageLoaded);
 }
 
 TEST(LoadImage, FullSizeImagePlacement) {
   HeadlessSession session;
   session.WriteImage("SCENE", 256, 512, 0, Pattern);
   session.Run(kPastTitle + LoadImageKeys("SCENE"));
-  const AppState& state = TheAppState();
+  const AppState& state = TestSession().state;
   EXPECT_EQ(state.displayArea, (DisplayArea{1, 256, 1, 512, 64, 32, 64, 32}));
   EXPECT_EQ(state.areaRect.x1, 234);
   EXPECT_EQ(state.areaRect.y1, 117);
@@ -169,7 +169,7 @@ TEST(LoadImage, PlacementOfOtherSizes) {
     HeadlessSession session;
     session.WriteImage("SCENE", c.lines, c.recordLength, c.pad, Pattern);
     session.Run(kPastTitle + LoadImageKeys("SCENE"));
-    const AppState& state = TheAppState();
+    const AppState& state = TestSession().state;
     EXPECT_EQ(state.displayArea, c.area) << c.recordLength;
     EXPECT_EQ(state.areaRect.x1, c.rect.x1) << c.recordLength;
     EXPECT_EQ(state.areaRect.y1, c.rect.y1) << c.recordLength;
@@ -182,7 +182,7 @@ TEST(LoadImage, FirstRecordEleven) {
   HeadlessSession session;
   session.WriteImage("SCENE", 100, 64, 0, Pattern, 11);
   session.Run(kPastTitle + LoadImageKeys("SCENE"));
-  EXPECT_EQ(TheAppState().imageSize.lineCount, 100);
+  EXPECT_EQ(TestSession().state.imageSize.lineCount, 100);
   // Records 11..110 are image lines 0..99; records 1..10 (zeros) are not read.
   ExpectRowHolds(0, 64, Pattern, 0);
   ExpectRowHolds(99, 64, Pattern, 99);
@@ -193,15 +193,15 @@ TEST(LoadImage, FillBytesSelectThePixelExactDisplay) {
   session.WriteImage("FILLED", 200, 304, 4, Pattern);
   session.WriteImage("PLAIN", 10, 16, 0, Pattern);
   session.Run(kPastTitle + LoadImageKeys("FILLED"));
-  EXPECT_TRUE(TheAppState().pixelExactDisplay);
-  EXPECT_EQ(TheAppState().displayArea.lastPixel, 300);
-  EXPECT_EQ(TheAppState().imageSize.lineLength, 304);
-  EXPECT_EQ(TheAppState().imageSize.quadCount, 76);
+  EXPECT_TRUE(TestSession().state.pixelExactDisplay);
+  EXPECT_EQ(TestSession().state.displayArea.lastPixel, 300);
+  EXPECT_EQ(TestSession().state.imageSize.lineLength, 304);
+  EXPECT_EQ(TestSession().state.imageSize.quadCount, 76);
   // A following load without fill leaves the flag set.
   session.Run(kPastTitle + LoadImageKeys("FILLED") + LoadImageKeys("PLAIN"));
-  EXPECT_TRUE(TheAppState().pixelExactDisplay);
-  EXPECT_EQ(TheAppState().displayArea.lastPixel, 16);
-  EXPECT_FALSE(TheAppState().imageToggle);  // flipped twice
+  EXPECT_TRUE(TestSession().state.pixelExactDisplay);
+  EXPECT_EQ(TestSession().state.displayArea.lastPixel, 16);
+  EXPECT_FALSE(TestSession().state.imageToggle);  // flipped twice
 }
 
 int Bright(int, int) {
@@ -215,7 +215,7 @@ TEST(LoadImage, ShortDataKeepsThePreviousLines) {
   // Four whole records and half of the fifth.
   session.WriteFile("SHORT.DAT", session.ReadFile("SHORT.DAT").substr(0, 4 * 16 + 8));
   session.Run(kPastTitle + LoadImageKeys("FIRST") + LoadImageKeys("SHORT"));
-  const AppState& state = TheAppState();
+  const AppState& state = TestSession().state;
   EXPECT_TRUE(state.imageLoaded);
   EXPECT_EQ(state.imageSize.lineCount, 10);
   EXPECT_EQ(state.displayArea.lastLine, 10);
@@ -227,7 +227,7 @@ TEST(LoadImage, RecordLengthNotAMultipleOfFour) {
   HeadlessSession session;
   session.WriteImage("ODD", 10, 13, 0, Pattern);
   session.Run(kPastTitle + LoadImageKeys("ODD"));
-  EXPECT_EQ(TheAppState().imageSize.quadCount, 4);
+  EXPECT_EQ(TestSession().state.imageSize.quadCount, 4);
   for (int row = 0; row < 10; ++row) ExpectRowHolds(row, 13, Pattern, row);
 }
 
@@ -236,13 +236,13 @@ TEST(LoadImage, MissingDataFileChangesNothing) {
   session.WriteFile("SCENE.HDR", HeadlessSession::Header(1, 10, 16, 0));
   session.Run(kPastTitle + LoadImageKeys("SCENE"));
   EXPECT_EQ(Cells(kImageRow, 17, 34), kNotFound);
-  const AppState& state = TheAppState();
+  const AppState& state = TestSession().state;
   EXPECT_FALSE(state.imageLoaded);
   EXPECT_FALSE(state.imageToggle);
   EXPECT_EQ(state.imageSize.lineCount, 0);
   session.WriteImage("OTHER", 10, 16, 0, Pattern);
   session.Run(kPastTitle + LoadImageKeys("SCENE") + "yOTHER<Enter>");
-  EXPECT_TRUE(TheAppState().imageLoaded);
+  EXPECT_TRUE(TestSession().state.imageLoaded);
 }
 
 TEST(LoadImage, UnreadableOrEmptyHeader) {
@@ -255,10 +255,10 @@ TEST(LoadImage, UnreadableOrEmptyHeader) {
   EXPECT_EQ(Cells(kImageRow, 17, 15), "Enter filename:");
   EXPECT_EQ(Cells(kImageRow, 33, 5), "     ");
   session.Run(kPastTitle + LoadImageKeys("WORDS") + "SCENE<Enter>");
-  EXPECT_TRUE(TheAppState().imageLoaded);
+  EXPECT_TRUE(TestSession().state.imageLoaded);
   // Empty: the dialog ends and nothing is loaded.
   session.Run(kPastTitle + LoadImageKeys("EMPTY"));
-  EXPECT_FALSE(TheAppState().imageLoaded);
+  EXPECT_FALSE(TestSession().state.imageLoaded);
   EXPECT_NE(HeadlessSession::TextRow(kImageRow).find("Load image."), std::string::npos);
 }
 
@@ -271,7 +271,7 @@ TEST(LoadImage, DriveLetters) {
     HeadlessSession session;
     session.WriteImage("SCENE", 10, 16, 0, Pattern);
     session.Run(kPastTitle + LoadImageKeys(c.typed));
-    EXPECT_EQ(TheAppState().imageLoaded, c.loaded) << c.typed;
+    EXPECT_EQ(TestSession().state.imageLoaded, c.loaded) << c.typed;
     if (!c.loaded) {
       EXPECT_EQ(Cells(kImageRow, 17, 34), kNotFound) << c.typed;
     }
@@ -283,14 +283,14 @@ TEST(LoadImage, DirectoryPartBeforeTheBase) {
   std::filesystem::create_directory(session.dir() / "data.v2");
   session.WriteImage("data.v2/scene", 10, 16, 0, Pattern);
   session.Run(kPastTitle + LoadImageKeys("data.v2/scene"));
-  EXPECT_TRUE(TheAppState().imageLoaded);
+  EXPECT_TRUE(TestSession().state.imageLoaded);
 }
 
 TEST(LoadImage, EscInTheNameField) {
   HeadlessSession session;
   session.WriteImage("SCENE", 10, 16, 0, Pattern);
   session.Run(kPastTitle + "<Enter>SCE<Esc>");
-  EXPECT_FALSE(TheAppState().imageLoaded);
+  EXPECT_FALSE(TestSession().state.imageLoaded);
   EXPECT_NE(HeadlessSession::TextRow(kImageRow).find("Load image."), std::string::npos);
 }
 
@@ -307,7 +307,7 @@ TEST(LoadLutAndPalette, WholeFiles) {
   session.WriteFile("WARM.PAL", Counting(20, 50));  // values above 63 too
   session.Run(kPastTitle + LoadImageKeys("SCENE") + LoadLutKeys("GREY") + "<Up>" +
               LoadPaletteKeys("warm.pal"));
-  const AppState& state = TheAppState();
+  const AppState& state = TestSession().state;
   for (int g = 0; g < 256; ++g) EXPECT_EQ(state.lut[g], g);
   for (int i = 0; i < 20; ++i) EXPECT_EQ(state.palette[i], 50 + i);
   EXPECT_EQ(state.displayArea, (DisplayArea{1, 10, 1, 16, 312, 155, 312, 155}));
@@ -319,7 +319,7 @@ TEST(LoadLutAndPalette, ShortFilesReplaceTheLeadingEntries) {
   session.WriteFile("SHORT.STR", Counting(10, 100));
   session.WriteFile("SHORT.PAL", Counting(5, 30));
   session.Run(kPastTitle + LoadLutKeys("SHORT") + "<Up>" + LoadPaletteKeys("SHORT"));
-  const AppState& state = TheAppState();
+  const AppState& state = TestSession().state;
   const Lut initialLut = InitialLut();
   for (int g = 0; g < 256; ++g) EXPECT_EQ(state.lut[g], g < 10 ? 100 + g : initialLut[g]);
   for (int i = 0; i < 20; ++i) {

@@ -15,7 +15,7 @@ namespace {
 std::uint8_t LoadWithKeys(const HeadlessSession& session, int& mode, const std::string& keys,
                           int inputColumn) {
   ResetMachine();
-  TheAppState() = AppState{};
+  TestSession().state = AppState{};
   for (const char c : keys) {
     TheMachine().keyboard.Push(KeyPress{static_cast<std::uint8_t>(c), 0});
   }
@@ -23,7 +23,7 @@ std::uint8_t LoadWithKeys(const HeadlessSession& session, int& mode, const std::
   std::filesystem::current_path(session.dir());
   std::uint8_t answer = 0;
   try {
-    answer = LoadFile(TheAppState(), mode, "mask:", "      M A S K   F I L E   L O A D I N G",
+    answer = LoadFile(TestSession().state, mode, "mask:", "      M A S K   F I L E   L O A D I N G",
                       inputColumn);
   } catch (const SessionEnded&) {
     answer = 0;  // the keys ran out at a question
@@ -40,7 +40,7 @@ TEST(LoadFileVariants, BannerRows) {
   EXPECT_EQ(LoadWithKeys(session, mode, "SCENE\r", 33), 'Y');
   EXPECT_EQ(Cells(6, 17, 35), "          I M A G E   L O A D I N G");
   EXPECT_EQ(HeadlessSession::Attr(6, 17), 0xAE);
-  EXPECT_TRUE(TheAppState().imageLoaded);
+  EXPECT_TRUE(TestSession().state.imageLoaded);
 
   mode = -1;
   EXPECT_EQ(LoadWithKeys(session, mode, "SCENE\r", 23), 'Y');
@@ -50,7 +50,7 @@ TEST(LoadFileVariants, BannerRows) {
   EXPECT_EQ(Cells(19, 17, 45), std::string(45, ' '));
   EXPECT_EQ(HeadlessSession::Attr(19, 61), 0xAE);
   EXPECT_EQ(Cells(19, 17, 5), "     ");
-  EXPECT_TRUE(TheAppState().imageLoaded);
+  EXPECT_TRUE(TestSession().state.imageLoaded);
 }
 
 TEST(LoadFileVariants, LowerScreenAsksOnRowNineteen) {
@@ -60,7 +60,7 @@ TEST(LoadFileVariants, LowerScreenAsksOnRowNineteen) {
   EXPECT_EQ(Cells(19, 17, 34), "File not found - try again [y/n] ?");
   mode = -1;
   EXPECT_EQ(LoadWithKeys(session, mode, "NOSUCH\rn", 23), 'n');
-  EXPECT_FALSE(TheAppState().imageLoaded);
+  EXPECT_FALSE(TestSession().state.imageLoaded);
   mode = -1;
   EXPECT_EQ(LoadWithKeys(session, mode, "\x1b", 23), 27);
 }
@@ -88,7 +88,7 @@ TEST(LoadFileVariants, WideFieldKeepsTwentyNineCharacters) {
   session.WriteImage(base, 10, 16, 0, Pattern);
   int mode = -1;
   EXPECT_EQ(LoadWithKeys(session, mode, base + "BCD\r", 23), 'Y');
-  EXPECT_TRUE(TheAppState().imageLoaded);
+  EXPECT_TRUE(TestSession().state.imageLoaded);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ TEST(Samples, LoadThroughTheDialogs) {
   CopySamples(session);
   session.Run(kPastTitle + LoadImageKeys("scene_n") + LoadLutKeys("nirslice") + "<Up>" +
               LoadPaletteKeys("landuse"));
-  const AppState& state = TheAppState();
+  const AppState& state = TestSession().state;
   EXPECT_EQ(state.displayArea, (DisplayArea{1, 256, 1, 512, 64, 32, 64, 32}));
   EXPECT_FALSE(state.pixelExactDisplay);
   EXPECT_EQ(state.lut[0], 1);
@@ -34,9 +34,9 @@ TEST(Samples, LoadThroughTheDialogs) {
   for (int i = 0; i < 16; ++i) EXPECT_LT(state.palette[i], 64);
 
   session.Run(kPastTitle + LoadImageKeys("COAST"));
-  EXPECT_TRUE(TheAppState().pixelExactDisplay);
-  EXPECT_EQ(TheAppState().imageSize.lineLength, 304);
-  EXPECT_EQ(TheAppState().displayArea.lastPixel, 300);
+  EXPECT_TRUE(TestSession().state.pixelExactDisplay);
+  EXPECT_EQ(TestSession().state.imageSize.lineLength, 304);
+  EXPECT_EQ(TestSession().state.displayArea.lastPixel, 300);
 }
 
 // A palette value's level 0..3 of red, green or blue (bits 32 r, 16 g, 8 b of one
@@ -49,7 +49,7 @@ TEST(Samples, NaturalTablesGiveEachGreyLevelRangeItsOwnColour) {
   HeadlessSession session;
   CopySamples(session);
   session.Run(kPastTitle + LoadLutKeys("natural") + "<Up>" + LoadPaletteKeys("natural"));
-  const AppState& state = TheAppState();
+  const AppState& state = TestSession().state;
   ASSERT_NE(state.lut, InitialLut());
   ASSERT_NE(state.palette, kInitialPalette);
   // The slots follow the grey levels, darkest first, and every one is used.
@@ -74,7 +74,7 @@ TEST(Samples, GreyPaletteIsTheNearestGreyToAnEvenRamp) {
   HeadlessSession session;
   CopySamples(session);
   session.Run(kPastTitle + LoadPaletteKeys("grey"));
-  const AppState& state = TheAppState();
+  const AppState& state = TestSession().state;
   for (int slot = 0; slot < 16; ++slot) {
     SCOPED_TRACE("slot " + std::to_string(slot));
     const std::uint8_t colour = state.palette[slot];

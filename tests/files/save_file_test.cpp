@@ -53,8 +53,8 @@ TEST(SaveImage, NarrowAreaGetsZeroFillAndLoadsBack) {
   EXPECT_EQ(session.ReadFile("NARROW.HDR"), "    1  120  304    3\r\n");
 
   session.Run(kPastTitle + LoadImageKeys("NARROW"));
-  EXPECT_EQ(TheAppState().displayArea.lastPixel, 301);
-  EXPECT_TRUE(TheAppState().pixelExactDisplay);
+  EXPECT_EQ(TestSession().state.displayArea.lastPixel, 301);
+  EXPECT_TRUE(TestSession().state.pixelExactDisplay);
 }
 
 TEST(SaveImage, NamesAsTyped) {
@@ -175,8 +175,8 @@ TEST(SaveLutAndPalette, RoundTrip) {
   EXPECT_EQ(Bytes(session.ReadFile("GREY.STR")), lut);
   EXPECT_EQ(Bytes(session.ReadFile("GREY.PAL")), palette);
   session.Run(kPastTitle + LoadLutKeys("GREY") + "<Up>" + LoadPaletteKeys("GREY"));
-  EXPECT_TRUE(std::equal(lut.begin(), lut.end(), TheAppState().lut.begin()));
-  EXPECT_TRUE(std::equal(palette.begin(), palette.end(), TheAppState().palette.begin()));
+  EXPECT_TRUE(std::equal(lut.begin(), lut.end(), TestSession().state.lut.begin()));
+  EXPECT_TRUE(std::equal(palette.begin(), palette.end(), TestSession().state.palette.begin()));
 }
 
 TEST(SaveLutAndPalette, FreeSpaceMustExceedTheFile) {

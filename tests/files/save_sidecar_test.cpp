@@ -102,7 +102,7 @@ TEST(SaveSidecar, AnImageWithoutOneSavesNoneAndLeavesNoOtherImagesPlace) {
     if (c.outHadOne) WriteScene(session, "OUT");
     session.Run(LoadAndDisplay("SCENE") + SaveImageKeys("OUT.DAT") + kQuit);
     ASSERT_TRUE(session.HasFile("OUT.HDR")) << c.name;
-    EXPECT_FALSE(TheAppState().imageSidecar) << c.name;
+    EXPECT_FALSE(TestSession().state.imageSidecar) << c.name;
     ASSERT_EQ(session.HasFile("OUT.GEO"), c.outHadOne) << c.name;
     if (!c.outHadOne) continue;
     // Replaced with the image's files by a record of no place at all.
@@ -190,8 +190,8 @@ TEST(SaveSidecar, AKilledSaveLeavesTheOldThreeFilesOrTheNewThree) {
     ASSERT_EQ(session.Run(kPastTitle + LoadImageKeys("OUT")), 3) << what;
     const OutFiles now = Out(session);
     EXPECT_TRUE(now == old || now == saved) << what << ": header " << now.header;
-    ASSERT_TRUE(TheAppState().imageSidecar) << what;
-    EXPECT_EQ(TheAppState().imageSidecar->source, now == old ? "older.tif" : SceneSidecar().source)
+    ASSERT_TRUE(TestSession().state.imageSidecar) << what;
+    EXPECT_EQ(TestSession().state.imageSidecar->source, now == old ? "older.tif" : SceneSidecar().source)
         << what;
   }
   EXPECT_GT(step, 20);

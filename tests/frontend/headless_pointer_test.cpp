@@ -35,7 +35,7 @@ Outcome Play(HeadlessSession& session, const std::string& script) {
   Outcome outcome;
   outcome.status = session.Run(script);
   const Machine& machine = TheMachine();
-  outcome.json = SnapshotJson(machine, TheAppState(), 0).dump(1);
+  outcome.json = SnapshotJson(machine, TestSession().state, 0).dump(1);
   outcome.text = SnapshotText(machine.video);
   if (machine.video.Mode() == 16) outcome.pixels = SnapshotPgm(machine.video);
   return outcome;

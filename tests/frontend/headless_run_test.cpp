@@ -92,7 +92,7 @@ TEST(HeadlessSnapshot, TextModeWritesPictureTextAndStateButNoPgm) {
     }
   }
   const json& state = snapshot["state"];
-  EXPECT_EQ(state["selection"], TheAppState().selection);
+  EXPECT_EQ(state["selection"], TestSession().state.selection);
   EXPECT_EQ(state["lut"].size(), 256u);
   EXPECT_EQ(state["lut"][255], 15);
   EXPECT_EQ(state["palette"].size(), 20u);
@@ -165,7 +165,7 @@ TEST(HeadlessSnapshot, AShotAfterTheQuittingKeyShowsTheEndScreen) {
 
 TEST(HeadlessKeys, KeypadKeysFollowNumLockWhenDelivered) {
   ResetMachine();
-  HeadlessKeySource source("<KP8><NumLock><KP8><KP0><NumLock><KP2>", ".");
+  HeadlessKeySource source("<KP8><NumLock><KP8><KP0><NumLock><KP2>", ".", TestSession().state);
   EXPECT_EQ(source.NextKey(), (KeyPress{0, keycode::kUp}));
   EXPECT_EQ(source.NextKey(), (KeyPress{'8', keycode::kUp}));
   EXPECT_EQ(source.NextKey(), (KeyPress{'0', keycode::kIns}));
@@ -198,7 +198,7 @@ std::vector<Delivered> PlayAll(const std::string& script) {
   ResetMachine();
   const auto error = CheckKeyScript(script);
   EXPECT_FALSE(error) << error->Describe();
-  HeadlessKeySource source(script, ".");
+  HeadlessKeySource source(script, ".", TestSession().state);
   std::vector<Delivered> delivered;
   try {
     for (;;) {

@@ -138,7 +138,7 @@ TEST(DiskFaults, AReadThatFailsInTheDataFileLoadsAsAShortFile) {
   EXPECT_EQ(RunWithDiskFaults(session, kPastTitle + LoadImageKeys("OTHER") + LoadImageKeys("SCENE"),
                               faults),
             3);
-  const AppState& state = TheAppState();
+  const AppState& state = TestSession().state;
   EXPECT_TRUE(state.imageLoaded);
   EXPECT_FALSE(state.imageToggle);  // flipped by both loads
   EXPECT_EQ(state.imageSize.lineCount, 10);
@@ -163,7 +163,7 @@ TEST(DiskFaults, AReadThatFailsAtTheHeaderIsAnEmptyHeader) {
                                            LoadImageKeys("SCENE"),
                               faults),
             3);
-  EXPECT_TRUE(TheAppState().imageLoaded);
+  EXPECT_TRUE(TestSession().state.imageLoaded);
   EXPECT_EQ(StoreRow(9)[3], Pattern(9, 3));
   EXPECT_NE(session.ReadFile("none.txt").find("Load image."), std::string::npos);
 }
@@ -174,7 +174,7 @@ TEST(DiskFaults, AReadThatFailsInALutReplacesTheEntriesRead) {
   DiskFaults faults;
   faults.readFailAfter = 100;
   RunWithDiskFaults(session, kPastTitle + LoadLutKeys("GREY"), faults);
-  const Lut& lut = TheAppState().lut;
+  const Lut& lut = TestSession().state.lut;
   for (int g = 0; g < kLutSize; ++g) ASSERT_EQ(lut[g], g < 100 ? 15 : g / 16) << g;
 }
 

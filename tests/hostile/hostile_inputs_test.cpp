@@ -81,8 +81,8 @@ TEST(HostileHeaders, RefusedWithTheirMessageAndNothingLoaded) {
     EXPECT_EQ(session.Run(kPastTitle + LoadImageKeys(c.name)), 3) << c.name;
     EXPECT_EQ(DialogText(kImageRow).substr(0, c.shown.size()), c.shown) << c.name;
     EXPECT_TRUE(TheMachine().video.CursorVisible()) << c.name;
-    EXPECT_FALSE(TheAppState().imageLoaded) << c.name;
-    EXPECT_EQ(TheAppState().imageSize.lineCount, 0) << c.name;
+    EXPECT_FALSE(TestSession().state.imageLoaded) << c.name;
+    EXPECT_EQ(TestSession().state.imageSize.lineCount, 0) << c.name;
   }
 }
 
@@ -91,7 +91,7 @@ TEST(HostileHeaders, EmptyHeaderReturnsToTheMenuQuietly) {
   CopyImage(session, "EMPTY");
   // Back in the menu, Esc ends the program: the dialog is over.
   EXPECT_EQ(session.Run(kPastTitle + LoadImageKeys("EMPTY") + kQuit), 0);
-  EXPECT_FALSE(TheAppState().imageLoaded);
+  EXPECT_FALSE(TestSession().state.imageLoaded);
   EXPECT_EQ(session.Output().find("try again"), std::string::npos);
 }
 
@@ -111,7 +111,7 @@ TEST(HostileHeaders, OddButReadableHeadersLoad) {
     HeadlessSession session;
     CopyImage(session, c.typed);
     EXPECT_EQ(session.Run(kPastTitle + LoadImageKeys(c.typed) + kDisplay), 3) << c.typed;
-    const AppState& state = TheAppState();
+    const AppState& state = TestSession().state;
     ASSERT_TRUE(state.imageLoaded) << c.typed;
     EXPECT_EQ(state.imageSize.lineCount, c.lines) << c.typed;
     EXPECT_EQ(state.imageSize.lineLength, c.recordLength) << c.typed;
@@ -128,7 +128,7 @@ TEST(HostileHeaders, ShortDataFileReadsItsWholeRecordsOnly) {
   HeadlessSession session;
   CopyImage(session, "SHORT");  // 20 lines announced, 5 records and 7 bytes there
   EXPECT_EQ(session.Run(kPastTitle + LoadImageKeys("SHORT") + kDisplay), 3);
-  const AppState& state = TheAppState();
+  const AppState& state = TestSession().state;
   ASSERT_TRUE(state.imageLoaded);
   EXPECT_EQ(state.imageSize.lineCount, 20);
   EXPECT_EQ(state.displayArea.lastLine, 20);
@@ -147,7 +147,7 @@ TEST(HostileTables, LutEntriesAbove15AreKeptAndDrawnByTheirLowBits) {
   EXPECT_EQ(session.Run(kPastTitle + LoadLutKeys("LUTHIGH") + "<Up>" + LoadImageKeys("SIGNED") +
                         kDisplay),
             3);
-  const AppState& state = TheAppState();
+  const AppState& state = TestSession().state;
   const std::string file = Fixture("LUTHIGH.STR");
   for (int g = 0; g < kLutSize; ++g) {
     ASSERT_EQ(state.lut[g], static_cast<std::uint8_t>(file[g])) << g;
@@ -171,7 +171,7 @@ TEST(HostileTables, PaletteValuesAbove63AreKeptAndShownAsSixBits) {
             3);
   const std::string file = Fixture("PALHIGH.PAL");
   for (int i = 0; i < kPaletteBytes; ++i) {
-    EXPECT_EQ(TheAppState().palette[i], static_cast<std::uint8_t>(file[i])) << i;
+    EXPECT_EQ(TestSession().state.palette[i], static_cast<std::uint8_t>(file[i])) << i;
   }
   for (int slot = 0; slot < 16; ++slot) {
     EXPECT_EQ(TheMachine().video.Palette()[slot], static_cast<std::uint8_t>(file[slot]) & 0x3F)
@@ -183,7 +183,7 @@ TEST(HostileTables, ShortLutReplacesOnlyItsLeadingEntries) {
   HeadlessSession session;
   session.WriteFile("SHORTLUT.STR", Fixture("SHORTLUT.STR"));
   session.Run(kPastTitle + LoadLutKeys("SHORTLUT"));
-  const Lut& lut = TheAppState().lut;
+  const Lut& lut = TestSession().state.lut;
   for (int g = 0; g < kLutSize; ++g) EXPECT_EQ(lut[g], g < 10 ? 15 : g / 16) << g;
 }
 
@@ -215,8 +215,8 @@ TEST(HostileNames, DirectoriesAndFifosAreNotFilesToLoad) {
       const std::string what = std::string(c.special) + (fifo ? " as a FIFO" : " as a directory");
       EXPECT_EQ(session.Run(kPastTitle + c.keys), 3) << what;
       EXPECT_EQ(DialogText(c.row), Padded(kNotFound)) << what;
-      EXPECT_FALSE(TheAppState().imageLoaded) << what;
-      EXPECT_EQ(TheAppState().lut, InitialLut()) << what;
+      EXPECT_FALSE(TestSession().state.imageLoaded) << what;
+      EXPECT_EQ(TestSession().state.lut, InitialLut()) << what;
     }
   }
 }

@@ -27,7 +27,7 @@ inline int RunWithDiskFaults(const HeadlessSession& session, std::string_view sc
   options.diskFaults = faults;
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(session.dir());
-  const int status = RunHeadless(options, std::string(script));
+  const int status = RunHeadless(TestSession(), options, std::string(script));
   std::filesystem::current_path(previous);
   return status;
 }

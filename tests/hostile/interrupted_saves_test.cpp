@@ -67,7 +67,7 @@ void ExpectOldOrNew(HeadlessSession& session, const std::string& what) {
   const ImageFiles now = Out(session);
   const bool isOld = now == OldOut();
   EXPECT_TRUE(isOld || now == NewOut()) << what << ": header " << now.header;
-  EXPECT_EQ(TheAppState().imageSize.lineCount, isOld ? 8 : 10) << what;
+  EXPECT_EQ(TestSession().state.imageSize.lineCount, isOld ? 8 : 10) << what;
   // The next save of the name starts clean.
   ASSERT_EQ(session.Run(kSave), 3) << what;
   EXPECT_EQ(Out(session), NewOut()) << what;

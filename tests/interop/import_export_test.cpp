@@ -33,8 +33,8 @@ TEST_F(InteropTest, BytesSurviveImportLoadSaveAndExport) {
 
   // The program loads it, then saves it again over the same name.
   session.Run(kPastTitle + LoadImageKeys("SCENE") + SaveImageKeys("SCENE.DAT") + kQuit);
-  EXPECT_EQ(TheAppState().displayArea.lastPixel, 300);
-  EXPECT_EQ(TheAppState().displayArea.lastLine, 200);
+  EXPECT_EQ(TestSession().state.displayArea.lastPixel, 300);
+  EXPECT_EQ(TestSession().state.displayArea.lastLine, 200);
   EXPECT_EQ(session.ReadFile("SCENE.DAT"), data);
 
   ASSERT_TRUE(Export({.name = "SCENE", .output = "out.tif"})) << error;

@@ -51,7 +51,7 @@ TEST(Stats, SameLinesAsTheHistogramScreen) {
     ASSERT_EQ(run.status, 0) << run.err;
 
     session.Run(kPastTitle + LoadImageKeys("IMG") + kHistogram);
-    ASSERT_TRUE(TheAppState().statisticsValid);
+    ASSERT_TRUE(TestSession().state.statisticsValid);
     EXPECT_EQ(Line(run.out, 0), TrimRight(HeadlessSession::TextRow(0)));
     EXPECT_EQ(Line(run.out, 1), HeadlessSession::TextRow(1).substr(0, 74));
 
@@ -61,7 +61,7 @@ TEST(Stats, SameLinesAsTheHistogramScreen) {
     for (const int g : {0, 77, 120, 200, 255}) {
       EXPECT_EQ(Line(csv.out, g + 1),
                 std::to_string(g) + "," +
-                    std::to_string(TheAppState().histogram[static_cast<std::size_t>(g)]));
+                    std::to_string(TestSession().state.histogram[static_cast<std::size_t>(g)]));
     }
   }
 }

@@ -46,7 +46,7 @@ class ImageArithmeticTest : public ::testing::Test {
 };
 
 void ExpectDisplayedRectangle() {
-  const AppState& state = TheAppState();
+  const AppState& state = TestSession().state;
   EXPECT_EQ(state.displayArea, (DisplayArea{18, 67, 37, 136, 100, 49, 64, 32}));
   EXPECT_EQ(state.areaRect.x1, 133);
   EXPECT_EQ(state.areaRect.y1, 65);
@@ -105,7 +105,7 @@ TEST_F(ImageArithmeticTest, NoRectangleLeavesTheImage) {
   EXPECT_EQ(Cells(2, 23, 32), " M U L T I - I M A G E  M E N U ");
   EXPECT_EQ(StoreRow(kFirstRow, kFullLength)[kFirstColumn],
             CurrentValue(kFirstRow, kFirstColumn));
-  EXPECT_EQ(TheAppState().displayArea.firstLine, 1);
+  EXPECT_EQ(TestSession().state.displayArea.firstLine, 1);
 }
 
 TEST_F(ImageArithmeticTest, ShortSecondFileStillShowsTheRectangle) {

@@ -44,7 +44,7 @@ TEST_F(MaskingTest, PixelsAboveTheRangeBecome255) {
   for (const Case c : {Case{99, 99}, Case{255, 255}, Case{0, 0}}) {
     EXPECT_EQ(RunMasking(c.rightPresses), 3);
     EXPECT_EQ(Cells(2, 30, 19), " M A I N   M E N U ") << "back in the main loop";
-    const AppState& state = TheAppState();
+    const AppState& state = TestSession().state;
     EXPECT_TRUE(state.maskActive);
     EXPECT_EQ(state.histogramArea.firstLine, -1);
     EXPECT_FALSE(state.pixelExactDisplay);
@@ -70,7 +70,7 @@ TEST_F(MaskingTest, AnImageWithFillKeepsEveryPixelOnTheScreen) {
   session.WriteImage("MASK", kSmall, kSmall, 3, lastPixelHigh);
   session.WriteImage("SECOND", kSmall, kSmall, 3, SecondValue);
   EXPECT_EQ(RunMasking(99, "SECOND", "<Down*3><Enter>"), 3);
-  const AppState& state = TheAppState();
+  const AppState& state = TestSession().state;
   EXPECT_TRUE(state.pixelExactDisplay);
   const DisplayArea& area = state.displayArea;
   ASSERT_EQ(area.lastPixel, 37);
@@ -95,7 +95,7 @@ TEST_F(MaskingTest, HistogramAfterMaskingLeavesOut255) {
     for (int p = 0; p < kSmall; ++p) masked += MaskValue(l, p) > 99 ? 1 : 0;
   }
   EXPECT_EQ(RunMasking(99, "SECOND", "<Down*4><Enter>"), 3);
-  const AppState& state = TheAppState();
+  const AppState& state = TestSession().state;
   EXPECT_EQ(state.histogram[255], masked);
   EXPECT_EQ(state.barHeights[255], 0);
   EXPECT_GT(state.barHeights[SecondValue(0, 0)], 0);
@@ -107,7 +107,7 @@ TEST_F(MaskingTest, EscOnTheRangeScreenLeavesTheMaskImage) {
             3);
   EXPECT_EQ(Cells(2, 23, 32), " M U L T I - I M A G E  M E N U ");
   EXPECT_EQ(HeadlessSession::Attr(7, 29), 0x1C);
-  EXPECT_FALSE(TheAppState().maskActive);
+  EXPECT_FALSE(TestSession().state.maskActive);
   EXPECT_EQ(StoreRow(3, kSmall)[7], MaskValue(3, 7));
 }
 
@@ -115,7 +115,7 @@ TEST_F(MaskingTest, ShortSecondFileLeavesTheRemainingMaskLines) {
   session.WriteImage("SECOND", 10, kSmall, 0, SecondValue);
   session.WriteFile("SECOND.HDR", HeadlessSession::Header(1, kSmall, kSmall, 0));
   EXPECT_EQ(RunMasking(99), 3);
-  EXPECT_TRUE(TheAppState().maskActive);
+  EXPECT_TRUE(TestSession().state.maskActive);
   EXPECT_EQ(StoreRow(5, kSmall)[0], SecondValue(5, 0));  // mask 0: the second image
   for (int l = 10; l < kSmall; ++l) {
     const std::vector<std::uint8_t> row = StoreRow(l, kSmall);
@@ -140,7 +140,7 @@ TEST_F(MaskingTest, ReadFaultInTheSecondImageActsAsItsEnd) {
   faults.readFailAfter = bytesOf("MASK.HDR") + bytesOf("MASK.DAT") + bytesOf("SECOND.HDR") +
                          kSmall + 3;
   EXPECT_EQ(RunWithDiskFaults(session, script, faults), 3);
-  EXPECT_TRUE(TheAppState().maskActive);
+  EXPECT_TRUE(TestSession().state.maskActive);
   int cut = 0;
   while (cut < kSmall && StoreRow(cut, kSmall) == combined[static_cast<std::size_t>(cut)]) ++cut;
   EXPECT_GE(cut, 1) << "the line read before the fault is combined";
@@ -195,7 +195,7 @@ TEST_F(RatioTest, StartRectangleAcceptedStretchesTheRatios) {
     EXPECT_EQ(row[i], kPairs[i].expected)
         << "pair " << kPairs[i].numerator << ", " << kPairs[i].denominator;
   }
-  EXPECT_FALSE(TheAppState().maskActive);
+  EXPECT_FALSE(TestSession().state.maskActive);
   // Page 1 keeps the ratio scattergram: the numerator up, the denominator across.
   EXPECT_EQ(HeadlessSession::Pixel(1, 192 + 101, 286 - 156), 15);
   EXPECT_EQ(HeadlessSession::Pixel(1, 192 + 180, 286 - 87), 15);

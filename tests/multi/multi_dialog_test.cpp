@@ -135,8 +135,8 @@ TEST_F(MultiDialogTest, CurrentImageAsFirstSummandAsksForTheNextSummand) {
 TEST_F(MultiDialogTest, MaskFileIsLoadedWithTheLowerScreenDialog) {
   session.WriteImage("MASK", 30, 48, 0, [](int, int) { return 9; });
   EXPECT_EQ(RunWithImage(ChooseItem(1) + "MASK<Enter>"), 3);
-  EXPECT_EQ(TheAppState().imageSize.lineCount, 30);
-  EXPECT_FALSE(TheAppState().imageDisplayed);
+  EXPECT_EQ(TestSession().state.imageSize.lineCount, 30);
+  EXPECT_FALSE(TestSession().state.imageDisplayed);
   EXPECT_EQ(DialogLine(18), "Enter the filename of the file to be masked:");
   EXPECT_EQ(DialogLine(19), "");
 }

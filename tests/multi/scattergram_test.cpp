@@ -85,7 +85,7 @@ TEST_F(ScattergramTest, PointsFollowTheAxesOfTheDialog) {
     EXPECT_EQ(Run(c.keys + "<Space><Space><Enter>"), 3) << c.path;
     EXPECT_EQ(TheMachine().video.Mode(), 16) << c.path;
     EXPECT_EQ(TheMachine().video.DisplayedPage(), 0) << c.path;
-    EXPECT_TRUE(TheAppState().imageDisplayed) << c.path;
+    EXPECT_TRUE(TestSession().state.imageDisplayed) << c.path;
     EXPECT_EQ(HeadlessSession::Pixel(0, c.pairX, c.pairY), 15) << c.path;
     EXPECT_EQ(PlottedPoints(), ExpectedPoints(CurrentValue, SecondValue, c.currentAsY,
                                               kFirstLine, kLastLine, kFirstPixel, kLastPixel))
@@ -149,8 +149,8 @@ TEST(ScattergramRectangleTest, TenByTenRectanglePairsAHundredPixels) {
                         ChooseItem(3) + "yxBIGY<Enter><Space>" +
                         MarkRectangle(kFullImageStartRect, rect)),
             3);
-  EXPECT_EQ(TheAppState().areaRect.x1, 100);
-  EXPECT_EQ(TheAppState().areaRect.y2, 59);
+  EXPECT_EQ(TestSession().state.areaRect.x1, 100);
+  EXPECT_EQ(TestSession().state.areaRect.y2, 59);
   const Points points = PlottedPoints();
   EXPECT_EQ(points.size(), 100u);
   // Lines 18..27 and pixels 37..46: values 36..45 across and 17..26 up.

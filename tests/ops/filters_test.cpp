@@ -49,7 +49,7 @@ TEST(Smooth, RoundedMeansInsideZeroEdgesAndShrunkArea) {
   EXPECT_EQ(Stored(0, 5), 2);
   EXPECT_EQ(Stored(kLines - 1, 0), 100) << "the last line too";
 
-  const AppState& state = TheAppState();
+  const AppState& state = TestSession().state;
   EXPECT_EQ(state.displayArea, (DisplayArea{2, 29, 2, 39, 305, 146, 304, 145}));
   EXPECT_EQ(state.areaRect.x1, 318);
   EXPECT_EQ(state.areaRect.y1, 156);
@@ -93,7 +93,7 @@ TEST(Gradients, RobertsCrossInPlaceAndShrunkArea) {
   for (const int row : {0, 14, 28}) EXPECT_EQ(Stored(row, kWidth - 1), 0) << row;
   EXPECT_EQ(Stored(kLines - 1, 0), 100) << "the last line keeps its values";
 
-  const AppState& state = TheAppState();
+  const AppState& state = TestSession().state;
   EXPECT_EQ(state.displayArea, (DisplayArea{1, 29, 1, 39, 304, 145, 304, 145}));
   EXPECT_EQ(state.areaRect.x1, 317);
   EXPECT_EQ(state.areaRect.y2, 162) << "areaRect unchanged";
@@ -115,7 +115,7 @@ TEST_P(FilterOnFullImage, ShrinksTheDisplayedPart) {
   HeadlessSession session;
   WriteBigImage(session);
   ASSERT_EQ(session.Run(LoadAndDisplay("BIG") + std::string(c.item) + "x"), 3);
-  const AppState& state = TheAppState();
+  const AppState& state = TestSession().state;
   EXPECT_EQ(state.displayArea, c.expected);
   EXPECT_TRUE(state.pixelExactDisplay);
 }
@@ -145,12 +145,12 @@ TEST_P(FilterMinimumSize, RefusesTooSmallParts) {
     return 10 * line + pixel + 1;
   });
   ASSERT_EQ(session.Run(LoadAndDisplay("TINY")), 3);
-  const DisplayArea before = TheAppState().displayArea;
+  const DisplayArea before = TestSession().state.displayArea;
   // A filter that runs waits for a key after showing its result; Down is taken by that
   // wait or, after a refusal, moves the menu highlight without a beep.
   ASSERT_EQ(session.Run(LoadAndDisplay("TINY") + std::string(c.item) + "<Down>"), 3);
   EXPECT_EQ(TheMachine().bell.Rings(), c.refused ? 1u : 0u);
-  const DisplayArea& after = TheAppState().displayArea;
+  const DisplayArea& after = TestSession().state.displayArea;
   if (c.refused) {
     EXPECT_EQ(after, before);
     EXPECT_EQ(Stored(0, 0, c.pixels), 1);
@@ -216,7 +216,7 @@ void ExpectFilteredImage(FilterKind kind, const DisplayArea& before, bool exact,
     }
   }
   // The screen is cleared first, so lines without a result stay black.
-  const Lut& lut = TheAppState().lut;
+  const Lut& lut = TestSession().state.lut;
   const int count = before.lastPixel - before.firstPixel + 1;
   const int drawn = exact ? count : count / 8 * 8;
   for (int line = before.firstLine; line <= before.lastLine; ++line) {
@@ -248,8 +248,8 @@ TEST_P(FilterOverWholeImage, MatchesTheDirectFilterOnImageAndScreen) {
   HeadlessSession session;
   session.WriteImage("VARIED", c.lines, c.pixels, 0, VariedGrey);
   ASSERT_EQ(session.Run(LoadAndDisplay("VARIED")), 3);
-  const DisplayArea before = TheAppState().displayArea;
-  ASSERT_FALSE(TheAppState().pixelExactDisplay);
+  const DisplayArea before = TestSession().state.displayArea;
+  ASSERT_FALSE(TestSession().state.pixelExactDisplay);
   const std::string_view item = c.kind == FilterKind::kSmooth ? kSmoothItem : kGradientsItem;
   ASSERT_EQ(session.Run(LoadAndDisplay("VARIED") + std::string(item)), 3);
   ExpectFilteredImage(c.kind, before, false, c.lines, c.pixels);
@@ -277,8 +277,8 @@ TEST_P(FilterOverSubimage, RewritesOnlyThePartAndDrawsItPixelExact) {
   const std::string select = LoadAndDisplay("VARIED") + std::string(kSubimageItem) +
                              MoveCorner(-134, -67) + MoveCorner(-71, -36, true) + "<Space><Enter>x";
   ASSERT_EQ(session.Run(select), 3);
-  const DisplayArea before = TheAppState().displayArea;
-  ASSERT_TRUE(TheAppState().pixelExactDisplay);
+  const DisplayArea before = TestSession().state.displayArea;
+  ASSERT_TRUE(TestSession().state.pixelExactDisplay);
   ASSERT_GT(before.firstPixel, 1);
   ASSERT_GT(before.firstLine, 1);
   const std::string_view item = kind == FilterKind::kSmooth ? kSmoothItem : kGradientsItem;

@@ -37,9 +37,9 @@ TEST_P(CornerKeys, MoveOneCorner) {
   HeadlessSession session;
   WriteBigImage(session);
   ASSERT_EQ(session.Run(SubimageSelection() + c.keys + "<Space><Esc>"), 3);
-  ExpectRect(TheAppState().areaRect, kStart.x1 + c.dx1, kStart.y1 + c.dy1, kStart.x2 + c.dx2,
+  ExpectRect(TestSession().state.areaRect, kStart.x1 + c.dx1, kStart.y1 + c.dy1, kStart.x2 + c.dx2,
              kStart.y2 + c.dy2);
-  EXPECT_EQ(TheAppState().displayArea.firstLine, 1) << "no subimage after Esc";
+  EXPECT_EQ(TestSession().state.displayArea.firstLine, 1) << "no subimage after Esc";
   EXPECT_EQ(TheMachine().bell.Rings(), 0u);
 }
 
@@ -72,7 +72,7 @@ TEST(SelectArea, EscInTheMarkerLoopKeepsTheOldCornersAndThePicture) {
   ASSERT_EQ(session.Run(SubimageSelection() + MoveCorner(-30, 12) + MoveCorner(-163, -54, true) +
                         MoveCorner(1, 1) + "<Esc>"),
             3);
-  ExpectRect(TheAppState().areaRect, kStart.x1, kStart.y1, kStart.x2, kStart.y2);
+  ExpectRect(TestSession().state.areaRect, kStart.x1, kStart.y1, kStart.x2, kStart.y2);
   EXPECT_TRUE(TheMachine().video.Graphics(1) == before)
       << "overlapping markers give back every pixel";
 }
@@ -82,7 +82,7 @@ TEST(SelectArea, CornerOnTheTopRowDoesNotMoveUp) {
   WriteBigImage(session);
   // y1 117 - 84 = 33, the top displayed row.
   ASSERT_EQ(session.Run(SubimageSelection() + MoveCorner(0, -84) + "<Up><Space><Esc>"), 3);
-  EXPECT_EQ(TheAppState().areaRect.y1, 33);
+  EXPECT_EQ(TestSession().state.areaRect.y1, 33);
   EXPECT_EQ(TheMachine().bell.Rings(), 1u);
 }
 
@@ -126,7 +126,7 @@ TEST(SelectArea, SpaceThenEnterAcceptsTheRectangle) {
   ASSERT_EQ(session.Run(SubimageSelection() + MoveCorner(-134, -67) + MoveCorner(-71, -36, true) +
                         "<Space><Enter>"),
             3);
-  const DisplayArea& area = TheAppState().displayArea;
+  const DisplayArea& area = TestSession().state.displayArea;
   EXPECT_EQ(area.firstLine, 18);
   EXPECT_EQ(area.lastLine, 117);
   EXPECT_EQ(area.firstPixel, 37);
@@ -154,7 +154,7 @@ TEST_P(RectangleSize, NeedsSevenBySeven) {
   ASSERT_EQ(session.Run(keys), 3);
   // A refused rectangle beeps, and so does the Enter that follows in the marker loop.
   EXPECT_EQ(TheMachine().bell.Rings(), c.accepted ? 0u : 2u);
-  const DisplayArea& area = TheAppState().displayArea;
+  const DisplayArea& area = TestSession().state.displayArea;
   if (c.accepted) {
     EXPECT_EQ(area.lastPixel - area.firstPixel + 1, c.dx2 + 1);
     EXPECT_EQ(area.lastLine - area.firstLine + 1, c.dy2 + 1);
@@ -178,8 +178,8 @@ TEST(SelectArea, EscWhileTheOutlineIsShownWritesTheMovedCorners) {
   ASSERT_EQ(session.Run(LoadAndDisplay("BIG")), 3);
   const GraphicsPage before = TheMachine().video.Graphics(1);
   ASSERT_EQ(session.Run(SubimageSelection() + MoveCorner(-4, 3) + "<Space><Esc>"), 3);
-  ExpectRect(TheAppState().areaRect, kStart.x1 - 4, kStart.y1 + 3, kStart.x2, kStart.y2);
-  EXPECT_EQ(TheAppState().displayArea.lastPixel, 512);
+  ExpectRect(TestSession().state.areaRect, kStart.x1 - 4, kStart.y1 + 3, kStart.x2, kStart.y2);
+  EXPECT_EQ(TestSession().state.displayArea.lastPixel, 512);
   EXPECT_TRUE(TheMachine().video.Graphics(1) == before);
 }
 

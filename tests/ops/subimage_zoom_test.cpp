@@ -19,7 +19,7 @@ TEST(Subimage, NarrowsTheDisplayedPartToTheRectangle) {
   const std::string select = LoadAndDisplay("BIG") + std::string(kSubimageItem) +
                              MoveCorner(-134, -67) + MoveCorner(-71, -36, true) + "<Space><Enter>";
   ASSERT_EQ(session.Run(select), 3);
-  const AppState& state = TheAppState();
+  const AppState& state = TestSession().state;
   EXPECT_EQ(state.displayArea, (DisplayArea{18, 117, 37, 236, 100, 49, 64, 32}));
   EXPECT_EQ(state.areaRect.x1, 166);
   EXPECT_EQ(state.areaRect.y1, 82);
@@ -89,10 +89,10 @@ TEST(Zoom, EscInTheDialogChangesNothing) {
   WriteBigImage(session);
   ASSERT_EQ(session.Run(LoadAndDisplay("BIG")), 3);
   const GraphicsPage before = TheMachine().video.Graphics(1);
-  const DisplayArea area = TheAppState().displayArea;
+  const DisplayArea area = TestSession().state.displayArea;
   ASSERT_EQ(session.Run(LoadAndDisplay("BIG") + std::string(kZoomItem) + "<Space><Enter><Esc>"),
             3);
-  EXPECT_EQ(TheAppState().displayArea, area);
+  EXPECT_EQ(TestSession().state.displayArea, area);
   EXPECT_TRUE(TheMachine().video.Graphics(1) == before);
 }
 

@@ -143,7 +143,7 @@ TEST(Transect, EscOnTheGraphEndsTheSeries) {
   const GraphicsPage before = TheMachine().video.Graphics(1);
   // The graph is left with Esc: the next wait is the main menu's.
   ASSERT_EQ(session.Run(Horizontal() + "<Space><Enter><Esc>"), 3);
-  const AreaRect& r = TheAppState().areaRect;
+  const AreaRect& r = TestSession().state.areaRect;
   EXPECT_EQ(r.x1, 100);
   EXPECT_EQ(r.y1, 50);
   EXPECT_EQ(r.x2, 200);
@@ -167,7 +167,7 @@ TEST(Transect, EscWhileTheLineIsShownQuitsAndRestoresThePicture) {
   ASSERT_EQ(session.Run(LoadAndDisplay("BIG")), 3);
   const GraphicsPage before = TheMachine().video.Graphics(1);
   ASSERT_EQ(session.Run(Vertical() + "<Space><Esc>"), 3);
-  EXPECT_EQ(TheAppState().areaRect.y2, 80);
+  EXPECT_EQ(TestSession().state.areaRect.y2, 80);
   EXPECT_TRUE(TheMachine().video.Graphics(1) == before);
 }
 

@@ -60,8 +60,8 @@ TEST(PrintImage, WideImagePrintsStripsOfAHundredWithTheLegendAfterTheFirst) {
   ExpectStrip(blocks[5], 401, 100);
   ExpectStrip(blocks[6], 501, 12);
   // Printing leaves the state as it was.
-  EXPECT_EQ(TheAppState().displayArea, (DisplayArea{1, kLines, 1, 512, 64, 158, 64, 158}));
-  EXPECT_EQ(TheAppState().lut, InitialLut());
+  EXPECT_EQ(TestSession().state.displayArea, (DisplayArea{1, kLines, 1, 512, 64, 158, 64, 158}));
+  EXPECT_EQ(TestSession().state.lut, InitialLut());
 }
 
 TEST(PrintImage, NarrowImagePrintsOneStripThenTheLegend) {
@@ -132,7 +132,7 @@ TEST(PrintImage, SubimagePrintsOnlyItsLinesAndPixels) {
                            MoveCorner(-134, -67) + MoveCorner(-71, -36, true) + "<Space><Enter>x" +
                            std::string(kPrintKeys);
   ASSERT_EQ(session.Run(keys), 3);
-  ASSERT_EQ(TheAppState().displayArea, (DisplayArea{18, 117, 37, 236, 100, 49, 64, 32}));
+  ASSERT_EQ(TestSession().state.displayArea, (DisplayArea{18, 117, 37, 236, 100, 49, 64, 32}));
   const auto blocks = ReadBlocks(session.ReadFile("LPT1.PRN"));
   ASSERT_EQ(blocks.size(), 4u);
   for (const int strip : {0, 2}) {

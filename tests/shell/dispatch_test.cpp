@@ -24,11 +24,11 @@ TEST_P(FilterDispatch, InvalidatesTheHistogramAfterTheFilter) {
   HeadlessSession session;
   WriteSmallImage(session);
   EXPECT_EQ(session.Run(WithHistogramCounted()), kScriptRanOut);
-  ASSERT_EQ(TheAppState().histogramArea.firstLine, 1);
+  ASSERT_EQ(TestSession().state.histogramArea.firstLine, 1);
   // The filter shows its result and waits for a key; then the menu is back.
   EXPECT_EQ(session.Run(WithHistogramCounted() + ChooseItem(7) + GetParam() + "<Enter> "),
             kScriptRanOut);
-  EXPECT_EQ(TheAppState().histogramArea.firstLine, -1);
+  EXPECT_EQ(TestSession().state.histogramArea.firstLine, -1);
   EXPECT_EQ(TextAt(2, 30, 19), " M A I N   M E N U ");
 }
 
@@ -41,9 +41,9 @@ TEST(AreaDispatch, SubimageRunsOnlyOnAnAcceptedRectangle) {
       std::string(kPastTitle) + LoadImageKeys("SCENE") + ChooseItem(4) + " " + ChooseItem(7) +
       "<Enter>";
   EXPECT_EQ(session.Run(toSubimage), kScriptRanOut);
-  const DisplayArea before = TheAppState().displayArea;
+  const DisplayArea before = TestSession().state.displayArea;
   EXPECT_EQ(session.Run(toSubimage + "<Esc>"), kScriptRanOut);
-  EXPECT_EQ(TheAppState().displayArea, before);
+  EXPECT_EQ(TestSession().state.displayArea, before);
   EXPECT_EQ(TextAt(2, 30, 19), " M A I N   M E N U ");
 }
 

@@ -66,7 +66,7 @@ class MainMenuNavigation : public ::testing::TestWithParam<NavigationCase> {};
 TEST_P(MainMenuNavigation, ArrowsFollowTheTables) {
   HeadlessSession session;
   EXPECT_EQ(session.Run(std::string(kPastTitle) + GetParam().keys), kScriptRanOut);
-  EXPECT_EQ(TheAppState().selection, GetParam().item);
+  EXPECT_EQ(TestSession().state.selection, GetParam().item);
   ExpectMenuWithHighlight(GetParam().item);
   EXPECT_EQ(Beeps(), 0u);
 }
@@ -88,7 +88,7 @@ TEST(MainMenu, RefusedKeysBeepAndChangeNothing) {
   HeadlessSession session;
   EXPECT_EQ(session.Run(std::string(kPastTitle) + "<Down>x5 <Tab><F1>"), kScriptRanOut);
   EXPECT_EQ(Beeps(), 5u);
-  EXPECT_EQ(TheAppState().selection, 2);
+  EXPECT_EQ(TestSession().state.selection, 2);
   ExpectMenuWithHighlight(2);
 }
 
@@ -96,7 +96,7 @@ TEST(MainMenu, EnterOnUndefinedDoesNothing) {
   HeadlessSession session;
   EXPECT_EQ(session.Run(std::string(kPastTitle) + "<Up><Enter><Enter>"), kScriptRanOut);
   EXPECT_EQ(Beeps(), 0u);
-  EXPECT_EQ(TheAppState().selection, 16);
+  EXPECT_EQ(TestSession().state.selection, 16);
   ExpectMenuWithHighlight(16);
   EXPECT_EQ(TheMachine().video.Mode(), kTextMode);
 }
@@ -119,7 +119,7 @@ TEST(MainMenu, EscFromHelpReturnsToTheSameHighlight) {
   HeadlessSession session;
   EXPECT_EQ(session.Run(std::string(kPastTitle) + ToItem(13) + "H<Esc><Down>"), kScriptRanOut);
   EXPECT_EQ(TheMachine().video.DisplayedPage(), 0);
-  EXPECT_EQ(TheAppState().selection, 14);
+  EXPECT_EQ(TestSession().state.selection, 14);
   ExpectMenuWithHighlight(14);
 }
 

@@ -61,7 +61,7 @@ TEST(OperationTable, EveryItemOpensItsOwnHelpTopic) {
     WriteSmallImage(session);
     const std::string what(entry.item.text);
     ASSERT_EQ(session.Run(KeysTo(entry) + "h"), 3) << what;
-    EXPECT_EQ(TheAppState().selection, entry.place) << what;
+    EXPECT_EQ(TestSession().state.selection, entry.place) << what;
     HelpRecord first{};
     ASSERT_TRUE(file->ReadRecord(HelpTopicRange(entry.helpTopic)->first, first)) << what;
     EXPECT_EQ(PageText(1, 2, 3, 75), std::string(first.data(), 75)) << what;

@@ -33,7 +33,7 @@ void ExpectPopup(const PopupCase& popup, const char* line, const char* question)
 
 // The menu after a pop-up closed: the item highlighted, the box's lower edge whole.
 void ExpectMenuBackAt(int item, int popupTop) {
-  EXPECT_EQ(TheAppState().selection, item);
+  EXPECT_EQ(TestSession().state.selection, item);
   for (int n = 1; n <= 16; ++n) {
     const int row = 6 + 2 * ((n - 1) % 8);
     const int column = n > 8 ? 42 : 17;
@@ -77,7 +77,7 @@ TEST_P(NotLoadedPopup, YesOpensTheImageLoadDialog) {
     SCOPED_TRACE(answer);
     HeadlessSession session;
     EXPECT_EQ(session.Run(Open() + answer), kScriptRanOut);
-    EXPECT_EQ(TheAppState().selection, 1);
+    EXPECT_EQ(TestSession().state.selection, 1);
     EXPECT_EQ(TextAt(5, 15, 1), "\xD5");
     EXPECT_EQ(TextAt(7, 63, 1), "\xBE");
     EXPECT_EQ(TextAt(6, 17, 15), "Enter filename:");
@@ -96,7 +96,7 @@ TEST(NotLoadedPopupAnswer, YesLoadsAndTheMenuStaysOpenOnItemOne) {
   WriteSmallImage(session);
   EXPECT_EQ(session.Run(std::string(kPastTitle) + ChooseItem(12) + "ySCENE<Enter>"),
             kScriptRanOut);
-  const AppState& state = TheAppState();
+  const AppState& state = TestSession().state;
   EXPECT_TRUE(state.imageLoaded);
   EXPECT_TRUE(state.imageToggle);
   EXPECT_EQ(TheMachine().video.Mode(), kTextMode);
@@ -123,7 +123,7 @@ TEST_P(NotDisplayedPopup, YesShowsTheImageInstead) {
   HeadlessSession session;
   WriteSmallImage(session);
   EXPECT_EQ(session.Run(LoadThenOpen() + "y"), kScriptRanOut);
-  const AppState& state = TheAppState();
+  const AppState& state = TestSession().state;
   EXPECT_EQ(state.selection, 4);
   EXPECT_TRUE(state.imageDisplayed);
   EXPECT_FALSE(state.screenToggle);  // brought back in step with the new image

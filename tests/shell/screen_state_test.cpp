@@ -17,7 +17,7 @@ TEST(ScreenState, FreshStartDoesNotResetGraphicsOnTheFirstTurn) {
   HeadlessSession session;
   // Multi-image needs no image and returns to the main loop at once.
   EXPECT_EQ(session.Run(std::string(kPastTitle) + ChooseItem(14)), kScriptRanOut);
-  const AppState& state = TheAppState();
+  const AppState& state = TestSession().state;
   EXPECT_FALSE(state.imageToggle);
   EXPECT_TRUE(state.screenToggle);
   EXPECT_NE(HeadlessSession::TextRow(2).find("M U L T I"), std::string::npos);
@@ -28,7 +28,7 @@ TEST(ScreenState, DisplayAfterALoadResynchronisesThenShows) {
   WriteSmallImage(session);
   EXPECT_EQ(session.Run(std::string(kPastTitle) + LoadImageKeys("SCENE") + ChooseItem(4)),
             kScriptRanOut);
-  const AppState& state = TheAppState();
+  const AppState& state = TestSession().state;
   EXPECT_TRUE(state.imageToggle);
   EXPECT_FALSE(state.screenToggle);
   EXPECT_TRUE(state.imageDisplayed);
@@ -41,7 +41,7 @@ TEST(ScreenState, HistogramWithoutDisplayReturnsItsCodeAndResynchronises) {
   WriteSmallImage(session);
   EXPECT_EQ(session.Run(std::string(kPastTitle) + LoadImageKeys("SCENE") + ChooseItem(5)),
             kScriptRanOut);
-  const AppState& state = TheAppState();
+  const AppState& state = TestSession().state;
   EXPECT_EQ(state.selection, 5);
   EXPECT_FALSE(state.imageDisplayed);
   EXPECT_FALSE(state.screenToggle);
@@ -55,7 +55,7 @@ TEST(ScreenState, TwoLoadsInARowLeaveTheTogglesUnequal) {
   EXPECT_EQ(session.Run(std::string(kPastTitle) + LoadImageKeys("SCENE") + ChooseItem(4) + " " +
                         LoadImageKeys("SCENE") + LoadImageKeys("SCENE") + ChooseItem(5)),
             kScriptRanOut);
-  const AppState& state = TheAppState();
+  const AppState& state = TestSession().state;
   EXPECT_EQ(state.selection, 5);
   EXPECT_TRUE(state.imageToggle);     // three loads
   EXPECT_FALSE(state.screenToggle);   // one resynchronisation, none on the way to 5
@@ -69,7 +69,7 @@ TEST(ScreenState, ANewLoadHidesAnImageThatWasDisplayed) {
                         LoadImageKeys("SCENE") + ChooseItem(12)),
             kScriptRanOut);
   EXPECT_EQ(TextAt(12, 17, 18), "No image displayed");
-  EXPECT_FALSE(TheAppState().imageDisplayed);
+  EXPECT_FALSE(TestSession().state.imageDisplayed);
 }
 
 TEST(ScreenState, CursorOnADisplayedImageNeedsNoPopup) {
@@ -78,8 +78,8 @@ TEST(ScreenState, CursorOnADisplayedImageNeedsNoPopup) {
   EXPECT_EQ(session.Run(std::string(kPastTitle) + LoadImageKeys("SCENE") + ChooseItem(4) + " " +
                         ChooseItem(12)),
             kScriptRanOut);
-  EXPECT_EQ(TheAppState().selection, 12);
-  EXPECT_TRUE(TheAppState().imageDisplayed);
+  EXPECT_EQ(TestSession().state.selection, 12);
+  EXPECT_TRUE(TestSession().state.imageDisplayed);
   EXPECT_EQ(TheMachine().video.Mode(), kGraphicsMode);
 }
 
@@ -88,11 +88,11 @@ TEST(MenuItems, PrintWithAnUndisplayedImageOpensNoPopupAndWaitsForOneKey) {
   WriteSmallImage(session);
   const std::string toPrint = std::string(kPastTitle) + LoadImageKeys("SCENE") + ChooseItem(13);
   EXPECT_EQ(session.Run(toPrint), kScriptRanOut);
-  EXPECT_EQ(TheAppState().selection, 13);
+  EXPECT_EQ(TestSession().state.selection, 13);
   EXPECT_EQ(TextAt(14, 17, 15), "               ");
   // After the extra key the menu is back.
   EXPECT_EQ(session.Run(toPrint + "<F3>"), kScriptRanOut);
-  EXPECT_EQ(TheAppState().selection, 1);
+  EXPECT_EQ(TestSession().state.selection, 1);
   EXPECT_EQ(TextAt(2, 30, 19), " M A I N   M E N U ");
   EXPECT_EQ(Beeps(), 0u);
 }
@@ -110,14 +110,14 @@ TEST(MenuItems, SaveLutAndPaletteWorkWithoutAnImage) {
   EXPECT_EQ(session.ReadFile("GREY.STR"), std::string(lut.begin(), lut.end()));
   EXPECT_EQ(session.ReadFile("WARM.PAL"),
             std::string(kInitialPalette.begin(), kInitialPalette.end()));
-  EXPECT_EQ(TheAppState().selection, 11);
+  EXPECT_EQ(TestSession().state.selection, 11);
 }
 
 TEST(MenuItems, SaveLutLeavesItsItemHighlighted) {
   HeadlessSession session;
   EXPECT_EQ(session.Run(std::string(kPastTitle) + ChooseItem(10) + "GREY.STR<Enter>"),
             kScriptRanOut);
-  EXPECT_EQ(TheAppState().selection, 10);
+  EXPECT_EQ(TestSession().state.selection, 10);
   EXPECT_EQ(HeadlessSession::Attr(8, 42), 28);
   EXPECT_EQ(HeadlessSession::Attr(8, 17), 31);
   EXPECT_EQ(TextAt(8, 17, 9), "Load LUT.");
@@ -127,7 +127,7 @@ TEST(MenuItems, SaveLutLeavesItsItemHighlighted) {
 TEST(MenuItems, LoadItemsKeepTheMenuOpenWhateverTheOutcome) {
   HeadlessSession session;
   EXPECT_EQ(session.Run(std::string(kPastTitle) + ChooseItem(3) + "<Esc>"), kScriptRanOut);
-  EXPECT_EQ(TheAppState().selection, 3);
+  EXPECT_EQ(TestSession().state.selection, 3);
   EXPECT_EQ(HeadlessSession::Attr(10, 17), 28);
   EXPECT_EQ(HeadlessSession::Attr(10, 42), 31);
   EXPECT_EQ(TextAt(10, 42, 13), "Save palette.");
@@ -136,7 +136,7 @@ TEST(MenuItems, LoadItemsKeepTheMenuOpenWhateverTheOutcome) {
 TEST(MenuItems, ModifyPaletteWorksWithoutAnImage) {
   HeadlessSession session;
   EXPECT_EQ(session.Run(std::string(kPastTitle) + ChooseItem(8)), kScriptRanOut);
-  EXPECT_EQ(TheAppState().selection, 8);
+  EXPECT_EQ(TestSession().state.selection, 8);
   EXPECT_EQ(PageText(1, 23, 42, 6), "Slot =");
 }
 

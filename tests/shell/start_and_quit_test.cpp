@@ -42,10 +42,10 @@ TEST(StartUp, TitleScreenShowsBannerAndPromptsThenWaits) {
 TEST(StartUp, StateIsFreshAndRowOffsetsAreFilledBeforeTheMenu) {
   HeadlessSession session;
   // A run that changed the state must not leak into the next one.
-  TheAppState().imageLoaded = true;
-  TheAppState().lut.fill(3);
+  TestSession().state.imageLoaded = true;
+  TestSession().state.lut.fill(3);
   EXPECT_EQ(session.Run(kPastTitle), kScriptRanOut);
-  const AppState& state = TheAppState();
+  const AppState& state = TestSession().state;
   EXPECT_FALSE(state.imageLoaded);
   EXPECT_EQ(state.lut, InitialLut());
   EXPECT_EQ(state.palette, kInitialPalette);
@@ -113,7 +113,7 @@ TEST(Quit, EscInTheMainMenuEndsOnTheTextScreenWithTheStopLine) {
   EXPECT_EQ(video.DisplayedPage(), 0);
   EXPECT_EQ(TextAt(0, 0, 26), "Stop - Program terminated.");
   EXPECT_EQ(TextAt(1, 0, 80), std::string(80, ' '));
-  EXPECT_EQ(TheAppState().selection, 0);
+  EXPECT_EQ(TestSession().state.selection, 0);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ std::string OpenSubmenu(int item) {
 
 template <std::size_t N>
 void ExpectSubmenu(const std::array<SubmenuItem, N>& items, int highlighted) {
-  EXPECT_EQ(TheAppState().selection, highlighted);
+  EXPECT_EQ(TestSession().state.selection, highlighted);
   for (std::size_t i = 0; i < N; ++i) {
     const auto length = static_cast<int>(std::string(items[i].text).size());
     EXPECT_EQ(TextAt(items[i].row, items[i].column, length), items[i].text);
@@ -109,7 +109,7 @@ class SubmenuCodes : public Submenus, public ::testing::WithParamInterface<CodeC
 TEST_P(SubmenuCodes, EnterHandsTheActionCodeToTheMainLoop) {
   EXPECT_EQ(session.Run(OpenSubmenu(GetParam().menuItem) + GetParam().keys + "<Enter>"),
             kScriptRanOut);
-  EXPECT_EQ(TheAppState().selection, GetParam().code);
+  EXPECT_EQ(TestSession().state.selection, GetParam().code);
   EXPECT_EQ(TheMachine().video.Mode(), kGraphicsMode);
 }
 
@@ -129,7 +129,7 @@ class SubmenuEsc : public Submenus, public ::testing::WithParamInterface<EscCase
 TEST_P(SubmenuEsc, ReturnsToTheParentItemWithTheStandardPalette) {
   EXPECT_EQ(session.Run(OpenSubmenu(GetParam().menuItem) + "<Down><Esc>"), kScriptRanOut);
   const int parent = GetParam().menuItem;
-  EXPECT_EQ(TheAppState().selection, parent);
+  EXPECT_EQ(TestSession().state.selection, parent);
   EXPECT_EQ(TheMachine().video.Palette(), kStandardPalette);
   auto place = [](int n) { return std::array<int, 2>{6 + 2 * ((n - 1) % 8), n > 8 ? 42 : 17}; };
   EXPECT_EQ(HeadlessSession::Attr(place(parent)[0], place(parent)[1]), 28);

@@ -11,18 +11,18 @@ namespace {
 
 constexpr int kStopped = -1;
 
-void CheckAll(SavedFileChecker& files, std::vector<std::string>& problems) {
-  for (std::string& problem : CheckStateInvariants(TheAppState())) problems.push_back(std::move(problem));
-  for (std::string& problem : files.CheckChanges(TheAppState())) problems.push_back(std::move(problem));
+void CheckAll(const AppState& state, SavedFileChecker& files, std::vector<std::string>& problems) {
+  for (std::string& problem : CheckStateInvariants(state)) problems.push_back(std::move(problem));
+  for (std::string& problem : files.CheckChanges(state)) problems.push_back(std::move(problem));
 }
 
 class CheckingKeySource : public KeySource {
  public:
-  CheckingKeySource(KeyFeed& feed, SavedFileChecker& files, CheckedRun& run)
-      : feed_(feed), files_(files), run_(run) {}
+  CheckingKeySource(const AppState& state, KeyFeed& feed, SavedFileChecker& files, CheckedRun& run)
+      : state_(state), feed_(feed), files_(files), run_(run) {}
 
   KeyPress NextKey() override {
-    CheckAll(files_, run_.problems);
+    CheckAll(state_, files_, run_.problems);
     if (!run_.problems.empty()) throw SessionEnded{kStopped};
     const std::optional<KeyPress> key = feed_.Next(TheMachine().keyboard.Toggles());
     if (!key) {
@@ -34,6 +34,7 @@ class CheckingKeySource : public KeySource {
   }
 
  private:
+  const AppState& state_;
   KeyFeed& feed_;
   SavedFileChecker& files_;
   CheckedRun& run_;
@@ -43,6 +44,8 @@ class CheckingKeySource : public KeySource {
 
 CheckedRun RunChecked(KeyFeed& feed, SavedFileChecker& files, const RunConditions& conditions) {
   CheckedRun run;
+  Session session;
+  const MachineBinding bound(session.machine);
   std::string error;
   if (!StartNativeMachine(error)) {
     run.problems.push_back("cannot start: " + error);
@@ -53,10 +56,10 @@ CheckedRun RunChecked(KeyFeed& feed, SavedFileChecker& files, const RunCondition
   machine.printer.SetFailAfter(conditions.printerFailAfter);
   machine.disk.SetFreeBytesOverride(conditions.diskFree);
   machine.disk.SetFaults(conditions.diskFaults);
-  CheckingKeySource source(feed, files, run);
+  CheckingKeySource source(session.state, feed, files, run);
   machine.keyboard.SetSource(&source);
   try {
-    run.status = RunBandscope();
+    run.status = RunBandscope(session);
     if (run.status != 0) {
       run.problems.push_back("the program ended with status " + std::to_string(run.status));
     }
@@ -69,7 +72,7 @@ CheckedRun RunChecked(KeyFeed& feed, SavedFileChecker& files, const RunCondition
     run.problems.push_back(std::string("the program threw: ") + e.what());
   }
   // After a quit the final state holds too, and a save just before it is checked.
-  if (run.status == 0) CheckAll(files, run.problems);
+  if (run.status == 0) CheckAll(session.state, files, run.problems);
   machine.printer.Flush();
   machine.keyboard.SetSource(nullptr);
   return run;

@@ -131,7 +131,7 @@ int HeadlessSession::Run(std::string_view script) {
   const DirectoryChange inSession(dir_);
   const StreamCapture output(std::cout);
   const StreamCapture errors(std::cerr);
-  const int status = RunHeadless(options, std::string(script));
+  const int status = RunHeadless(TestSession(), options, std::string(script));
   std::cout.flush();
   output_ = output.Text();
   errors_ = errors.Text();

@@ -1,6 +1,6 @@
 // Runs the whole program in this process on the headless machine, from a key script,
 // in a fresh temporary directory that holds the help file. After the run the test
-// looks at TheMachine(), TheAppState(), the files in dir() and the snapshots.
+// looks at TheMachine(), TestSession().state, the files in dir() and the snapshots.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 
 #include "machine/machine.h"
 #include "state/app_state.h"
+#include "support/test_session.h"
 
 namespace bandscope::testing {
 
@@ -55,7 +56,7 @@ class HeadlessSession {
 
   // Runs the program (in dir()) on the script; returns the exit status of the
   // headless contract. A script that runs out while the program waits for a key
-  // (status 3) leaves the machine and TheAppState() as they were at that wait, which
+  // (status 3) leaves the machine and TestSession().state as they were at that wait, which
   // is what most tests look at. Snapshots go to dir(), the printer to dir()/LPT1.PRN.
   int Run(std::string_view script);
 

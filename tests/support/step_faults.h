@@ -32,7 +32,7 @@ inline int RunFailingAtStep(const HeadlessSession& session, std::string_view scr
   options.diskFaults.failAtStep = static_cast<std::uint64_t>(step);
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(session.dir());
-  const int status = RunHeadless(options, std::string(script));
+  const int status = RunHeadless(TestSession(), options, std::string(script));
   std::filesystem::current_path(previous);
   return status;
 }
@@ -45,7 +45,7 @@ inline bool KilledAtStep(const HeadlessSession& session, std::string_view script
     HeadlessOptions options = OptionsIn(session);
     options.diskFaults.crashAtStep = static_cast<std::uint64_t>(step);
     std::filesystem::current_path(session.dir());
-    _exit(RunHeadless(options, std::string(script)));
+    _exit(RunHeadless(TestSession(), options, std::string(script)));
   }
   int status = 0;
   EXPECT_EQ(waitpid(child, &status, 0), child);

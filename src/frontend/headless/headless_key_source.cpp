@@ -6,7 +6,6 @@
 
 #include "frontend/headless/snapshot.h"
 #include "machine/machine.h"
-#include "state/app_state.h"
 
 namespace bandscope {
 namespace {
@@ -16,8 +15,9 @@ constexpr int kScriptRanOut = 3;
 
 }  // namespace
 
-HeadlessKeySource::HeadlessKeySource(std::string script, std::filesystem::path shotsDir)
-    : player_(std::move(script)), shotsDir_(std::move(shotsDir)) {
+HeadlessKeySource::HeadlessKeySource(std::string script, std::filesystem::path shotsDir,
+                                     const AppState& state)
+    : player_(std::move(script)), shotsDir_(std::move(shotsDir)), state_(state) {
 }
 
 void HeadlessKeySource::PlayUntilKey() {
@@ -34,8 +34,8 @@ KeyPress HeadlessKeySource::NextKey() {
 // drive the program, and a missing file shows which snapshot failed.
 void HeadlessKeySource::TakeSnapshot(const ShotRequest& shot) const {
   std::string error;
-  if (!WriteSnapshot(shotsDir_, shot.name, TheMachine(), TheAppState(),
-                     player_.LastPointerKeys(), error)) {
+  if (!WriteSnapshot(shotsDir_, shot.name, TheMachine(), state_, player_.LastPointerKeys(),
+                     error)) {
     std::cerr << "bandscope: snapshot " << shot.name << ": " << error << '\n';
   }
 }

@@ -7,12 +7,14 @@
 
 #include "frontend/script/script_player.h"
 #include "machine/keyboard.h"
+#include "state/app_state.h"
 
 namespace bandscope {
 
 class HeadlessKeySource : public KeySource {
  public:
-  HeadlessKeySource(std::string script, std::filesystem::path shotsDir);
+  // Snapshots show the machine bound to the playing thread and `state`.
+  HeadlessKeySource(std::string script, std::filesystem::path shotsDir, const AppState& state);
 
   // The next key of the script, after the snapshots and toggles before it. When the
   // script has no key left it ends the session with status 3.
@@ -26,6 +28,7 @@ class HeadlessKeySource : public KeySource {
 
   ScriptPlayer player_;
   std::filesystem::path shotsDir_;
+  const AppState& state_;
 };
 
 }  // namespace bandscope

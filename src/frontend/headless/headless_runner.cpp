@@ -8,8 +8,8 @@
 #include <system_error>
 
 #include "frontend/headless/headless_key_source.h"
-#include "frontend/script/key_script.h"
 #include "frontend/platform/native_machine.h"
+#include "frontend/script/key_script.h"
 #include "host/checked_read.h"
 #include "machine/machine.h"
 #include "shell/program.h"
@@ -70,7 +70,8 @@ bool AnchorGivenPaths(HeadlessOptions& options, bool haveShots, bool havePrinter
   return !ec;
 }
 
-int RunScript(const HeadlessOptions& options, std::string script) {
+int RunScript(Session& session, const HeadlessOptions& options, std::string script) {
+  const MachineBinding bound(session.machine);
   std::string error;
   if (!options.workDir.empty()) {
     std::error_code ec;
@@ -98,11 +99,11 @@ int RunScript(const HeadlessOptions& options, std::string script) {
   machine.disk.SetFreeBytesOverride(options.diskFree);
   machine.disk.SetFaults(options.diskFaults);
 
-  HeadlessKeySource source(std::move(script), options.shotsDir);
+  HeadlessKeySource source(std::move(script), options.shotsDir, session.state);
   const SourceAttachment attachment(source);
   int status = 0;
   try {
-    status = RunBandscope();
+    status = RunBandscope(session);
     // Snapshots asked for after the last key the program read show where it ended.
     if (status == 0) source.PlayUntilKey();
   } catch (const SessionEnded& ended) {
@@ -117,8 +118,7 @@ int RunScript(const HeadlessOptions& options, std::string script) {
 
 }  // namespace
 
-std::optional<HeadlessOptions> ParseHeadlessArguments(int argc, char** argv,
-                                                      std::string& error) {
+std::optional<HeadlessOptions> ParseHeadlessArguments(int argc, char** argv, std::string& error) {
   HeadlessOptions options;
   bool haveKeys = false;
   bool haveShots = false;
@@ -199,17 +199,17 @@ std::optional<HeadlessOptions> ParseHeadlessArguments(int argc, char** argv,
   return options;
 }
 
-int RunHeadless(const HeadlessOptions& options, std::string scriptText) {
+int RunHeadless(Session& session, const HeadlessOptions& options, std::string scriptText) {
   return OutOfMemoryEndsTheRun(options, [&] {
     if (const auto error = CheckKeyScript(scriptText)) {
       std::cerr << "bandscope: " << ScriptName(options) << ": " << error->Describe() << '\n';
       return kBadInput;
     }
-    return RunScript(options, std::move(scriptText));
+    return RunScript(session, options, std::move(scriptText));
   });
 }
 
-int RunHeadlessFromOptions(const HeadlessOptions& options) {
+int RunHeadlessFromOptions(Session& session, const HeadlessOptions& options) {
   return OutOfMemoryEndsTheRun(options, [&] {
     std::string text;
     std::string why;
@@ -217,15 +217,14 @@ int RunHeadlessFromOptions(const HeadlessOptions& options) {
                                 ? ReadWholeStream(std::cin, kMaxKeyScriptBytes, text)
                                 : ReadWholeFile(options.keysPath, kMaxKeyScriptBytes, text, &why);
     switch (read) {
-      case ReadResult::kRead: return RunHeadless(options, std::move(text));
+      case ReadResult::kRead: return RunHeadless(session, options, std::move(text));
       case ReadResult::kTooLarge:
         std::cerr << "bandscope: the key script " << ScriptName(options) << " is larger than "
                   << kMaxKeyScriptSize << " (" << kMaxKeyScriptBytes
                   << " bytes), the most a key script may hold\n";
         return kBadInput;
       case ReadResult::kCannotOpen:
-      case ReadResult::kReadError:
-        break;
+      case ReadResult::kReadError: break;
     }
     std::cerr << "bandscope: cannot read the key script " << ScriptName(options) << ": "
               << (why.empty() ? "read failed" : why) << '\n';

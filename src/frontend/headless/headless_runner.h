@@ -9,6 +9,7 @@
 #include <string>
 
 #include "machine/disk.h"
+#include "shell/session.h"
 
 namespace bandscope {
 
@@ -33,18 +34,18 @@ struct HeadlessOptions {
 // snapshot folder and printer file the command line names are made absolute from the
 // current folder, so that they name the same files once the run has moved; those left
 // to their defaults stay relative and fall in the working folder.
-std::optional<HeadlessOptions> ParseHeadlessArguments(int argc, char** argv,
-                                                      std::string& error);
+std::optional<HeadlessOptions> ParseHeadlessArguments(int argc, char** argv, std::string& error);
 
-// Runs the program on the script text, in options.workDir when it is set; returns the
+// Runs the program of `session` on the script text, in options.workDir when it is set; returns the
 // exit status of the contract: 0 normal end, 1 could not start (the working folder
 // cannot be entered, for instance) or ran out of memory, 2 script does not parse,
 // 3 script ran out.
-int RunHeadless(const HeadlessOptions& options, std::string scriptText);
+// The session's machine and state stay as the run left them, for a caller to look at.
+int RunHeadless(Session& session, const HeadlessOptions& options, std::string scriptText);
 
 // Reads the script named by options.keysPath and runs it: a regular file (a FIFO or a
 // device is refused at once, never waited on) or standard input, of at most
 // kMaxKeyScriptBytes; one that cannot be read or is larger gives status 2.
-int RunHeadlessFromOptions(const HeadlessOptions& options);
+int RunHeadlessFromOptions(Session& session, const HeadlessOptions& options);
 
 }  // namespace bandscope

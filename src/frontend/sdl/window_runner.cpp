@@ -86,7 +86,7 @@ bool EnterWorkingFolder(const WindowOptions& options, std::string& error) {
   return !ec;
 }
 
-int RunInWindow(const WindowOptions& options, StartUpMessages& messages,
+int RunInWindow(Session& session, const WindowOptions& options, StartUpMessages& messages,
                 SessionRecorder* recorder) {
   std::optional<WindowView> view;
   std::optional<WindowBell> bell;
@@ -104,13 +104,15 @@ int RunInWindow(const WindowOptions& options, StartUpMessages& messages,
   WindowKeySource keys(*view, &visualBell, recorder, &*bell);
   MachineAttachment attachment(keys, *bell);
   try {
-    return RunBandscope();
+    return RunBandscope(session);
   } catch (const SessionEnded& ended) {
     return ended.exitStatus;
   }
 }
 
 int RunStartedWindow(const WindowOptions& options, StartUpMessages& messages) {
+  Session session;
+  const MachineBinding bound(session.machine);
   std::string error;
   if (!StartNativeMachine(error) || !EnterWorkingFolder(options, error)) {
     std::cerr << "bandscope: " << error << '\n';
@@ -124,7 +126,7 @@ int RunStartedWindow(const WindowOptions& options, StartUpMessages& messages) {
       return kCannotStart;
     }
   }
-  const int status = RunInWindow(options, messages, recorder ? &*recorder : nullptr);
+  const int status = RunInWindow(session, options, messages, recorder ? &*recorder : nullptr);
   if (recorder && !recorder->Save(error)) {
     std::cerr << "bandscope: the last keys of the session were not recorded: " << error << '\n';
   }

@@ -73,6 +73,8 @@ int main() {
     return 1;
   }
   SeedWorkFolder();
+  Session session;
+  const MachineBinding bound(session.machine);
   WebKeySource keys;
   PageBell bell;
   // A program that ended starts again at the next key, as a page has no exit.
@@ -85,7 +87,7 @@ int main() {
     TheMachine().keyboard.SetSource(&keys);
     keys.StartSession();
     TheMachine().bell.SetSink(&bell);
-    RunBandscope();
+    RunBandscope(session);
     ShowPageStatus("The program ended: press a key to start it again.");
     keys.NextKey();
     ShowPageStatus("");
