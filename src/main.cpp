@@ -14,6 +14,7 @@
 #include "frontend/headless/headless_runner.h"
 #include "frontend/platform/running_program.h"
 #include "interop/subcommands.h"
+#include "machine/machine.h"
 
 namespace {
 
@@ -54,6 +55,9 @@ int main(int argc, char** argv) {
   const bool stats = argc >= 2 && std::strcmp(argv[1], "stats") == 0;
   try {
     if (stats) {
+      // Its own images are read through a machine's disk, as the program reads them.
+      bandscope::MachineHolder machine;
+      const bandscope::MachineBinding bound(machine);
       if (const auto status = bandscope::RunStats(argc, argv, std::cout, std::cerr,
                                                   bandscope::StatsImages::kOwnOnly)) {
         return *status;
