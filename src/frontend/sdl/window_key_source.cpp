@@ -106,7 +106,7 @@ std::optional<KeyPress> WindowKeySource::KeyDown(const SDL_KeyboardEvent& event)
   }
   // So is Ctrl+C: the screen's numbers to the clipboard.
   if (event.keysym.sym == SDLK_c && (event.keysym.mod & KMOD_CTRL) != 0) {
-    notice_ = CopyValuesNotice(CurrentKeyWait(), TheAppState());
+    notice_ = CopyValuesNotice(CurrentKeyWait(), state_);
     return std::nullopt;
   }
   notice_.clear();
@@ -172,7 +172,7 @@ void WindowKeySource::SyncTogglesAndTitle() {
   TheMachine().keyboard.Toggles() = locks;
   const bool bellLit = visualBell_ != nullptr && visualBell_->LitAt(SDL_GetTicks64());
   const std::string status =
-      StatusWithPlace(TheMachine().statusLine.Text(), CurrentKeyWait(), TheAppState());
+      StatusWithPlace(TheMachine().statusLine.Text(), CurrentKeyWait(), state_);
   view_.SetTitle(WindowTitle(locks, status, bellLit) + notice_);
 }
 

@@ -23,6 +23,7 @@
 #include "frontend/session/session_recorder.h"
 #include "machine/keyboard.h"
 #include "pointer/pointer_translator.h"
+#include "state/app_state.h"
 
 namespace bandscope {
 
@@ -30,9 +31,10 @@ class WindowKeySource : public KeySource {
  public:
   // visualBell flashes the title when it rings, recorder keeps every key given, bell's
   // audio device is closed when it has been quiet a while; any may be nullptr.
-  explicit WindowKeySource(ScreenPresenter& view, VisualBell* visualBell = nullptr,
-                           SessionRecorder* recorder = nullptr, WindowBell* bell = nullptr)
-      : view_(view), visualBell_(visualBell), recorder_(recorder), bell_(bell) {}
+  // `state` is the running session's, which the title and Ctrl+C's table read.
+  WindowKeySource(ScreenPresenter& view, const AppState& state, VisualBell* visualBell = nullptr,
+                  SessionRecorder* recorder = nullptr, WindowBell* bell = nullptr)
+      : view_(view), state_(state), visualBell_(visualBell), recorder_(recorder), bell_(bell) {}
 
   // Returns the next key press; throws SessionEnded{0} when the window is closed or
   // the program is told to stop.
@@ -53,6 +55,7 @@ class WindowKeySource : public KeySource {
   void RedrawIfDue();
 
   ScreenPresenter& view_;
+  const AppState& state_;
   VisualBell* visualBell_;
   SessionRecorder* recorder_;
   WindowBell* bell_;

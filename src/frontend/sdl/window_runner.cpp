@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "frontend/platform/native_machine.h"
-#include "frontend/session/session_recorder.h"
 #include "frontend/sdl/start_up_messages.h"
-#include "frontend/session/user_folder.h"
 #include "frontend/sdl/visual_bell.h"
 #include "frontend/sdl/window_bell.h"
 #include "frontend/sdl/window_key_source.h"
 #include "frontend/sdl/window_view.h"
+#include "frontend/session/session_recorder.h"
+#include "frontend/session/user_folder.h"
 #include "machine/machine.h"
 #include "shell/program.h"
 
@@ -101,7 +101,7 @@ int RunInWindow(Session& session, const WindowOptions& options, StartUpMessages&
   }
   VisualBell visualBell;
   if (options.visualBell.value_or(!bell->HasAudio())) bell->SetVisual(&visualBell);
-  WindowKeySource keys(*view, &visualBell, recorder, &*bell);
+  WindowKeySource keys(*view, session.state, &visualBell, recorder, &*bell);
   MachineAttachment attachment(keys, *bell);
   try {
     return RunBandscope(session);

@@ -24,6 +24,7 @@
 #include "machine/machine.h"
 #include "screen/key_input.h"
 #include "screen/menu_engine.h"
+#include "support/test_session.h"
 
 namespace bandscope {
 namespace {
@@ -105,7 +106,7 @@ class WindowKeySourceTest : public ::testing::Test {
   }
 
   RecordingPresenter presenter_;
-  WindowKeySource keys_{presenter_};
+  WindowKeySource keys_{presenter_, testing::TestSession().state};
   SDL_TimerID giveUp_ = 0;
 };
 
@@ -145,7 +146,7 @@ TEST_F(WindowKeySourceTest, TitlesTheStatusLineFlashesForTheBellAndRecordsEveryK
   RecordingPresenter presenter;
   presenter.keyAtFrame = 1;
   presenter.keyTyped = 'q';
-  WindowKeySource keys(presenter, &bell, &recorder);
+  WindowKeySource keys(presenter, testing::TestSession().state, &bell, &recorder);
   const KeyPress key = keys.NextKey();
   EXPECT_EQ(key.charCode, 'q');
   ASSERT_FALSE(presenter.titles.empty());
@@ -183,7 +184,7 @@ TEST_F(WindowKeySourceTest, EndsTheSessionAheadOfThousandsOfQueuedKeys) {
   for (const StopCase& c : cases) {
     SCOPED_TRACE(c.name);
     RecordingPresenter presenter;
-    WindowKeySource keys(presenter);
+    WindowKeySource keys(presenter, testing::TestSession().state);
     for (int i = 0; i < 4000; ++i) PushTypedKey('x');
     c.request();
     try {
@@ -251,7 +252,7 @@ TEST_F(WindowKeySourceTest, AClickBecomesTheMenusKeysAheadOfAKeyTypedAfterIt) {
 
   SessionRecorder recorder(UnwrittenRecord());
   RecordingPresenter presenter;
-  WindowKeySource keys(presenter, nullptr, &recorder);
+  WindowKeySource keys(presenter, testing::TestSession().state, nullptr, &recorder);
   TheMachine().keyboard.SetSource(&keys);
   int item = 1;
   EXPECT_EQ(ReadMenuStep(look, item, MenuReadMode::kMenu), MenuKey::kMoved);
