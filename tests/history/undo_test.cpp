@@ -106,7 +106,7 @@ class UndoSession : public ::testing::Test {
   }
 
   // The whole state the program is left in at the wait the script ended in.
-  static ProgramState Now() { return TakeProgramState(TheMachine(), TheAppState()); }
+  static ProgramState Now() { return TakeProgramState(TheMachine(), TestSession().state); }
 
   HeadlessSession session;
 };
@@ -204,13 +204,13 @@ TEST_F(UndoSession, TheOldestStepsGoFirstAndANewOperationDropsTheUndoneOnes) {
   for (std::size_t n = 0; n < edits; ++n) {
     if (n == edits - StepHistory::kMaxSteps) {
       ASSERT_EQ(session.Run(keys), kScriptRanOut);
-      oldestKept = TheAppState().palette;
+      oldestKept = TestSession().state.palette;
     }
     keys += palette.toItem + palette.run;
   }
   ASSERT_EQ(session.Run(keys + "<Undo*200><Shot oldest>"), kScriptRanOut);
   EXPECT_EQ(ReadShot("oldest").undo, (json{{"back", 0}, {"forward", StepHistory::kMaxSteps}}));
-  EXPECT_EQ(TheAppState().palette, oldestKept);
+  EXPECT_EQ(TestSession().state.palette, oldestKept);
 
   // Two undos, then another operation: its step replaces the two undone. The undo put
   // the highlight back on the palette's item.
