@@ -59,6 +59,16 @@ add_custom_target(web_page ALL
   DEPENDS ${page_files} ${lab_files} "${site_dir}/fflate.js"
   COMMENT "The web page")
 add_dependencies(web_page bandscope-core)
+# The page installed and offline: its icon, and the service worker listing every file of
+# the site with a version made from them, written after the rest of the site.
+add_custom_target(web_offline ALL
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/packaging/bandscope.svg"
+          "${site_dir}/icon.svg"
+  COMMAND ${CMAKE_COMMAND} "-DSITE=${site_dir}"
+          "-DTEMPLATE=${CMAKE_SOURCE_DIR}/src/frontend/web/offline/service-worker.js.in"
+          -P "${CMAKE_SOURCE_DIR}/cmake/web_service_worker.cmake"
+  COMMENT "The site's service worker")
+add_dependencies(web_offline web_page)
 
 # The kernels timed in the browser by bench/web.sh, built only on request
 # (-DBANDSCOPE_WEB_BENCH=ON): the timer of bench/web with the kernels as the page has

@@ -29,6 +29,8 @@ async function OpenLab(t, address, extra = {}) {
   page.errors = [];
   page.on("pageerror", (error) => page.errors.push(error.message));
   if (Object.keys(extra).length > 0) {
+    // The service worker's fetches would pass by the interception.
+    await page.setBypassServiceWorker(true);
     await page.setRequestInterception(true);
     page.on("request", (request) => {
       const answer = extra[new URL(request.url()).pathname];

@@ -6,6 +6,7 @@ import { extname, join, normalize } from "node:path";
 const kTypes = {
   ".html": "text/html", ".js": "text/javascript", ".css": "text/css",
   ".wasm": "application/wasm", ".data": "application/octet-stream", ".png": "image/png",
+  ".json": "application/json", ".svg": "image/svg+xml", ".webmanifest": "application/manifest+json",
 };
 
 // Serves folder on port (0: any free one); resolves to the server once it listens.
