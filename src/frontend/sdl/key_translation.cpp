@@ -148,6 +148,9 @@ std::optional<KeyPress> TranslateKeyDown(const SDL_Keysym& keysym, bool numLock)
     const auto letter = static_cast<char>(keysym.sym);
     const KeyPress plain = KeyPressForCharacter(static_cast<std::uint8_t>(letter));
     if (alt) return KeyPress{0, plain.keyCode};
+    // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y are the window's undo and redo, as in every editor.
+    if (ctrl && letter == 'z') return shift ? kRedoPress : kUndoPress;
+    if (ctrl && letter == 'y') return kRedoPress;
     if (ctrl) return KeyPress{CtrlCharacter(letter), plain.keyCode};
     const bool upper = shift != ((keysym.mod & KMOD_CAPS) != 0);
     if (!upper) return plain;

@@ -22,7 +22,8 @@ std::uint8_t PcKeyCode(SDL_Scancode s);
 
 // The key press of a key going down, with the character code the key gives without
 // text input (Esc 27, Enter 13, keypad digits with Num Lock, Ctrl+letter 1..26, the
-// US character otherwise). Nothing for modifier and lock keys, which give no press.
+// US character otherwise), and the undo and redo presses for Ctrl+Z, Ctrl+Y and
+// Ctrl+Shift+Z. Nothing for modifier and lock keys, which give no press.
 std::optional<KeyPress> TranslateKeyDown(const SDL_Keysym& keysym, bool numLock);
 
 // Whether the key's character code should come from the text input event that follows

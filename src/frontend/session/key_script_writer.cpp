@@ -41,6 +41,8 @@ const std::vector<NamedPress>& NamedPresses() {
         {"PgDn", {0, keycode::kPgDn}},
         {"Ins", {0, keycode::kIns}},
         {"Del", {0, keycode::kDel}},
+        {"Undo", kUndoPress},
+        {"Redo", kRedoPress},
     };
     for (int f = 1; f <= kFunctionKeys; ++f) {
       list.push_back(

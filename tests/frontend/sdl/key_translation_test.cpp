@@ -56,6 +56,13 @@ TEST(KeyTranslation, GivesThePcCharacterAndKeyCodes) {
       {"Caps Lock h", Keysym(SDL_SCANCODE_H, SDLK_h, KMOD_CAPS), false, {'H', 35}},
       {"Ctrl c", Keysym(SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL), false, {3, 46}},
       {"Alt x", Keysym(SDL_SCANCODE_X, SDLK_x, KMOD_LALT), false, {0, 45}},
+      {"Ctrl z undoes", Keysym(SDL_SCANCODE_Z, SDLK_z, KMOD_LCTRL), false, kUndoPress},
+      {"Ctrl y redoes", Keysym(SDL_SCANCODE_Y, SDLK_y, KMOD_RCTRL), false, kRedoPress},
+      {"Ctrl Shift z redoes", Keysym(SDL_SCANCODE_Z, SDLK_z, KMOD_LCTRL | KMOD_LSHIFT), false,
+       kRedoPress},
+      // On a German layout the key marked Z sits where a US keyboard has Y.
+      {"Ctrl on the key marked z on QWERTZ", Keysym(SDL_SCANCODE_Y, SDLK_z, KMOD_LCTRL), false,
+       kUndoPress},
       // On a French layout the key marked A sits where a US keyboard has Q.
       {"key marked a on AZERTY", Keysym(SDL_SCANCODE_Q, SDLK_a), false, {'a', 30}},
       {"digit 1", Keysym(SDL_SCANCODE_1, SDLK_1), false, {'1', 2}},

@@ -309,6 +309,44 @@ TEST_F(ProgramInWindow, ARecordedSessionPlaysHeadlessToTheSameScreen) {
       << text.str();
 }
 
+// Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y at the main menu take the display back and forward,
+// the title says so, the record holds them as <Undo> and <Redo>, and it plays headless
+// to the same screen.
+TEST_F(ProgramInWindow, UndoAndRedoKeysAreRecordedAndPlayToTheSameScreen) {
+  WriteImage(dir_, "SCENE");
+  const std::string id = Start({"--record", "session.keys"});
+  ASSERT_FALSE(id.empty());
+  Keys({"space", "Return", "s", "c", "e", "n", "e", "Return", "Down", "Down", "Down", "Return",
+        "space"});
+  Keys({"ctrl+z"});
+  EXPECT_TRUE(WaitForTitle(id, "bandscope - scene, 16 x 8 - undid Display image"))
+      << WindowName(id);
+  Keys({"ctrl+shift+z"});
+  EXPECT_TRUE(WaitForTitle(id, "bandscope - scene, 16 x 8 - redid Display image"))
+      << WindowName(id);
+  Keys({"ctrl+z", "ctrl+z", "ctrl+y", "F12"});
+  ASSERT_TRUE(
+      WaitForTitle(id, "bandscope - scene, 16 x 8 - redid Load image - saved bandscope-0001.png"))
+      << WindowName(id);
+  Close();
+
+  std::ifstream in(dir_ / "session.keys");
+  std::ostringstream recorded;
+  recorded << in.rdbuf();
+  EXPECT_NE(recorded.str().find("<Undo><Redo><Undo*2><Redo>"), std::string::npos)
+      << recorded.str();
+  std::ofstream(dir_ / "replay.keys") << recorded.str() << "<Shot end>";
+  const CommandResult replay =
+      RunCommand({BANDSCOPE_BINARY, "--headless", "--workdir", dir_.string(), "--keys",
+                  (dir_ / "replay.keys").string(), "--shots", (dir_ / "shots").string()},
+                 {"ASAN_OPTIONS=detect_leaks=0"}, 60s);
+  EXPECT_EQ(replay.exitStatus, 3);
+  const testing::RgbPicture window = testing::ReadPngRgb(dir_ / "bandscope-0001.png");
+  const testing::RgbPicture headless = testing::ReadPngRgb(dir_ / "shots" / "end.png");
+  ASSERT_FALSE(window.rgb.empty());
+  EXPECT_TRUE(window.rgb == headless.rgb) << "the replay ends on another screen";
+}
+
 // The mouse through the window's scale: clicks on the title screen and on menu items
 // drive the program as their keys do, the record holds them as pointer tokens, and the
 // record plays headless to the same screen.

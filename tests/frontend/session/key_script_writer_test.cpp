@@ -29,7 +29,7 @@ TEST(KeyScriptWriter, EveryPressTheLanguageNamesIsWrittenExactly) {
   }
   for (const char* name :
        {"Esc", "Enter", "Space", "Backspace", "Tab", "Up", "Down", "Left", "Right", "Home", "End",
-        "PgUp", "PgDn", "Ins", "Del", "F1", "F5", "F10", "Lt"}) {
+        "PgUp", "PgDn", "Ins", "Del", "F1", "F5", "F10", "Lt", "Undo", "Redo"}) {
     const std::vector<Played> named = Play(std::string("<") + name + ">");
     ASSERT_EQ(named.size(), 1u) << name;
     typeable.push_back({named[0].press, {}});
