@@ -12,6 +12,8 @@ import { AssertSameScreen, PageShot, RunScript, SharedSiteAndBrowser } from "./w
 // rectangle is kept once the zoom is done.
 const kToCorners = "<Space><Enter>SCENE_R<Enter><Down*3><Enter>x<Down*6><Enter><Down><Enter>";
 const kZoomDone = "<Space><Enter><Enter>";
+// SCENE_R displayed and smoothed, back at the main menu with three steps to undo.
+const kSmoothed = "<Space><Enter>SCENE_R<Enter><Down*3><Enter> <Down*6><Enter><Right><Enter> ";
 
 // Presses each chord in turn: the modifiers held down around the last key.
 async function PressChords(page, chords) {
@@ -60,6 +62,18 @@ const kCases = [
                                                     ["ArrowDown"], ["Enter"]]),
     script: "scene_r<Enter><Down*3><Enter>",
     shows: (s) => s.json.state.imageDisplayed },
+  { name: "Ctrl+Z at the main menu takes the smoothing back",
+    prefix: kSmoothed, chords: [["Control", "KeyZ"]], script: "<Undo>",
+    shows: (s) => s.json.status.endsWith("undid Smooth") && s.json.undo.forward === 1 },
+  { name: "Ctrl+Y and Ctrl+Shift+Z do it again",
+    prefix: kSmoothed,
+    chords: [["Control", "KeyZ"], ["Control", "KeyY"], ["Control", "KeyZ"],
+             ["Control", "Shift", "KeyZ"]],
+    script: "<Undo><Redo><Undo><Redo>",
+    shows: (s) => s.json.status.endsWith("redid Smooth") && s.json.undo.back === 3 },
+  { name: "Ctrl+Z away from the main menu does nothing and sounds no bell",
+    prefix: kSmoothed + "<Down*6><Enter>", chords: [["Control", "KeyZ"]], script: "<Undo>",
+    shows: (s) => s.json.beeps === 0 && s.text.includes("Smooth.") },
 ];
 
 const shared = SharedSiteAndBrowser();
@@ -87,6 +101,22 @@ for (const { name, prefix, chords, script, then = "", shows } of kCases) {
     assert.deepEqual(page.errors, []);
   });
 }
+
+// The Undo and Redo buttons beside the screen do what Ctrl+Z and Ctrl+Y do.
+test("the Undo and Redo buttons take the smoothing back and forth", async (t) => {
+  const script = "<Undo><Redo><Undo>";
+  const [page, folder] = await Promise.all([
+    shared.open(t), RunNativeScript(t, kSmoothed + script + "<Shot undone>")]);
+  const native = await NativeSnapshot(folder, "undone");
+  assert.ok(native.json.status.endsWith("undid Smooth"), "the native snapshot is not the one meant");
+  await RunScript(page, kSmoothed);
+  for (const id of ["#undo", "#redo", "#undo"]) await page.click(id);
+  await RunScript(page, "<Shot undone>");
+  AssertSameScreen(await PageShot(page, "undone"), native.png, "after the buttons");
+  assert.equal(await page.title(), "bandscope - SCENE_R, 512 x 256 - undid Smooth");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "screen");
+  assert.deepEqual(page.errors, []);
+});
 
 // Keys of other layouts, sent as the browser gets them from the keyboard: the key's
 // position (code) and the character the layout gives it (key).

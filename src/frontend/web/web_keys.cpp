@@ -116,6 +116,9 @@ std::optional<KeyPress> WebKeyPress(const WebKey& key, const LockToggles& locks)
   }
   if (key.alt) return KeyPress{0, code};
   const bool letter = *us >= 'a' && *us <= 'z';
+  // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y are the page's undo and redo, as in the window.
+  if (key.ctrl && *us == 'z') return key.shift ? kRedoPress : kUndoPress;
+  if (key.ctrl && *us == 'y') return kRedoPress;
   if (key.ctrl) return KeyPress{letter ? CtrlCharacter(static_cast<char>(*us)) : *us, code};
   // The character the user's layout typed, when code page 437 has it.
   if (key.typed != 0) {

@@ -21,8 +21,8 @@ struct WebKey {
   bool alt = false;
 };
 
-// The press of a key going down; nothing for modifier and lock keys and keys a PC
-// keyboard lacks.
+// The press of a key going down (Ctrl+Z undo, Ctrl+Y and Ctrl+Shift+Z redo); nothing
+// for modifier and lock keys and keys a PC keyboard lacks.
 std::optional<KeyPress> WebKeyPress(const WebKey& key, const LockToggles& locks);
 
 // The lock toggles an arrow key sees: holding Shift counts as Caps Lock and holding

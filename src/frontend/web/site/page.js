@@ -87,6 +87,15 @@ screen.addEventListener("keydown", (event) => {
 });
 screen.addEventListener("keyup", (event) => event.preventDefault());
 
+// Undo and Redo as Ctrl+Z and Ctrl+Y pressed on the screen: the core acts on them at the
+// main menu only, and the screen keeps the focus for the keys that follow.
+for (const [id, code, letter] of [["undo", "KeyZ", "z"], ["redo", "KeyY", "y"]]) {
+  document.getElementById(id).addEventListener("click", () => {
+    Post({ kind: kEventKey, code, typed: letter.codePointAt(0), modifiers: kCtrl | Modifiers() });
+    screen.focus();
+  });
+}
+
 function Modifiers() {
   return (page.toggles.caps ? kCaps : 0) | (page.toggles.num ? kNum : 0) |
          (page.toggles.scroll ? kScroll : 0);
@@ -350,6 +359,11 @@ page.setToggles = (caps, num, scroll) => {
 
 page.status = (text) => {
   document.getElementById("status").textContent = text;
+};
+
+// The program's status line, in the title as the window has it.
+page.title = (text) => {
+  document.title = text ? "bandscope - " + text : "bandscope";
 };
 
 page.shot = (name) => {

@@ -50,6 +50,7 @@ EM_JS(void, JsCopyPicture, (std::uint8_t* rgba), {
 EM_JS(void, JsBell, (), { bandscopePage.bell(); });
 EM_JS(void, JsToggles, (int caps, int num, int scroll), { bandscopePage.setToggles(caps, num, scroll); });
 EM_JS(void, JsStatus, (const char* text), { bandscopePage.status(UTF8ToString(text)); });
+EM_JS(void, JsTitle, (const char* text), { bandscopePage.title(UTF8ToString(text)); });
 EM_JS(void, JsShot, (const char* name), { bandscopePage.shot(UTF8ToString(name)); });
 EM_JS(void, JsSession, (const char* text), { bandscopePage.session(UTF8ToString(text)); });
 EM_JS(void, JsFilesChanged, (), { bandscopePage.filesChanged(); });
@@ -117,6 +118,7 @@ bool TakePagePicture(std::string& name, int& width, int& height, std::string& rg
 void RingPageBell() { JsBell(); }
 void ShowPageToggles(bool caps, bool num, bool scroll) { JsToggles(caps, num, scroll); }
 void ShowPageStatus(const std::string& text) { JsStatus(text.c_str()); }
+void ShowPageTitle(const std::string& statusLine) { JsTitle(statusLine.c_str()); }
 void TakePageShot(const std::string& name) { JsShot(name.c_str()); }
 void PageFilesChanged() { JsFilesChanged(); }
 void ShowPageSession(const std::string& script) { JsSession(script.c_str()); }

@@ -47,6 +47,9 @@ bool TakePagePicture(std::string& name, int& width, int& height, std::string& rg
 void RingPageBell();
 void ShowPageToggles(bool caps, bool num, bool scroll);
 void ShowPageStatus(const std::string& text);
+// The program's status line (the loaded image, the last event such as "undid Smooth"),
+// shown in the page's title as the window shows it in its own.
+void ShowPageTitle(const std::string& statusLine);
 // Keeps a copy of the screen under name, where a key script asks for a snapshot.
 void TakePageShot(const std::string& name);
 // The folder's files changed: the page keeps them in the browser's storage.

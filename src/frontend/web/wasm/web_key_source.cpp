@@ -34,6 +34,8 @@ void WebKeySource::Present(BlinkPhase phase) {
   PresentScreen(rgb_);
   const LockToggles& toggles = TheMachine().keyboard.Toggles();
   ShowPageToggles(toggles.caps, toggles.num, toggles.scroll);
+  const std::string status = TheMachine().statusLine.Text();
+  if (status != titleShown_) ShowPageTitle(titleShown_ = status);
 }
 
 void WebKeySource::StartSession() {

@@ -39,6 +39,7 @@ class WebKeySource : public KeySource {
   // `--record` writes a window session, for the page's "Download session".
   KeyScriptWriter session_;
   std::size_t sessionShown_ = std::string::npos;  // the size of the text the page has
+  std::string titleShown_;  // the status line the page's title shows
   PointerTranslator translator_;
   QueuedKeys pointerKeys_;  // the keys of the last pointer event still to give
   std::vector<std::uint8_t> rgb_;
