@@ -73,7 +73,8 @@ test("two tabs of one folder: one stores, the other reads, takes over, and nothi
 
   await second.click("#take-over");
   await WaitFor(() => ReadOnly(first), "the first tab saying it only reads");
-  assert.equal(await ReadOnly(second), false);
+  // The first tab lets go before the second holds the folder: wait for both ends.
+  await WaitFor(async () => !(await ReadOnly(second)), "the second tab taking over");
   await WaitStored(second, "TWO.PAL", "two");
   assert.equal(await HasFile(second, "THREE.PAL"), true, "the writer's later file was not taken in");
   for (const [name, bytes] of [["ONE.PAL", "one"], ["THREE.PAL", "three"]]) {
