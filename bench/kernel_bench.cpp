@@ -1,43 +1,36 @@
 // Each of bandscope's per-pixel kernels timed on a 512 x 256 image against OpenCV's
 // nearest equivalent on the same bytes, OpenCV held to one thread like the program.
-// The bandscope side runs the kernel the way the program does: the display and the
-// filters one call per row, the histogram and the two-image kernels one call for the
-// whole image, whose rows lie one after the other. Every pair runs twice: on the
-// sample scene and on uniform random images, where neighbours are seldom equal. A copy
-// of the image gives the memory bound of the machine beside them.
+// The bandscope side is the kernel tasks of web/kernel_tasks.h, the ones the native and
+// the browser's kernel timers run, which call each kernel the way the program does.
+// Every pair runs twice: on the sample scene and on uniform random images, where
+// neighbours are seldom equal. A copy of the image gives the memory bound of the
+// machine beside them.
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 #include <random>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench_images.h"
 #include "display/histogram_kernels.h"
-#include "display/lut_kernels.h"
 #include "machine/machine.h"
 #include "multi/multi_row_kernels.h"
-#include "ops/filter_kernels.h"
 #include "ratio_reporter.h"
-#include "screen/graphics_services.h"
-#include "screen/row_kernels.h"
 #include "state/app_state.h"
+#include "web/kernel_tasks.h"
 
 namespace bandscope::bench {
 namespace {
 
-constexpr int kTopRow = 32;  // where the program places a 512 x 256 image
-constexpr int kLeftByte = 8;
-constexpr int kBytesPerPixelRow = 80;
-constexpr int kOddColumn = 67;  // a pixel-exact start that is not byte aligned
-constexpr int kMaskThreshold = 99;
-constexpr RatioParams kRatio{240, -116};  // the ratio of the default rectangle
 constexpr int kImageBytes = kBenchLines * kBenchPixels;
-
-using WordRow = std::vector<std::int16_t>;
 
 // The two images a pair works on: the first (the current image, the numerator) and
 // the second (the second image, the denominator).
@@ -67,59 +60,10 @@ ImagePair RandomImages() {
   return {first, second};
 }
 
-std::span<const std::uint8_t> Whole(const BenchImage& image) {
-  return {image.pixels.data, static_cast<std::size_t>(kImageBytes)};
-}
-
-std::span<std::uint8_t> Whole(cv::Mat& copy) {
-  return {copy.data, static_cast<std::size_t>(kImageBytes)};
-}
-
-// A LUT whose slots follow the grey levels in uneven steps, as after a stretch.
-Lut StretchedLut() {
-  Lut lut{};
-  BuildLinearStretchLut(false, 40, 200, lut);
-  return lut;
-}
-
-void ShowRows(const Lut& lut, const BenchImage& image) {
-  for (int line = 0; line < kBenchLines; ++line) {
-    DrawPixelRow(kLeftByte, (kTopRow + line) * kBytesPerPixelRow, lut, kBenchPixels / 8,
-                 image.Row(line));
-  }
-}
-
-void Copy(benchmark::State& state, ImagePair images) {
-  cv::Mat dst(kBenchLines, kBenchPixels, CV_8UC1);
-  for (auto _ : state) {
-    std::memcpy(dst.data, images.first.pixels.data, kImageBytes);
-    benchmark::ClobberMemory();
-  }
-}
-
 void OpenCvCopy(benchmark::State& state, ImagePair images) {
   cv::Mat dst(kBenchLines, kBenchPixels, CV_8UC1);
   for (auto _ : state) {
     images.first.pixels.copyTo(dst);
-    benchmark::ClobberMemory();
-  }
-}
-
-void DisplayRows(benchmark::State& state, ImagePair images) {
-  const Lut lut = StretchedLut();
-  for (auto _ : state) {
-    ShowRows(lut, images.first);
-    benchmark::ClobberMemory();
-  }
-}
-
-void DisplayRowsAt(benchmark::State& state, ImagePair images) {
-  const Lut lut = StretchedLut();
-  for (auto _ : state) {
-    for (int line = 0; line < kBenchLines; ++line) {
-      DrawPixelRowAt(kOddColumn, (kTopRow + line) * kBytesPerPixelRow, lut, kBenchPixels,
-                     images.first.Row(line));
-    }
     benchmark::ClobberMemory();
   }
 }
@@ -130,16 +74,6 @@ void OpenCvLut(benchmark::State& state, ImagePair images) {
   cv::Mat dst(images.first.pixels.size(), CV_8UC1);
   for (auto _ : state) {
     cv::LUT(images.first.pixels, table, dst);
-    benchmark::ClobberMemory();
-  }
-}
-
-void Histogram(benchmark::State& state, ImagePair images) {
-  HistogramCounts counts{};
-  for (auto _ : state) {
-    counts.fill(0);
-    AccumulateHistogram(counts, Whole(images.first));
-    benchmark::DoNotOptimize(counts.data());
     benchmark::ClobberMemory();
   }
 }
@@ -156,24 +90,6 @@ void OpenCvHistogram(benchmark::State& state, ImagePair images) {
   }
 }
 
-// The program keeps the histogram of the displayed part; equalizing builds the LUT
-// from it and shows the image through the new LUT.
-void Equalization(benchmark::State& state, ImagePair images) {
-  HistogramCounts counts{};
-  AccumulateHistogram(counts, Whole(images.first));
-  DisplayArea area;
-  area.firstLine = 1;
-  area.lastLine = kBenchLines;
-  area.firstPixel = 1;
-  area.lastPixel = kBenchPixels;
-  Lut lut{};
-  for (auto _ : state) {
-    BuildEqualizationLut(false, lut, counts, area);
-    ShowRows(lut, images.first);
-    benchmark::ClobberMemory();
-  }
-}
-
 void OpenCvEqualization(benchmark::State& state, ImagePair images) {
   cv::Mat dst(images.first.pixels.size(), CV_8UC1);
   for (auto _ : state) {
@@ -182,48 +98,10 @@ void OpenCvEqualization(benchmark::State& state, ImagePair images) {
   }
 }
 
-// The filter's frame: a window of 16-bit rows 512 apart, one new row converted per
-// line, the output row turned back into bytes.
-template <int kWindowRows, typename Kernel>
-void FilterImage(const BenchImage& image, cv::Mat& result, Kernel kernel) {
-  std::array<WordRow, kWindowRows> window;
-  for (WordRow& w : window) w.assign(kMaxLineLength + 2, 0);
-  WordRow out(kMaxLineLength + 2, 0);
-  for (int line = 0; line < kWindowRows - 1; ++line) {
-    BytesToWords(kBenchPixels, image.Row(line), window[line]);
-  }
-  for (int line = kWindowRows - 1; line < kBenchLines; ++line) {
-    BytesToWords(kBenchPixels, image.Row(line), window[line % kWindowRows]);
-    kernel(window, line, out);
-    WordsToBytes(kBenchPixels, out, RowOf(result, line));
-  }
-}
-
-void Smoothing(benchmark::State& state, ImagePair images) {
-  cv::Mat result(kBenchLines, kBenchPixels, CV_8UC1);
-  for (auto _ : state) {
-    FilterImage<3>(images.first, result, [](const auto& window, int line, WordRow& out) {
-      SmoothRow(kBenchPixels - 2, window[(line + 1) % 3], window[(line + 2) % 3], window[line % 3],
-                out);
-    });
-    benchmark::ClobberMemory();
-  }
-}
-
 void OpenCvSmoothing(benchmark::State& state, ImagePair images) {
   cv::Mat dst(images.first.pixels.size(), CV_8UC1);
   for (auto _ : state) {
     cv::blur(images.first.pixels, dst, cv::Size(3, 3));
-    benchmark::ClobberMemory();
-  }
-}
-
-void Gradients(benchmark::State& state, ImagePair images) {
-  cv::Mat result(kBenchLines, kBenchPixels, CV_8UC1);
-  for (auto _ : state) {
-    FilterImage<2>(images.first, result, [](const auto& window, int line, WordRow& out) {
-      RobertsRow(kBenchPixels - 1, window[(line + 1) % 2], window[line % 2], out);
-    });
     benchmark::ClobberMemory();
   }
 }
@@ -253,15 +131,6 @@ void OpenCvGradients(benchmark::State& state, ImagePair images) {
 }
 
 template <int kOp>
-void Combine(benchmark::State& state, ImagePair images) {
-  cv::Mat second = images.second.pixels.clone();
-  for (auto _ : state) {
-    CombineRows(kOp, 0, kImageBytes, Whole(images.first), Whole(second));
-    benchmark::ClobberMemory();
-  }
-}
-
-template <int kOp>
 void OpenCvCombine(benchmark::State& state, ImagePair images) {
   const cv::Mat a = images.first.pixels;
   const cv::Mat b = images.second.pixels;
@@ -278,33 +147,12 @@ void OpenCvCombine(benchmark::State& state, ImagePair images) {
   }
 }
 
-void Masking(benchmark::State& state, ImagePair images) {
-  cv::Mat second = images.second.pixels.clone();
-  for (auto _ : state) {
-    MaskRow(kImageBytes, kMaskThreshold, Whole(second), Whole(images.first));
-    benchmark::ClobberMemory();
-  }
-}
-
 void OpenCvMasking(benchmark::State& state, ImagePair images) {
   cv::Mat a = images.second.pixels.clone();
   cv::Mat above;
   for (auto _ : state) {
     cv::threshold(images.first.pixels, above, kMaskThreshold, 255, cv::THRESH_BINARY);
     a.setTo(255, above);
-    benchmark::ClobberMemory();
-  }
-}
-
-// The numerators are copied out of the store, replaced there by the stretched ratio
-// and copied back, as the program does.
-void Ratio(benchmark::State& state, ImagePair images) {
-  std::vector<std::uint8_t> lines(kImageBytes);
-  cv::Mat result(kBenchLines, kBenchPixels, CV_8UC1);
-  for (auto _ : state) {
-    std::memcpy(lines.data(), images.first.pixels.data, kImageBytes);
-    RatioRow(kImageBytes, kRatio, lines, Whole(images.second));
-    std::memcpy(result.data, lines.data(), kImageBytes);
     benchmark::ClobberMemory();
   }
 }
@@ -320,45 +168,50 @@ void OpenCvRatio(benchmark::State& state, ImagePair images) {
 
 using Timed = void (*)(benchmark::State&, ImagePair);
 
-struct Pair {
-  TaskTitle title;
-  Timed bandscope;
-  Timed opencv;
+// OpenCV's side of each kernel task, by the task's name.
+struct OpenCvSide {
+  std::string_view task;
+  const char* title;
+  Timed run;
 };
 
-const std::vector<Pair>& Pairs() {
-  static const std::vector<Pair> pairs = {
-      {{"copy", "std::memcpy (the memory bound)", "cv::Mat::copyTo"}, Copy, OpenCvCopy},
-      {{"display", "DrawPixelRow (LUT display, 256 rows)", "cv::LUT"}, DisplayRows, OpenCvLut},
-      {{"display_at", "DrawPixelRowAt (x = 67, 256 rows)", "cv::LUT"}, DisplayRowsAt, OpenCvLut},
-      {{"histogram", "AccumulateHistogram (whole image)", "cv::calcHist"}, Histogram,
-       OpenCvHistogram},
-      {{"equalization", "BuildEqualizationLut + DrawPixelRow", "cv::equalizeHist"},
-       Equalization,
-       OpenCvEqualization},
-      {{"smoothing", "SmoothRow (with BytesToWords, WordsToBytes)", "cv::blur 3 x 3"},
-       Smoothing,
-       OpenCvSmoothing},
-      {{"gradients", "RobertsRow (with BytesToWords, WordsToBytes)",
-        "2 cv::absdiff + cv::add (16U) + cv::extractChannel"},
-       Gradients,
-       OpenCvGradients},
-      {{"addition", "CombineRows addition (whole image)", "cv::add"},
-       Combine<kArithmeticAddition>,
-       OpenCvCombine<kArithmeticAddition>},
-      {{"average", "CombineRows average (whole image)", "cv::addWeighted 0.5, 0.5"},
-       Combine<kArithmeticAverage>,
-       OpenCvCombine<kArithmeticAverage>},
-      {{"subtraction", "CombineRows subtraction (whole image)", "cv::subtract"},
-       Combine<kArithmeticSubtraction>,
-       OpenCvCombine<kArithmeticSubtraction>},
-      {{"masking", "MaskRow (whole image)", "cv::threshold + Mat::setTo"}, Masking, OpenCvMasking},
-      {{"ratio", "RatioRow (whole image, with the copies out of and into the store)",
-        "cv::divide with scale"},
-       Ratio,
-       OpenCvRatio},
+const std::vector<OpenCvSide>& OpenCvSides() {
+  static const std::vector<OpenCvSide> sides = {
+      {"copy", "cv::Mat::copyTo", OpenCvCopy},
+      {"display", "cv::LUT", OpenCvLut},
+      {"display_at", "cv::LUT", OpenCvLut},
+      {"histogram", "cv::calcHist", OpenCvHistogram},
+      {"equalization", "cv::equalizeHist", OpenCvEqualization},
+      {"smoothing", "cv::blur 3 x 3", OpenCvSmoothing},
+      {"gradients", "2 cv::absdiff + cv::add (16U) + cv::extractChannel", OpenCvGradients},
+      {"addition", "cv::add", OpenCvCombine<kArithmeticAddition>},
+      {"average", "cv::addWeighted 0.5, 0.5", OpenCvCombine<kArithmeticAverage>},
+      {"subtraction", "cv::subtract", OpenCvCombine<kArithmeticSubtraction>},
+      {"masking", "cv::threshold + Mat::setTo", OpenCvMasking},
+      {"ratio", "cv::divide with scale", OpenCvRatio},
   };
-  return pairs;
+  return sides;
+}
+
+const OpenCvSide& OpenCvSideOf(const KernelTask& task) {
+  for (const OpenCvSide& side : OpenCvSides()) {
+    if (side.task == task.name) return side;
+  }
+  std::cerr << "bandscope_bench: no OpenCV side for the task " << task.name << '\n';
+  std::exit(1);
+}
+
+// bandscope's side: the task itself, over the images of data.
+void RunTask(benchmark::State& state, const KernelTask* task, TaskData* data) {
+  ClearOutputs(*data);
+  for (auto _ : state) {
+    task->run(*data);
+    benchmark::ClobberMemory();
+  }
+}
+
+std::span<const std::uint8_t> Whole(const BenchImage& image) {
+  return {image.pixels.data, static_cast<std::size_t>(kImageBytes)};
 }
 
 struct ImageSet {
@@ -382,17 +235,20 @@ int main(int argc, char** argv) {
   bandscope::MachineHolder machine;
   const bandscope::MachineBinding bound(machine);
   std::vector<TaskTitle> titles;
+  std::vector<TaskDataPointer> data;
   for (const ImageSet& set : kImageSets) {
-    for (const Pair& pair : Pairs()) {
-      TaskTitle title = pair.title;
-      title.task += set.suffix;
-      title.kernel += set.title;
-      titles.push_back(title);
-      const ImagePair images = set.images();
-      benchmark::RegisterBenchmark((title.task + "/bandscope").c_str(), pair.bandscope, images)
+    const ImagePair images = set.images();
+    data.push_back(MakeTaskData(Whole(images.first), Whole(images.second)));
+    for (const KernelTask& task : KernelTasks()) {
+      const OpenCvSide& opencv = OpenCvSideOf(task);
+      TaskTitle title{std::string(task.name) + set.suffix, std::string(task.title) + set.title,
+                      opencv.title};
+      benchmark::RegisterBenchmark((title.task + "/bandscope").c_str(), RunTask, &task,
+                                   data.back().get())
           ->Unit(benchmark::kMicrosecond);
-      benchmark::RegisterBenchmark((title.task + "/opencv").c_str(), pair.opencv, images)
+      benchmark::RegisterBenchmark((title.task + "/opencv").c_str(), opencv.run, images)
           ->Unit(benchmark::kMicrosecond);
+      titles.push_back(std::move(title));
     }
   }
   benchmark::Initialize(&argc, argv);

@@ -22,8 +22,8 @@
 
 namespace bandscope::bench {
 
-inline constexpr int kLines = 256;
-inline constexpr int kPixels = 512;
+constexpr int kLines = kTaskLines;
+constexpr int kPixels = kTaskPixels;
 
 // 64-byte aligned, as the cv::Mat storage of bandscope_bench.
 struct alignas(64) Image {
@@ -45,7 +45,6 @@ struct TaskData {
   Image result;  // the copy, the filtered image, the ratio
   Image lines;   // the numerators copied out of the store for the ratio
   HistogramCounts counts{};
-  HistogramCounts redCounts{};  // the histogram the program holds when it equalizes
   Lut lut{};
 };
 
@@ -55,33 +54,26 @@ constexpr int kTopRow = 32;  // where the program places a 512 x 256 image
 constexpr int kLeftByte = 8;
 constexpr int kBytesPerPixelRow = 80;
 constexpr int kOddColumn = 67;  // a pixel-exact start that is not byte aligned
-constexpr int kMaskThreshold = 99;
-constexpr RatioParams kRatio{240, -116};  // the ratio of the default rectangle
 constexpr int kProgramPage = 1;
 
 using WordRow = std::vector<std::int16_t>;
 
-void LoadSample(const char* name, Image& image) {
+std::string LoadSample(const char* name) {
   const std::string path = std::string(BANDSCOPE_ASSET_DIR) + "/samples/" + name;
   std::ifstream in(path, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (bytes.size() != image.bytes.size()) {
+  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (bytes.size() != static_cast<std::size_t>(kImageBytes)) {
     std::fprintf(stderr, "kernel timer: %s is not a 512 x 256 image\n", path.c_str());
     std::exit(1);
   }
-  std::copy(bytes.begin(), bytes.end(), image.bytes.begin());
+  return bytes;
 }
 
-// A LUT whose slots follow the grey levels in uneven steps, as after a stretch.
-Lut StretchedLut() {
-  Lut lut{};
-  BuildLinearStretchLut(false, 40, 200, lut);
-  return lut;
-}
-
+// The program makes the slot table once for a picture and draws every row through it.
 void ShowRows(const Lut& lut, const Image& image) {
+  const LutSlots slots = SlotsOfLut(lut);
   for (int line = 0; line < kLines; ++line) {
-    DrawPixelRow(kLeftByte, (kTopRow + line) * kBytesPerPixelRow, lut, kPixels / 8,
+    DrawPixelRow(kLeftByte, (kTopRow + line) * kBytesPerPixelRow, slots, kPixels / 8,
                  image.Row(line));
   }
 }
@@ -96,9 +88,9 @@ void Display(TaskData& data) {
 }
 
 void DisplayAt(TaskData& data) {
-  const Lut lut = StretchedLut();
+  const LutSlots slots = SlotsOfLut(StretchedLut());
   for (int line = 0; line < kLines; ++line) {
-    DrawPixelRowAt(kOddColumn, (kTopRow + line) * kBytesPerPixelRow, lut, kPixels,
+    DrawPixelRowAt(kOddColumn, (kTopRow + line) * kBytesPerPixelRow, slots, kPixels,
                    data.red.Row(line));
   }
 }
@@ -108,14 +100,17 @@ void Histogram(TaskData& data) {
   AccumulateHistogram(data.counts, data.red.bytes);
 }
 
-// The LUT built from the histogram the program already holds, the image shown through it.
+// The histogram of the picture, the LUT built from it and the image shown through it:
+// what OpenCV's equalization does too.
 void Equalization(TaskData& data) {
+  data.counts.fill(0);
+  AccumulateHistogram(data.counts, data.red.bytes);
   DisplayArea area;
   area.firstLine = 1;
   area.lastLine = kLines;
   area.firstPixel = 1;
   area.lastPixel = kPixels;
-  BuildEqualizationLut(false, data.lut, data.redCounts, area);
+  BuildEqualizationLut(false, data.lut, data.counts, area);
   ShowRows(data.lut, data.red);
 }
 
@@ -176,13 +171,19 @@ std::uint32_t Hash(std::uint32_t hash, std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
+Lut StretchedLut() {
+  Lut lut{};
+  BuildLinearStretchLut(false, 40, 200, lut);
+  return lut;
+}
+
 const std::vector<KernelTask>& KernelTasks() {
   static const std::vector<KernelTask> tasks = {
       {"copy", "std::memcpy (the memory bound)", Copy},
       {"display", "DrawPixelRow (LUT display, 256 rows)", Display},
       {"display_at", "DrawPixelRowAt (x = 67, 256 rows)", DisplayAt},
       {"histogram", "AccumulateHistogram (whole image)", Histogram},
-      {"equalization", "BuildEqualizationLut + DrawPixelRow", Equalization},
+      {"equalization", "AccumulateHistogram + BuildEqualizationLut + DrawPixelRow", Equalization},
       {"smoothing", "SmoothRow (with BytesToWords, WordsToBytes)", Smoothing},
       {"gradients", "RobertsRow (with BytesToWords, WordsToBytes)", Gradients},
       {"addition", "CombineRows addition (whole image)", Combine<kArithmeticAddition>},
@@ -194,13 +195,27 @@ const std::vector<KernelTask>& KernelTasks() {
   return tasks;
 }
 
+void TaskDataDeleter::operator()(TaskData* data) const {
+  delete data;
+}
+
+TaskDataPointer MakeTaskData(std::span<const std::uint8_t> first,
+                             std::span<const std::uint8_t> second) {
+  TaskDataPointer data(new TaskData);
+  std::copy_n(first.begin(), std::min<std::size_t>(first.size(), kImageBytes),
+              data->red.bytes.begin());
+  std::copy_n(second.begin(), std::min<std::size_t>(second.size(), kImageBytes),
+              data->nearInfrared.bytes.begin());
+  ClearOutputs(*data);
+  return data;
+}
+
 TaskData& LoadTaskData() {
-  static const std::unique_ptr<TaskData> data = [] {
-    auto loaded = std::make_unique<TaskData>();
-    LoadSample("SCENE_R.DAT", loaded->red);
-    LoadSample("SCENE_N.DAT", loaded->nearInfrared);
-    AccumulateHistogram(loaded->redCounts, loaded->red.bytes);
-    return loaded;
+  static const TaskDataPointer data = [] {
+    const auto bytes = [](const std::string& text) {
+      return std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    };
+    return MakeTaskData(bytes(LoadSample("SCENE_R.DAT")), bytes(LoadSample("SCENE_N.DAT")));
   }();
   return *data;
 }
