@@ -68,6 +68,8 @@ export async function LaunchBrowser() {
     ignoreDefaultArgs: true,
     args: [...args, "about:blank"],
     timeout: kLoadTimeoutMs,
+    // A desktop's window, wide enough that the files panel is shown beside the screen.
+    defaultViewport: { width: 1280, height: 800 },
     // A page that hangs (a script that never ends) fails its call instead of waiting on.
     protocolTimeout: kLoadTimeoutMs,
   });

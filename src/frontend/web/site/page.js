@@ -1,5 +1,5 @@
-// The page around bandscope's WebAssembly core: the screen canvas at a crisp whole-number
-// scale, the keyboard, the mouse and touch, the lock toggles, the bell, and the files
+// The page around bandscope's WebAssembly core: the screen canvas (layout.js scales
+// it), the keyboard, the mouse and touch, the lock toggles, the bell, and the files
 // panel. The core calls
 // the functions of `bandscopePage` (all calls go from the core to the page, so the core
 // can wait for a key as it does natively); the page answers through the pending event
@@ -35,16 +35,6 @@ const page = {
   firstIdleAt: 0,    // ms from navigation start to the title screen's wait (bench/web)
 };
 window.bandscopePage = page;
-
-function Fit() {
-  const area = document.getElementById("screen-area");
-  const scale = Math.max(1, Math.floor(Math.min(area.clientWidth / kWidth,
-                                                (window.innerHeight - 60) / kHeight)));
-  screen.style.width = kWidth * scale + "px";
-  screen.style.height = kHeight * scale + "px";
-}
-window.addEventListener("resize", Fit);
-Fit();
 
 function ShowToggles() {
   for (const name of ["caps", "num", "scroll"]) {
@@ -317,6 +307,7 @@ page.present = (ptr) => {
     rgba[j + 3] = 255;
   }
   context.putImageData(frame, 0, 0);
+  bandscopeLayout.draw();
 };
 
 // Waits for the next event; with blinkMs > 0 a tick comes after that long, so that the
