@@ -39,6 +39,9 @@ window.bandscopePage = page;
 function ShowToggles() {
   for (const name of ["caps", "num", "scroll"]) {
     document.getElementById(name).classList.toggle("on", page.toggles[name]);
+    const button = document.querySelector(`#keybar [data-lock="${name}"]`);
+    button.classList.toggle("on", page.toggles[name]);
+    button.setAttribute("aria-pressed", String(page.toggles[name]));
   }
 }
 
@@ -57,23 +60,29 @@ function Wake() {
   resolve(page.events.shift());
 }
 
+// A key pressed, on the keyboard or on the key bar: { code, key, shiftKey, ctrlKey,
+// altKey } as a KeyboardEvent has them.
+page.pressKey = (event) => {
+  const lock = { CapsLock: "caps", NumLock: "num", ScrollLock: "scroll" }[event.code];
+  if (lock) return page.switchLock(lock);
+  const modifiers = (event.shiftKey ? kShift : 0) | (event.ctrlKey ? kCtrl : 0) |
+                    (event.altKey ? kAlt : 0) | Modifiers();
+  // The character the user's layout typed, when the key typed exactly one.
+  const typed = [...event.key].length === 1 ? event.key.codePointAt(0) : 0;
+  Post({ kind: kEventKey, code: event.code, typed, modifiers });
+};
+
+page.switchLock = (lock) => {
+  page.toggles[lock] = !page.toggles[lock];
+  ShowToggles();
+};
+
 // Every key goes to the program while the screen has the focus, so that keys the browser
 // would act on itself (Backspace, F1, Ctrl with an arrow) stay inside the page.
 screen.addEventListener("keydown", (event) => {
   event.preventDefault();
   if (event.code === "F12") return Screenshot();
-  const lock = { CapsLock: "caps", NumLock: "num", ScrollLock: "scroll" }[event.code];
-  if (lock) {
-    page.toggles[lock] = !page.toggles[lock];
-    ShowToggles();
-    return;
-  }
-  const modifiers = (event.shiftKey ? kShift : 0) | (event.ctrlKey ? kCtrl : 0) |
-                    (event.altKey ? kAlt : 0) | (page.toggles.caps ? kCaps : 0) |
-                    (page.toggles.num ? kNum : 0) | (page.toggles.scroll ? kScroll : 0);
-  // The character the user's layout typed, when the key typed exactly one.
-  const typed = [...event.key].length === 1 ? event.key.codePointAt(0) : 0;
-  Post({ kind: kEventKey, code: event.code, typed, modifiers });
+  page.pressKey(event);
 });
 screen.addEventListener("keyup", (event) => event.preventDefault());
 
@@ -213,6 +222,18 @@ function ListFiles() {
       DownloadBlob(new Blob([FS.readFile(kWorkFolder + "/" + name)]), name);
       screen.focus();
     });
+    // Types the file's name (up to its full stop, as the program reads names) into the
+    // prompt waiting for one.
+    const load = document.createElement("button");
+    load.textContent = "load";
+    load.addEventListener("click", () => {
+      if (page.textPrompt) {
+        bandscopeKeyBar.type(name.replace(/\..*$/, ""));
+      } else {
+        page.status("choose a load first (\"Load image.\", say): load types the name at its prompt");
+      }
+      screen.focus();
+    });
     const remove = document.createElement("button");
     remove.textContent = "delete";
     remove.addEventListener("click", () => {
@@ -220,7 +241,7 @@ function ListFiles() {
       Persist();
       screen.focus();
     });
-    item.append(label, download, remove);
+    item.append(label, load, download, remove);
     list.append(item);
   }
 }
@@ -311,9 +332,12 @@ page.present = (ptr) => {
 };
 
 // Waits for the next event; with blinkMs > 0 a tick comes after that long, so that the
-// core can draw the next blink phase. Resolves to the event.
-page.wait = (blinkMs) => new Promise((resolve) => {
+// core can draw the next blink phase; textPrompt is true at a prompt for a line of text.
+// Resolves to the event.
+page.wait = (blinkMs, textPrompt) => new Promise((resolve) => {
   page.waiting = resolve;
+  page.textPrompt = textPrompt;
+  bandscopeKeyBar.textPrompt(textPrompt);
   if (page.events.length > 0) return Wake();
   page.idle = true;
   page.firstIdleAt = page.firstIdleAt || performance.now();

@@ -13,9 +13,9 @@ EM_JS(void, JsPresent, (const std::uint8_t* rgb), { bandscopePage.present(rgb); 
 
 // Resolves to kind | modifiers << 8, the key's code in codeOut and its character in
 // typedOut, a pointer event's kind, x, y, toX, toY, steps and held in pointerOut.
-EM_ASYNC_JS(int, JsWait, (int blinkMs, char* codeOut, int codeSize, int* typedOut,
-                          int* pointerOut), {
-  const event = await bandscopePage.wait(blinkMs);
+EM_ASYNC_JS(int, JsWait, (int blinkMs, int textPrompt, char* codeOut, int codeSize,
+                          int* typedOut, int* pointerOut), {
+  const event = await bandscopePage.wait(blinkMs, textPrompt !== 0);
   if (event.code) stringToUTF8(event.code, codeOut, codeSize);
   HEAP32[typedOut >> 2] = event.typed || 0;
   const pointer = event.pointer || {};
@@ -73,11 +73,11 @@ constexpr int kPointerFields = 7;
 
 void PresentScreen(std::span<const std::uint8_t> rgb) { JsPresent(rgb.data()); }
 
-PageEvent WaitForPageEvent(int blinkMs) {
+PageEvent WaitForPageEvent(int blinkMs, bool textPrompt) {
   char code[kCodeSize] = {};
   int typed = 0;
   std::array<int, kPointerFields> pointer{};
-  const int packed = JsWait(blinkMs, code, kCodeSize, &typed, pointer.data());
+  const int packed = JsWait(blinkMs, textPrompt ? 1 : 0, code, kCodeSize, &typed, pointer.data());
   PageEvent event;
   event.kind = static_cast<PageEventKind>(packed & 0xFF);
   event.code = code;

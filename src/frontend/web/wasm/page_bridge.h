@@ -24,9 +24,9 @@ enum class PageEventKind {
 
 struct PageEvent {
   PageEventKind kind = PageEventKind::kTick;
-  std::string code;  // a key's KeyboardEvent.code
-  WebKey key;        // a key's character and modifiers; key.code views `code`
-  LockToggles toggles;  // the page's lock toggles with a key or a pointer event
+  std::string code;      // a key's KeyboardEvent.code
+  WebKey key;            // a key's character and modifiers; key.code views `code`
+  LockToggles toggles;   // the page's lock toggles with a key or a pointer event
   PointerEvent pointer;  // a pointer event's kind, points and steps
 };
 
@@ -34,8 +34,9 @@ struct PageEvent {
 void PresentScreen(std::span<const std::uint8_t> rgb);
 
 // Waits until the page has an event; with blinkMs > 0 a tick comes after that long
-// when nothing else does, so that the next blink phase can be drawn.
-PageEvent WaitForPageEvent(int blinkMs);
+// when nothing else does, so that the next blink phase can be drawn. textPrompt: the
+// program waits for a line of text, which a touch screen types with its own keyboard.
+PageEvent WaitForPageEvent(int blinkMs, bool textPrompt);
 
 // The key script the page handed over with a kScript event.
 std::string TakePageScript();

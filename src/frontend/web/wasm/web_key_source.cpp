@@ -12,6 +12,7 @@
 #include "print/printer_stream.h"
 #include "print/printout_page.h"
 #include "raster/one_band.h"
+#include "screen/key_input.h"
 
 namespace bandscope {
 namespace {
@@ -65,12 +66,11 @@ KeyPress WebKeySource::NextKey() {
       keysSinceWait_ = true;
       return key.press;
     }
-    const auto scripted =
-        script_.NextPress([this](const ShotRequest& shot) {
-          // As in the headless program's snapshots, what blinks is shown visible.
-          Present(kSnapshotPhase);
-          TakePageShot(shot.name);
-        });
+    const auto scripted = script_.NextPress([this](const ShotRequest& shot) {
+      // As in the headless program's snapshots, what blinks is shown visible.
+      Present(kSnapshotPhase);
+      TakePageShot(shot.name);
+    });
     if (scripted) {
       session_.Add({*scripted, TheMachine().keyboard.Toggles()});
       keysSinceWait_ = true;
@@ -82,8 +82,9 @@ KeyPress WebKeySource::NextKey() {
     ShowSession();
     keysSinceWait_ = false;
     const bool blinks = ScreenBlinks(TheMachine().video);
+    const bool textPrompt = CurrentKeyWait().reader == KeyReader::kField;
     const PageEvent event =
-        WaitForPageEvent(blinks ? static_cast<int>(kCursorBlinkMs) : kNoBlink);
+        WaitForPageEvent(blinks ? static_cast<int>(kCursorBlinkMs) : kNoBlink, textPrompt);
     switch (event.kind) {
       case PageEventKind::kKey: {
         LockToggles& toggles = TheMachine().keyboard.Toggles();
@@ -115,16 +116,12 @@ KeyPress WebKeySource::NextKey() {
         }
         break;
       }
-      case PageEventKind::kTick:
-        blinkClock_ += kCursorBlinkMs;
-        break;
+      case PageEventKind::kTick: blinkClock_ += kCursorBlinkMs; break;
       case PageEventKind::kPicture:
         ImportPicture();
         keysSinceWait_ = true;
         break;
-      case PageEventKind::kPrintout:
-        ShowPrintout();
-        break;
+      case PageEventKind::kPrintout: ShowPrintout(); break;
     }
   }
 }
