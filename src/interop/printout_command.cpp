@@ -39,7 +39,16 @@ bool WritePrintoutPage(const PrintoutOptions& options, std::ostream& out, std::s
     return false;
   }
   const std::span stream(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-  const auto page = RenderPrintoutPage(InterpretPrinterStream(stream), options.dpi, error);
+  const Printout printout = InterpretPrinterStream(stream);
+  if (printout.cut != PrintoutCut::kNone) {
+    error = streamName +
+            (printout.cut == PrintoutCut::kTooManyDots
+                 ? " prints more than " + std::to_string(kMaxPrintedDots) + " dots"
+                 : " runs past " + std::to_string(kMaxPaperInches) + " inches of paper") +
+            ", more than a page is drawn from: delete it and print again";
+    return false;
+  }
+  const auto page = RenderPrintoutPage(printout, options.dpi, error);
   if (!page) return false;
   if (!WritePng(options.page, page->width, page->height, 1, page->pixels, why)) {
     error = "cannot write " + options.page.string() + ": " + why;

@@ -14,6 +14,7 @@ constexpr int kHalfColumnsPerCharacter = 12;  // 10 characters per inch
 constexpr int kPageLengthUnits = 11 * kVerticalUnitsPerInch;
 constexpr int kEighthInchSpacing = 27;
 constexpr int kSevenSeventySecondsSpacing = 21;
+constexpr std::int32_t kMaxPaperUnits = kMaxPaperInches * kVerticalUnitsPerInch;
 
 class StreamReader {
  public:
@@ -30,7 +31,12 @@ class StreamReader {
 class Head {
  public:
   Head() { Extend(); }
+  bool Stopped() const { return printout_.cut != PrintoutCut::kNone; }
   void PrintColumn(std::uint8_t pins, int widthHalfColumns) {
+    if (printout_.dots.size() + kPinsPerColumn > kMaxPrintedDots) {
+      printout_.cut = PrintoutCut::kTooManyDots;
+      return;
+    }
     for (int pin = 0; pin < kPinsPerColumn; ++pin) {
       if ((pins & (0x80 >> pin)) != 0) {
         printout_.dots.push_back(PrintedDot{x_, y_ + pin * kPinPitchUnits});
@@ -44,20 +50,24 @@ class Head {
     Extend();
   }
   void CarriageReturn() { x_ = 0; }
-  void LineFeed() {
-    y_ += lineSpacing_;
-    Extend();
-  }
+  void LineFeed() { MoveDownTo(y_ + lineSpacing_); }
   void FormFeed() {
     x_ = 0;
-    y_ = (y_ / kPageLengthUnits + 1) * kPageLengthUnits;
-    Extend();
+    MoveDownTo((y_ / kPageLengthUnits + 1) * kPageLengthUnits);
   }
   void SetLineSpacing(int units) { lineSpacing_ = units; }
 
   Printout Finish() && { return std::move(printout_); }
 
  private:
+  void MoveDownTo(std::int32_t y) {
+    if (y > kMaxPaperUnits) {
+      printout_.cut = PrintoutCut::kTooLong;
+      return;
+    }
+    y_ = y;
+    Extend();
+  }
   void Extend() {
     printout_.widthHalfColumns = std::max({printout_.widthHalfColumns, x_, 2 * kPageWidthColumns});
     printout_.heightUnits =
@@ -78,7 +88,9 @@ void BitImage(StreamReader& in, Head& head, int halfColumnsPerColumn) {
   }
   const int low = in.Take();
   const int count = low + 256 * in.Take();
-  for (int i = 0; i < count && !in.AtEnd(); ++i) head.PrintColumn(in.Take(), halfColumnsPerColumn);
+  for (int i = 0; i < count && !in.AtEnd() && !head.Stopped(); ++i) {
+    head.PrintColumn(in.Take(), halfColumnsPerColumn);
+  }
 }
 
 void Escape(StreamReader& in, Head& head) {
@@ -105,7 +117,7 @@ void Escape(StreamReader& in, Head& head) {
 Printout InterpretPrinterStream(std::span<const std::uint8_t> stream) {
   StreamReader in(stream);
   Head head;
-  while (!in.AtEnd()) {
+  while (!in.AtEnd() && !head.Stopped()) {
     const std::uint8_t byte = in.Take();
     switch (byte) {
       case kEsc: Escape(in, head); break;

@@ -4,6 +4,7 @@
 // 1/60 inch across (1/120 for double density), 1/216 inch down.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -26,15 +27,25 @@ struct PrintedDot {
   friend bool operator==(const PrintedDot&, const PrintedDot&) = default;
 };
 
+// What a stream may print, so that no stream can take unbounded memory or time, nor
+// move the paper past what a position holds: 8,388,608 dots (64 MiB of them, more than
+// two printouts of a whole screen of black) on at most 1,000 inches of paper.
+inline constexpr std::size_t kMaxPrintedDots = std::size_t{1} << 23;
+inline constexpr std::int32_t kMaxPaperInches = 1000;
+
+// Why a stream was read only up to a point.
+enum class PrintoutCut { kNone, kTooManyDots, kTooLong };
+
 struct Printout {
   std::vector<PrintedDot> dots;  // in the order they were printed
   std::int32_t widthHalfColumns = 0;  // the carriage width or the widest line, if wider
   std::int32_t heightUnits = 0;       // down to the bottom of the lowest dot or line
+  PrintoutCut cut = PrintoutCut::kNone;  // the stream went on past a bound above
 };
 
 // Bit-image bytes: bit 7 fires the top pin, bit 0 the bottom one. Text characters move
 // the head one character (1/10 inch) without being drawn. A stream that ends inside a
-// command prints what came before it.
+// command prints what came before it; one that goes past a bound stops there, cut set.
 Printout InterpretPrinterStream(std::span<const std::uint8_t> stream);
 
 }  // namespace bandscope

@@ -166,12 +166,35 @@ TEST(PrintoutCommand, StreamsThatCannotBeDrawnAreStatusOneAndLeaveThePage) {
                 "over.prn holds more than 16 MiB (printouts are appended to it): delete it and "
                 "print again");
 
-  // Miles of paper fed at the finest resolution: the page would be too large to hold.
-  session.WriteFile("feed.prn", std::string(200000, '\n'));
+  // Paper fed at the finest resolution: the page would be too large to hold.
+  session.WriteFile("feed.prn", std::string(1000, '\n'));
   const ProgramRun tooLarge = Bandscope(session, "printout --dpi 1200 feed.prn page.png");
   EXPECT_EQ(tooLarge.status, 1);
   EXPECT_NE(tooLarge.err.find("try a lower --dpi"), std::string::npos) << tooLarge.err;
   EXPECT_EQ(session.ReadFile("page.png"), "the page before");
+
+  // Streams within the size limit that would print past the stated bounds: every
+  // byte a line feed at the widest spacing, a form feed, or a column of eight dots.
+  const std::string widest = std::string(
+      "\x1b"
+      "3\xff",
+      3);
+  session.WriteFile("miles.prn", widest + std::string(kMaxPrinterStreamBytes - 3, '\n'));
+  expectFailure("printout miles.prn page.png",
+                "miles.prn runs past 1000 inches of paper, more than a page is drawn from: delete "
+                "it and print again");
+  session.WriteFile("pages.prn", std::string(kMaxPrinterStreamBytes, '\f'));
+  expectFailure("printout pages.prn page.png",
+                "pages.prn runs past 1000 inches of paper, more than a page is drawn from: delete "
+                "it and print again");
+  std::string columns;
+  while (columns.size() + 65539 <= kMaxPrinterStreamBytes) {
+    columns += std::string("\x1bL\xff\xff", 4) + std::string(65535, '\xff');
+  }
+  session.WriteFile("dots.prn", columns);
+  expectFailure("printout dots.prn page.png",
+                "dots.prn prints more than 8388608 dots, more than a page is drawn from: delete it "
+                "and print again");
 
   // A page that cannot be written: the stream is read, nothing is left behind.
   session.WriteFile(kPrinterStreamFile, std::string("\x1bK\x01\x00\xff", 5));
