@@ -11,6 +11,10 @@ void InitGdal() {
     CPLSetErrorHandler(CPLQuietErrorHandler);
     // Exports write only the files asked for, no .aux.xml beside them.
     CPLSetConfigOption("GDAL_PAM_ENABLED", "NO");
+    // A damaged or truncated JPEG is an error, not a picture filled out with grey.
+    CPLSetConfigOption("GDAL_ERROR_ON_LIBJPEG_WARNING", "TRUE");
+    // The block cache holds at most this much, whatever the machine's memory.
+    GDALSetCacheMax64(kGdalCacheBytes);
     return true;
   }();
   (void)initialised;

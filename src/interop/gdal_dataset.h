@@ -4,6 +4,7 @@
 
 #include <gdal_priv.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -14,7 +15,12 @@ struct DatasetCloser {
 };
 using DatasetPtr = std::unique_ptr<GDALDataset, DatasetCloser>;
 
-// Registers the drivers and silences GDAL's own printing; safe to call repeatedly.
+// GDAL's block cache: 64 MiB, so that a raster's reading never takes memory by the
+// size of the machine.
+inline constexpr std::int64_t kGdalCacheBytes = std::int64_t{64} << 20;
+
+// Registers the drivers, bounds the cache and silences GDAL's own printing (its
+// messages come back through GdalMessage); safe to call repeatedly.
 void InitGdal();
 
 // GDAL's last error message, or fallback when it said nothing.

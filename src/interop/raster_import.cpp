@@ -15,6 +15,9 @@
 namespace bandscope {
 namespace {
 
+// The most pixels one import reads: a scene of 23,170 x 23,170.
+constexpr std::int64_t kMaxReadPixels = std::int64_t{1} << 29;
+
 std::string SizeText(int width, int height) {
   return std::to_string(width) + " x " + std::to_string(height);
 }
@@ -58,8 +61,11 @@ bool ReadReduced(GDALRasterBand& band, const PixelWindow& w, int blockSize,
   for (int line = 0; line < outLines; ++line) {
     const int firstRow = line * blockSize;
     const int rows = std::min(blockSize, w.height - firstRow);
+    // Some drivers report a damaged file and still return the lines they filled in.
+    CPLErrorReset();
     if (band.RasterIO(GF_Read, w.x, w.y + firstRow, w.width, rows, strip.data(), w.width, rows,
-                      GDT_Float64, 0, 0, nullptr) != CE_None) {
+                      GDT_Float64, 0, 0, nullptr) != CE_None ||
+        CPLGetLastErrorType() == CE_Failure || CPLGetLastErrorType() == CE_Fatal) {
       error = "cannot read the raster: " + GdalMessage("read failed");
       return false;
     }
@@ -173,6 +179,15 @@ bool ImportRaster(const ImportOptions& options, std::ostream& out, std::string& 
     out << "reduced by averaging blocks of " << SizeText(blockSize, blockSize) << " to "
         << SizeText(ReducedLength(window.width, blockSize), ReducedLength(window.height, blockSize))
         << "\n";
+  }
+
+  // Every pixel of the window is read, even to reduce it: a raster that would take
+  // longer than any real scene is refused before the first line.
+  if (std::int64_t{window.width} * window.height > kMaxReadPixels) {
+    error = SizeText(window.width, window.height) + " is more than the " +
+            std::to_string(kMaxReadPixels) +
+            " pixels import reads; cut a smaller window with --window X Y W H";
+    return false;
   }
 
   std::vector<double> values;

@@ -232,8 +232,29 @@ TEST_F(InteropTest, ASidecarOfAnotherSizeIsNotUsed) {
   EXPECT_EQ(ReadRaster(session.dir() / "copy.tif").geoTransform, kUtmGrid);
 }
 
+// A picture cut off after part of its bytes, as a copy interrupted or a download
+// broken off leaves it.
+void WriteTruncated(const fs::path& path, const char* driverName) {
+  WriteRaster(path.string() + ".whole.tif", {64, 256},
+              [](int, int x, int y) { return (x * y) % 256; });
+  DatasetPtr whole(GDALDataset::Open((path.string() + ".whole.tif").c_str(), GDAL_OF_RASTER));
+  GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(driverName);
+  DatasetPtr(driver->CreateCopy(path.c_str(), whole.get(), FALSE, nullptr, nullptr, nullptr));
+  fs::resize_file(path, fs::file_size(path) * 2 / 3);
+}
+
 TEST_F(InteropTest, ErrorsWriteNothing) {
   WriteRaster(session.dir() / "one.tif", {40, 30, GDT_Int16}, BytePattern);
+  WriteTruncated(session.dir() / "cut.jpg", "JPEG");
+  WriteTruncated(session.dir() / "cut.png", "PNG");
+  WriteTruncated(session.dir() / "cut.tif", "GTiff");
+  // 400 bytes that describe a raster of two thousand million lines of zeros.
+  session.WriteFile("zeros.vrt",
+                    "<VRTDataset rasterXSize=\"1\" rasterYSize=\"2147483647\">"
+                    "<VRTRasterBand dataType=\"Byte\" band=\"1\" subClass=\"VRTRawRasterBand\">"
+                    "<SourceFilename relativetoVRT=\"0\">/dev/zero</SourceFilename>"
+                    "<ImageOffset>0</ImageOffset><PixelOffset>1</PixelOffset>"
+                    "<LineOffset>1</LineOffset></VRTRasterBand></VRTDataset>");
   session.WriteFile("text.tif", "not a raster");
   constexpr double kInf = std::numeric_limits<double>::infinity();
   WriteRaster(session.dir() / "infinite.tif", {8, 4, GDT_Float32},
@@ -258,6 +279,11 @@ TEST_F(InteropTest, ErrorsWriteNothing) {
        "--range needs finite values"},
       {{.source = "one.tif", .name = "X", .range = ValueRange{std::nan(""), 5}},
        "--range needs finite values"},
+      {{.source = "cut.jpg", .name = "X"}, "cannot read the raster: "},
+      {{.source = "cut.png", .name = "X"}, "cannot read the raster: "},
+      {{.source = "cut.tif", .name = "X"}, "cannot read the raster: "},
+      {{.source = "zeros.vrt", .name = "X", .fit = true},
+       "1 x 2147483647 is more than the 536870912 pixels import reads"},
   };
   for (const auto& c : cases) {
     EXPECT_FALSE(Import(c.options)) << c.message;
