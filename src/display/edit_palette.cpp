@@ -4,6 +4,7 @@
 
 #include "display/histogram_screen.h"
 #include "display/slot_legend.h"
+#include "help/help_topics.h"
 #include "screen/device_services.h"
 #include "screen/key_input.h"
 
@@ -11,7 +12,7 @@ namespace bandscope {
 
 namespace {
 
-constexpr int kHelpTopic = 44;
+constexpr int kHelpTopic = HelpTopicNamed("Modify palette screen");
 constexpr int kColourValues = 64;
 constexpr int kMarkerColour = 15;
 constexpr std::int16_t kBoxFrameAttribute = 2;

@@ -4,13 +4,14 @@
 
 #include "display/boundary_steps.h"
 #include "display/histogram_modes.h"
+#include "help/help_topics.h"
 #include "screen/key_input.h"
 
 namespace bandscope {
 
 namespace {
 
-constexpr int kHelpTopic = 29;
+constexpr int kHelpTopic = HelpTopicNamed("Histogram screen");
 
 constexpr int kLabelRow = 0;
 constexpr PageAttr kLabelAttr = MakePageAttr(kChartPage, 15);
@@ -38,8 +39,7 @@ void ShowStatistics(AppState& state, HistogramStatistics& statistics) {
         ComputeStatistics(state.histogram, AreaPixelCount(state.displayArea), state.maskActive);
     state.statisticsValid = true;
   }
-  const int markerX =
-      kMeanMarkerFirstColumn + 2 * static_cast<int>(std::trunc(statistics.mean));
+  const int markerX = kMeanMarkerFirstColumn + 2 * static_cast<int>(std::trunc(statistics.mean));
   DrawVerticalBar(kChartPage, markerX, RowOffset(kHistogramBaseRow), kAxisHeight, kMeanMarker);
   EndColourWrite();
   const std::string record = FormatStatisticsRecord(statistics);
@@ -53,25 +53,19 @@ void RunHistogramDisplay(AppState& state, HistogramScreen& screen) {
   DrawCursorLabels(state, screen);
   ShowStatistics(state, state.histogramCache.statistics);
   for (;;) {
-    const ShapeView<HistogramLines> view({.kind = HistogramLines::Kind::kCursor,
-                                          .leftBin = state.stretchLeftBin});
+    const ShapeView<HistogramLines> view(
+        {.kind = HistogramLines::Kind::kCursor, .leftBin = state.stretchLeftBin});
     switch (ReadActionKey(ActionReadMode::kHistogramCursor, view)) {
-      case key::kRight:
-        MoveCursorRight(state, screen);
-        break;
-      case key::kLeft:
-        MoveCursorLeft(state, screen);
-        break;
+      case key::kRight: MoveCursorRight(state, screen); break;
+      case key::kLeft: MoveCursorLeft(state, screen); break;
       case key::kHelp:
         ShowHelpOverGraphics(kHelpTopic);
         DrawHistogramBase(state);
         DrawCursorLabels(state, screen);
         ShowStatistics(state, state.histogramCache.statistics);
         break;
-      case key::kEsc:
-        return;
-      default:
-        break;
+      case key::kEsc: return;
+      default: break;
     }
   }
 }

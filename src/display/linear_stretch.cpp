@@ -3,13 +3,14 @@
 #include "display/display_image.h"
 #include "display/histogram_modes.h"
 #include "display/lut_kernels.h"
+#include "help/help_topics.h"
 #include "screen/key_input.h"
 
 namespace bandscope {
 
 namespace {
 
-constexpr int kHelpTopic = 30;
+constexpr int kHelpTopic = HelpTopicNamed("Linear stretch screen");
 
 void DrawStretchLabels(const AppState& state, HistogramScreen& screen) {
   DrawReadoutFrames({{2, 15}, {16, 38}, {40, 54}, {55, 78}});
@@ -39,18 +40,10 @@ void RunLinearStretch(AppState& state, HistogramScreen& screen) {
                                           .leftBin = state.stretchLeftBin,
                                           .rightBin = screen.rightBin});
     switch (ReadMenuKey(MenuReadMode::kLinearStretch, view)) {
-      case key::kCapsRight:
-        MoveRightLineRight(state, screen);
-        break;
-      case key::kCapsLeft:
-        MoveRightLineLeft(state, screen);
-        break;
-      case key::kRight:
-        MoveLeftLineRight(state, screen);
-        break;
-      case key::kLeft:
-        MoveLeftLineLeft(state, screen);
-        break;
+      case key::kCapsRight: MoveRightLineRight(state, screen); break;
+      case key::kCapsLeft: MoveRightLineLeft(state, screen); break;
+      case key::kRight: MoveLeftLineRight(state, screen); break;
+      case key::kLeft: MoveLeftLineLeft(state, screen); break;
       case key::kHelp:
         ShowHelpOverGraphics(kHelpTopic);
         DrawRegionChart(state, state.stretchLeftBin, screen.rightBin);
@@ -77,10 +70,8 @@ void RunLinearStretch(AppState& state, HistogramScreen& screen) {
         SetPalette(kDefaultPaletteTable);
         break;
       }
-      case key::kEsc:
-        return;
-      default:
-        break;
+      case key::kEsc: return;
+      default: break;
     }
   }
 }

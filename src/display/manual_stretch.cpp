@@ -6,13 +6,14 @@
 #include "display/histogram_modes.h"
 #include "display/lut_kernels.h"
 #include "display/slot_legend.h"
+#include "help/help_topics.h"
 #include "screen/key_input.h"
 
 namespace bandscope {
 
 namespace {
 
-constexpr int kHelpTopic = 31;
+constexpr int kHelpTopic = HelpTopicNamed("Manual stretch screen");
 
 // The colour bar under the chart: grey level g in columns 65 + 2g and 66 + 2g, rows
 // 316..338, framed on rows 315 and 339 and columns 64 and 576.
@@ -32,7 +33,9 @@ constexpr int kMarkerColour = 15;
 constexpr std::string_view kSaveQuestion = "Do you want this saved as an overlay [y/n] ? ";
 constexpr int kSaveAnswerColumn = 62;
 
-constexpr int ColourBarColumn(int grey) { return 65 + 2 * grey; }
+constexpr int ColourBarColumn(int grey) {
+  return 65 + 2 * grey;
+}
 
 // Shows the image through another LUT; state.lut is back when DisplayImage returns or
 // the session ends inside it.
@@ -95,8 +98,8 @@ void ManualStretch::DrawLabels() {
   EndColourWrite();
   DrawVerticalBar(kChartPage, kAxisColumn, RowOffset(kColourBarBottomRow), kFrameSideHeight,
                   kFrameLine);
-  DrawVerticalBar(kChartPage, kRightFrameColumn, RowOffset(kColourBarBottomRow),
-                  kFrameSideHeight, kFrameLine);
+  DrawVerticalBar(kChartPage, kRightFrameColumn, RowOffset(kColourBarBottomRow), kFrameSideHeight,
+                  kFrameLine);
   for (int g = 0; g < kLutSize; ++g) {
     DrawVerticalBarFromTable(g, ColourBarColumn(g), RowOffset(kColourBarBottomRow),
                              kColourBarHeight, state_.lut);
@@ -215,8 +218,7 @@ void ManualStretch::RebuildAfterHelp() {
     if (height == 0) continue;
     DrawVerticalBarFromTable(b - 1, BarColumn(b), RowOffset(kHistogramBaseRow), height,
                              barColours_);
-    DrawVerticalBarFromTable(b - 1, GapColumn(b), RowOffset(kHistogramBaseRow), height,
-                             manualLut_);
+    DrawVerticalBarFromTable(b - 1, GapColumn(b), RowOffset(kHistogramBaseRow), height, manualLut_);
   }
   DrawLabels();
   DrawCursor();
@@ -235,40 +237,18 @@ void ManualStretch::Run() {
              static_cast<std::size_t>(lutStepCount_)),
          .slot = PaintColour()});
     switch (ReadMenuKey(MenuReadMode::kManualStretch, view)) {
-      case key::kRight:
-        MoveCursorTo(cursorBin_ == kBinCount ? 1 : cursorBin_ + 1);
-        break;
-      case key::kLeft:
-        MoveCursorTo(cursorBin_ == 1 ? kBinCount : cursorBin_ - 1);
-        break;
-      case key::kCapsRight:
-        StepToSlotRun(+1);
-        break;
-      case key::kCapsLeft:
-        StepToSlotRun(-1);
-        break;
-      case key::kEnter:
-        MarkOrPaint();
-        break;
-      case key::kUp:
-        ChangeSlot(+1);
-        break;
-      case key::kDown:
-        ChangeSlot(-1);
-        break;
-      case key::kSpace:
-        Preview();
-        break;
-      case key::kSave:
-        Save();
-        break;
-      case key::kHelp:
-        RebuildAfterHelp();
-        break;
-      case key::kEsc:
-        return;
-      default:
-        break;
+      case key::kRight: MoveCursorTo(cursorBin_ == kBinCount ? 1 : cursorBin_ + 1); break;
+      case key::kLeft: MoveCursorTo(cursorBin_ == 1 ? kBinCount : cursorBin_ - 1); break;
+      case key::kCapsRight: StepToSlotRun(+1); break;
+      case key::kCapsLeft: StepToSlotRun(-1); break;
+      case key::kEnter: MarkOrPaint(); break;
+      case key::kUp: ChangeSlot(+1); break;
+      case key::kDown: ChangeSlot(-1); break;
+      case key::kSpace: Preview(); break;
+      case key::kSave: Save(); break;
+      case key::kHelp: RebuildAfterHelp(); break;
+      case key::kEsc: return;
+      default: break;
     }
   }
 }

@@ -1,13 +1,14 @@
 // Selection -1: the mask range 0..t of radiometric masking, picked with one line.
 #include "display/boundary_steps.h"
 #include "display/histogram_modes.h"
+#include "help/help_topics.h"
 #include "screen/key_input.h"
 
 namespace bandscope {
 
 namespace {
 
-constexpr int kHelpTopic = 49;
+constexpr int kHelpTopic = HelpTopicNamed("Mask range screen");
 
 void DrawMaskLabels(const AppState& state, HistogramScreen& screen) {
   DrawReadoutFrames({{10, 34}, {40, 64}});
@@ -23,16 +24,12 @@ void DrawMaskLabels(const AppState& state, HistogramScreen& screen) {
 void RunMaskRange(AppState& state, HistogramScreen& screen) {
   DrawMaskLabels(state, screen);
   for (;;) {
-    const ShapeView<HistogramLines> view({.kind = HistogramLines::Kind::kMaskLine,
-                                          .leftBin = state.stretchLeftBin});
+    const ShapeView<HistogramLines> view(
+        {.kind = HistogramLines::Kind::kMaskLine, .leftBin = state.stretchLeftBin});
     const std::uint8_t pressed = ReadActionKey(ActionReadMode::kMaskRange, view);
     switch (pressed) {
-      case key::kRight:
-        MoveMaskLineRight(state, screen);
-        break;
-      case key::kLeft:
-        MoveMaskLineLeft(state, screen);
-        break;
+      case key::kRight: MoveMaskLineRight(state, screen); break;
+      case key::kLeft: MoveMaskLineLeft(state, screen); break;
       case key::kHelp:
         ShowHelpOverGraphics(kHelpTopic);
         SetPalette(state.palette);
@@ -44,8 +41,7 @@ void RunMaskRange(AppState& state, HistogramScreen& screen) {
         // The masking dialog reads the key that ended the range out of the selection.
         state.selection = static_cast<MenuSelection>(pressed);
         return;
-      default:
-        break;
+      default: break;
     }
   }
 }

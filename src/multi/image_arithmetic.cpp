@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "help/help_topics.h"
+#include "help/help_viewer.h"
 #include "machine/video.h"
 #include "multi/image_lines.h"
 #include "multi/image_on_screen.h"
@@ -14,7 +16,6 @@
 #include "screen/menu_engine.h"
 #include "screen/screen_colours.h"
 #include "screen/text_services.h"
-#include "help/help_viewer.h"
 
 namespace bandscope {
 namespace {
@@ -25,8 +26,9 @@ constexpr int kRemovedBoxAttribute = colour::kMenuItem;
 constexpr PageAttr kChoiceNormal = MakePageAttr(0, 0x26);
 constexpr PageAttr kChoiceHighlight = MakePageAttr(0, 0x2C);
 constexpr int kChoiceRow = 19;
-constexpr int kHelpTopicBase = 45;  // operation k shows topic 45 + k
-constexpr int kAreaModeBase = 5;    // operation k marks its rectangle in mode 5 + k
+// Operation k (from 1) shows the k-th topic from addition's.
+constexpr int kHelpTopicBase = HelpTopicNamed("Addition") - 1;
+constexpr int kAreaModeBase = 5;  // operation k marks its rectangle in mode 5 + k
 
 // The box's colours, loaded for the whole screen while it is open.
 constexpr PaletteRegisters kBoxPalette = {0x00, 0x02, 0x01, 0x03, 0x04, 0x05, 0x3F, 0x07, 0x38,
@@ -59,11 +61,8 @@ int ArithmeticMenu() {
   for (int c = 1; c <= kChoiceCount; ++c) WriteMenuEntry(kChoiceLook, c, c == choice);
   for (;;) {
     switch (ReadMenuStep(kChoiceLook, choice, MenuReadMode::kMenu)) {
-      case MenuKey::kHelp:
-        ShowChoiceHelp(choice);
-        break;
-      case MenuKey::kEnter:
-        return choice;
+      case MenuKey::kHelp: ShowChoiceHelp(choice); break;
+      case MenuKey::kEnter: return choice;
       case MenuKey::kEsc: {
         SetPalette(kStandardPalette);
         WindowSpec removed = kBoxWindow;
@@ -71,14 +70,12 @@ int ArithmeticMenu() {
         ClearWindow(removed);
         return kArithmeticCancelled;
       }
-      default:
-        break;
+      default: break;
     }
   }
 }
 
-void CombineImages(AppState& state, const SecondImage& image, const AreaRect& rect,
-                   int operation) {
+void CombineImages(AppState& state, const SecondImage& image, const AreaRect& rect, int operation) {
   DisplayArea& area = state.displayArea;
   const int width = rect.x2 - rect.x1 + 1;
   const int height = rect.y2 - rect.y1 + 1;

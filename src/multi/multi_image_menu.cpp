@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "help/help_topics.h"
+#include "help/help_viewer.h"
 #include "machine/video.h"
 #include "multi/image_arithmetic.h"
 #include "multi/mask_images.h"
@@ -13,7 +15,6 @@
 #include "screen/menu_engine.h"
 #include "screen/screen_colours.h"
 #include "screen/text_services.h"
-#include "help/help_viewer.h"
 
 namespace bandscope {
 namespace {
@@ -21,7 +22,8 @@ namespace {
 constexpr int kMenuBackground = colour::kMenuScreen;
 constexpr PageAttr kItemNormal = MakePageAttr(0, colour::kMenuItem);
 constexpr PageAttr kItemHighlight = MakePageAttr(0, colour::kMenuHighlight);
-constexpr int kHelpTopicBase = 23;  // item k shows topic 23 + k
+// Item k (from 1) shows the k-th topic from radiometric masking's.
+constexpr int kHelpTopicBase = HelpTopicNamed("Radiometric masking") - 1;
 
 constexpr std::array<MenuItemText, 5> kItems = {{
     {"Radiometric masking.", 7, 29},
@@ -32,7 +34,8 @@ constexpr std::array<MenuItemText, 5> kItems = {{
 }};
 constexpr int kItemCount = static_cast<int>(kItems.size());
 
-constexpr MenuLook kLook = {kItems, kItemNormal, kItemHighlight, kKeepCursor, ArrowRule::kUpDownOnly};
+constexpr MenuLook kLook = {kItems, kItemNormal, kItemHighlight, kKeepCursor,
+                            ArrowRule::kUpDownOnly};
 
 void DrawMenuScreen() {
   SetVideoMode(kTextMode);
@@ -41,8 +44,7 @@ void DrawMenuScreen() {
   ClearWindow(screen);
   DrawFrame(screen, frame::kThickBlock);
   constexpr std::string_view kTitle = " M U L T I - I M A G E  M E N U ";
-  WriteString(kAdvanceCursor, kTitle, 2, 23, static_cast<int>(kTitle.size()),
-              kItemNormal);
+  WriteString(kAdvanceCursor, kTitle, 2, 23, static_cast<int>(kTitle.size()), kItemNormal);
   DrawFrame({0, 22, 1, 55, 3, kMenuBackground}, frame::kSingle);
   const WindowSpec itemBox = {0, 9, 4, 69, 22, kMenuBackground};
   ClearWindow(itemBox);
@@ -58,14 +60,10 @@ void ShowItemHelp(int item) {
 
 MultiOutcome RunOperation(AppState& state, int item, const SecondImage& image) {
   switch (item) {
-    case kItemMasking:
-      return MaskImages(state, image);
-    case kItemRatio:
-      return RatioImages(state, image);
-    case kItemScattergram:
-      return RunScattergram(state, image);
-    default:
-      return ImageArithmetic(state, image);
+    case kItemMasking: return MaskImages(state, image);
+    case kItemRatio: return RatioImages(state, image);
+    case kItemScattergram: return RunScattergram(state, image);
+    default: return ImageArithmetic(state, image);
   }
 }
 
@@ -76,11 +74,8 @@ void MultiImageMenu(AppState& state) {
   int item = 1;
   for (;;) {
     switch (ReadMenuStep(kLook, item, MenuReadMode::kMenu)) {
-      case MenuKey::kHelp:
-        ShowItemHelp(item);
-        break;
-      case MenuKey::kEsc:
-        return;
+      case MenuKey::kHelp: ShowItemHelp(item); break;
+      case MenuKey::kEsc: return;
       case MenuKey::kEnter: {
         const DialogResult dialog = RunSecondImageDialog(state, item);
         const MultiOutcome outcome =

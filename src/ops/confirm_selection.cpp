@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "help/help_topics.h"
 #include "ops/operation_help.h"
 #include "ops/transect.h"
 #include "screen/graphics_services.h"
@@ -13,7 +14,7 @@ namespace bandscope {
 
 namespace {
 
-constexpr int kRectangleHelpTopic = 41;
+constexpr int kRectangleHelpTopic = HelpTopicNamed("Confirming the rectangle");
 constexpr int kOutlineColour = 14;
 constexpr int kArmEnd = 5;  // the corner markers cover 6 pixels of every side
 // Four sides of at most a page width each, and the two free corners.

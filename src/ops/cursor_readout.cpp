@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "help/help_topics.h"
 #include "machine/video.h"
 #include "ops/cursor_marker.h"
 #include "ops/operation_help.h"
@@ -16,7 +17,7 @@ namespace bandscope {
 
 namespace {
 
-constexpr int kCursorHelpTopic = 45;
+constexpr int kCursorHelpTopic = HelpTopicNamed("Cursor screen");
 constexpr int kLargeStep = 20;
 
 // Reads the grey level under screen position (x, y) and shows it with its slot.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "help/help_topics.h"
 #include "machine/video.h"
 #include "ops/confirm_selection.h"
 #include "ops/cursor_marker.h"
@@ -19,7 +20,8 @@ namespace bandscope {
 namespace {
 
 constexpr std::int16_t kAreaModeRatioSquare = 4;
-constexpr int kHelpTopicBase = 31;  // the help page of area mode m is m + 31
+// Area mode m (from 1) shows the m-th topic from the transect line's.
+constexpr int kHelpTopicBase = HelpTopicNamed("Transect: placing the line") - 1;
 // The scattergram square that band ratio marks its rectangle on.
 constexpr DisplayArea kScatterSquare = {1, 256, 1, 256, 191, 31, 0, 0};
 
@@ -159,8 +161,9 @@ bool SelectArea(AppState& state, std::int16_t areaMode) {
     return false;
   }
   if (const auto corners = MarkArea(state, areaMode, kind, areaSelected)) {
-    state.areaRect = {static_cast<std::int16_t>(corners->x1), static_cast<std::int16_t>(corners->y1),
-                      static_cast<std::int16_t>(corners->x2), static_cast<std::int16_t>(corners->y2)};
+    state.areaRect = {
+        static_cast<std::int16_t>(corners->x1), static_cast<std::int16_t>(corners->y1),
+        static_cast<std::int16_t>(corners->x2), static_cast<std::int16_t>(corners->y2)};
   }
   ClearStatusLines();
   state.displayArea = savedArea;

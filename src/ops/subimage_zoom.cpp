@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "help/help_topics.h"
 #include "machine/video.h"
 #include "ops/operation_help.h"
 #include "ops/zoom_figures.h"
@@ -16,7 +17,7 @@ namespace bandscope {
 
 namespace {
 
-constexpr int kZoomHelpTopic = 34;
+constexpr int kZoomHelpTopic = HelpTopicNamed("Zoom: marking the rectangle");
 constexpr int kGroupPixels = 8;
 constexpr int kPageBytes = 80;
 constexpr int kZoomCentreRows = 310;
@@ -46,8 +47,7 @@ void ShowSubimage(AppState& state) {
   for (int line = area.firstLine; line <= area.lastLine; ++line) {
     FetchImageRow(state.lineBuffer, line - 1, state.imageSize.lineLength, area.firstPixel - 1,
                   width);
-    DrawPixelRowAt(r.x1, state.rowOffsets[line + area.originTop], slots, width,
-                   state.lineBuffer);
+    DrawPixelRowAt(r.x1, state.rowOffsets[line + area.originTop], slots, width, state.lineBuffer);
   }
   EndColourWrite();
   area.areaLeft = r.x1;
@@ -125,19 +125,14 @@ bool ChooseFactors(const AppState& state, ZoomView& view) {
         factorY = Wrap(factorY + 1, limits.maxY);
         ShowFactorY(factorY);
         break;
-      case key::kHelp:
-        ShowOperationHelp(kZoomHelpTopic, state.palette);
-        break;
+      case key::kHelp: ShowOperationHelp(kZoomHelpTopic, state.palette); break;
       case key::kEnter:
         ClearStatusLines();
         view.factorX = 1 << (level - 1);
         view.factorY = factorY;
         return true;
-      case key::kEsc:
-        ClearStatusLines();
-        return false;
-      default:
-        break;
+      case key::kEsc: ClearStatusLines(); return false;
+      default: break;
     }
   }
 }

@@ -1,5 +1,6 @@
 #include "ops/transect.h"
 
+#include "help/help_topics.h"
 #include "ops/operation_help.h"
 #include "screen/graphics_services.h"
 #include "screen/image_store.h"
@@ -10,7 +11,7 @@ namespace bandscope {
 
 namespace {
 
-constexpr int kLineHelpTopic = 40;
+constexpr int kLineHelpTopic = HelpTopicNamed("Transect: the line shown");
 constexpr int kLineColour = 14;
 
 }  // namespace

@@ -18,37 +18,14 @@ namespace {
 
 constexpr int kCellWidth = 8;
 constexpr int kCellHeight = 14;
-constexpr std::array<Arrow, 4> kArrows = {Arrow::kUp, Arrow::kDown, Arrow::kLeft, Arrow::kRight};
 
 // The operations count screen rows from 1.
-int ScreenRow(int y) { return y + 1; }
+int ScreenRow(int y) {
+  return y + 1;
+}
 
-bool OnScreen(int x, int y) { return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight; }
-
-// The fewest arrows from the highlighted item to target, by the menu's own arrow rule.
-void MoveHighlight(KeySequence& keys, const MenuLook& look, int from, int target) {
-  const int count = static_cast<int>(look.items.size());
-  std::vector<int> previous(static_cast<std::size_t>(count) + 1, 0);
-  std::vector<Arrow> arrowIn(static_cast<std::size_t>(count) + 1, Arrow::kUp);
-  std::deque<int> queue{from};
-  previous[static_cast<std::size_t>(from)] = from;
-  while (!queue.empty() && previous[static_cast<std::size_t>(target)] == 0) {
-    const int item = queue.front();
-    queue.pop_front();
-    for (const Arrow arrow : kArrows) {
-      const int next = ArrowTarget(look, item, ArrowCode({arrow}));
-      if (previous[static_cast<std::size_t>(next)] != 0) continue;
-      previous[static_cast<std::size_t>(next)] = item;
-      arrowIn[static_cast<std::size_t>(next)] = arrow;
-      queue.push_back(next);
-    }
-  }
-  if (previous[static_cast<std::size_t>(target)] == 0) return;
-  std::vector<Arrow> path;
-  for (int item = target; item != from; item = previous[static_cast<std::size_t>(item)]) {
-    path.push_back(arrowIn[static_cast<std::size_t>(item)]);
-  }
-  for (auto it = path.rbegin(); it != path.rend(); ++it) keys.PressArrow(*it);
+bool OnScreen(int x, int y) {
+  return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
 }
 
 void Wheel(KeySequence& keys, int steps, Arrow up, Arrow down) {
@@ -63,7 +40,7 @@ void MenuKeys(KeySequence& keys, const PointerEvent& event, const MenuShape& men
   if (event.kind != PointerEvent::Kind::kClick) return;
   const int target = MenuItemAt(*menu.look, event.y / kCellHeight, event.x / kCellWidth);
   if (target == 0) return;
-  MoveHighlight(keys, *menu.look, menu.item, target);
+  for (const Arrow arrow : FewestArrows(*menu.look, menu.item, target)) keys.PressArrow(arrow);
   keys.Press(kEnterPress);
 }
 
@@ -133,7 +110,8 @@ void ManualCursorKeys(KeySequence& keys, const ManualStretchCursor& cursor, int 
   const auto id = [indices](int bin, int index) { return (bin - 1) * indices + index - 1; };
   const auto next = [&](int bin, int index, const Move& move) -> std::pair<int, int> {
     const bool right = move.arrow == Arrow::kRight;
-    if (!move.capsLock) return {right ? bin % kBinCount + 1 : (bin + kBinCount - 2) % kBinCount + 1, index};
+    if (!move.capsLock)
+      return {right ? bin % kBinCount + 1 : (bin + kBinCount - 2) % kBinCount + 1, index};
     if (stepCount == 0) return {bin, index};
     const int jumped = right ? index % stepCount + 1 : (index + stepCount - 2) % stepCount + 1;
     return {cursor.steps[static_cast<std::size_t>(jumped - 1)], jumped};
@@ -209,8 +187,8 @@ void CursorKeys(KeySequence& keys, const PointerEvent& event, const CursorGrid& 
 // Moves one corner to (x, y) inside the bounds: Scroll Lock picks the second corner.
 void MoveCorner(KeySequence& keys, const ScreenBox& bounds, int fromX, int fromY, int x, int y,
                 bool second) {
-  keys.MoveAlong(fromX, x, bounds.left, bounds.right, kCornerLargeStep, Arrow::kLeft,
-                 Arrow::kRight, second);
+  keys.MoveAlong(fromX, x, bounds.left, bounds.right, kCornerLargeStep, Arrow::kLeft, Arrow::kRight,
+                 second);
   keys.MoveAlong(fromY, y, bounds.top, bounds.bottom, kCornerLargeStep, Arrow::kUp, Arrow::kDown,
                  second);
 }
@@ -221,8 +199,8 @@ std::vector<KeyEvent> PointerTranslator::Translate(const PointerEvent& event, co
                                                    LockToggles toggles) {
   KeySequence keys(toggles);
   using Kind = PointerEvent::Kind;
-  const bool marking = wait.reader == KeyReader::kActionKey &&
-                       wait.actionMode == ActionReadMode::kCorners;
+  const bool marking =
+      wait.reader == KeyReader::kActionKey && wait.actionMode == ActionReadMode::kCorners;
   if (!marking || event.kind == Kind::kRightClick) firstCorner_.reset();
   const std::optional<bool> heldRightLine = std::exchange(heldRightLine_, std::nullopt);
   const auto moveLine = [&](KeySequence& sequence, const PointerEvent& pointer,
@@ -285,8 +263,7 @@ std::vector<KeyEvent> PointerTranslator::Translate(const PointerEvent& event, co
     case ActionReadMode::kCorners:
       if (const auto* marked = ShapeOf<MarkedCorners>(wait.view)) MarkArea(keys, event, *marked);
       break;
-    case ActionReadMode::kZoomFactors:
-      break;
+    case ActionReadMode::kZoomFactors: break;
   }
   return keys.Take();
 }

@@ -1,5 +1,8 @@
 #include "screen/menu_engine.h"
 
+#include <array>
+#include <deque>
+
 #include "screen/key_input.h"
 
 namespace bandscope {
@@ -17,8 +20,7 @@ int ArrowTarget(const MenuLook& look, int item, std::uint8_t key) {
   const bool sideways = key == key::kLeft || key == key::kRight;
   if (!vertical && !sideways) return item;
   switch (look.arrows) {
-    case ArrowRule::kEveryArrowNext:
-      return around(item + 1);
+    case ArrowRule::kEveryArrowNext: return around(item + 1);
     case ArrowRule::kUpDownOnly:
       if (sideways) return item;
       break;
@@ -29,6 +31,33 @@ int ArrowTarget(const MenuLook& look, int item, std::uint8_t key) {
       return around(key == key::kRight || key == key::kUp ? item + 1 : item - 1);
   }
   return around(key == key::kUp ? item - 1 : item + 1);
+}
+
+std::vector<Arrow> FewestArrows(const MenuLook& look, int from, int to) {
+  constexpr std::array<Arrow, 4> kArrows = {Arrow::kUp, Arrow::kDown, Arrow::kLeft, Arrow::kRight};
+  const auto count = look.items.size();
+  // A breadth-first walk over the items: each item's previous item and the arrow into it.
+  std::vector<int> previous(count + 1, 0);
+  std::vector<Arrow> arrowIn(count + 1, Arrow::kUp);
+  std::deque<int> queue{from};
+  previous[static_cast<std::size_t>(from)] = from;
+  while (!queue.empty() && previous[static_cast<std::size_t>(to)] == 0) {
+    const int item = queue.front();
+    queue.pop_front();
+    for (const Arrow arrow : kArrows) {
+      const int next = ArrowTarget(look, item, ArrowCode({arrow}));
+      if (previous[static_cast<std::size_t>(next)] != 0) continue;
+      previous[static_cast<std::size_t>(next)] = item;
+      arrowIn[static_cast<std::size_t>(next)] = arrow;
+      queue.push_back(next);
+    }
+  }
+  std::vector<Arrow> path;
+  if (previous[static_cast<std::size_t>(to)] == 0) return path;
+  for (int item = to; item != from; item = previous[static_cast<std::size_t>(item)]) {
+    path.push_back(arrowIn[static_cast<std::size_t>(item)]);
+  }
+  return {path.rbegin(), path.rend()};
 }
 
 int MenuItemAt(const MenuLook& look, int row, int column) {

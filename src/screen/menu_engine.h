@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "screen/key_input.h"
 #include "screen/text_services.h"
@@ -46,6 +47,11 @@ void WriteMenuEntry(const MenuLook& look, int item, bool highlighted);
 
 // Where an arrow key leads from item; item itself for any other key.
 int ArrowTarget(const MenuLook& look, int item, std::uint8_t key);
+
+// The fewest arrows that move the highlight from item from to item to by the menu's
+// rule (none when to cannot be reached): what a click on an item presses, and how the
+// tests reach an item.
+std::vector<Arrow> FewestArrows(const MenuLook& look, int from, int to);
 
 // The item whose text covers the text cell (row, column), or 0 for none.
 int MenuItemAt(const MenuLook& look, int row, int column);

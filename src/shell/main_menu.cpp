@@ -2,10 +2,10 @@
 
 #include <string_view>
 
+#include "help/help_viewer.h"
 #include "screen/key_input.h"
 #include "screen/menu_engine.h"
 #include "screen/text_services.h"
-#include "help/help_viewer.h"
 #include "shell/menu_item.h"
 #include "shell/menu_screen.h"
 #include "shell/operation_table.h"
@@ -16,12 +16,13 @@ namespace {
 
 constexpr std::string_view kTitle = " M A I N   M E N U ";
 
-constexpr int kRowsPerColumn = 8;
-
 MenuLook MainMenuLook() {
-  return {MenuTexts(Menu::kMain), MakePageAttr(kMenuPage, menu_attr::kItem),
-          MakePageAttr(kMenuPage, menu_attr::kHighlight), kAdvanceCursor, ArrowRule::kColumns,
-          kRowsPerColumn};
+  return {MenuTexts(Menu::kMain),
+          MakePageAttr(kMenuPage, menu_attr::kItem),
+          MakePageAttr(kMenuPage, menu_attr::kHighlight),
+          kAdvanceCursor,
+          ArrowsOf(Menu::kMain),
+          RowsPerColumn(Menu::kMain)};
 }
 
 void DrawMenuScreen(MenuSelection highlighted) {
@@ -90,8 +91,7 @@ void MainMenu(AppState& state, MenuHistory& history) {
         break;
       }
       case MenuKey::kMoved:
-      case MenuKey::kOther:
-        break;
+      case MenuKey::kOther: break;
     }
   }
 }

@@ -3,7 +3,14 @@
 #include <algorithm>
 #include <array>
 
+#include "display/edit_palette.h"
+#include "display/histogram_operation.h"
+#include "help/help_topics.h"
+#include "multi/multi_image_menu.h"
+#include "ops/cursor_readout.h"
+#include "ops/filters.h"
 #include "shell/menu_item.h"
+#include "shell/menu_screen.h"
 #include "shell/operations.h"
 
 namespace bandscope {
@@ -14,36 +21,197 @@ using enum Needs;
 constexpr Menu kMain = Menu::kMain;
 constexpr Menu kLut = Menu::kModifyLut;
 constexpr Menu kImage = Menu::kModifyImage;
-constexpr int kNoPopup = 0;
 
-// The help topic of each entry is its selection code: the help file is written so.
 constexpr std::array kEntries = {
-    // menu, place, {text, row, column}, code, help, kind, needs, pop-up, invalidates, run
-    MenuEntry{kMain, 1, {"Load image.", 6, 17}, selection::kLoadImage, 1, kMenuWork, kNothing, kNoPopup, false, RunLoadItem},
-    MenuEntry{kMain, 2, {"Load LUT.", 8, 17}, selection::kLoadLut, 2, kMenuWork, kNothing, kNoPopup, false, RunLoadItem},
-    MenuEntry{kMain, 3, {"Load palette.", 10, 17}, selection::kLoadPalette, 3, kMenuWork, kNothing, kNoPopup, false, RunLoadItem},
-    MenuEntry{kMain, 4, {"Display image.", 12, 17}, selection::kDisplayImage, 4, kOperation, kImageLoaded, 4, false, RunDisplayImage},
-    MenuEntry{kMain, 5, {"Histogram.", 14, 17}, selection::kHistogram, 5, kOperation, kImageLoaded, 5, false, RunHistogramScreen},
-    MenuEntry{kMain, 6, {"Modify LUT.", 16, 17}, selection::kModifyLut, 6, kMenuWork, kImageDisplayed, 6, false, RunModifyLutMenu},
-    MenuEntry{kMain, 7, {"Modify image.", 18, 17}, selection::kModifyImage, 7, kMenuWork, kImageDisplayed, 7, false, RunModifyImageMenu},
-    MenuEntry{kMain, 8, {"Modify palette.", 20, 17}, selection::kModifyPalette, 8, kOperation, kNothing, kNoPopup, false, RunEditPalette},
-    MenuEntry{kMain, 9, {"Save image.", 6, 42}, selection::kSaveImage, 9, kMenuWork, kImageLoaded, 9, false, RunSaveImageItem},
-    MenuEntry{kMain, 10, {"Save LUT.", 8, 42}, selection::kSaveLut, 10, kMenuWork, kNothing, kNoPopup, false, RunSaveTableItem},
-    MenuEntry{kMain, 11, {"Save palette.", 10, 42}, selection::kSavePalette, 11, kMenuWork, kNothing, kNoPopup, false, RunSaveTableItem},
+    MenuEntry{.menu = kMain,
+              .place = 1,
+              .item = {"Load image.", 6, 17},
+              .code = selection::kLoadImage,
+              .helpTopic = HelpTopicNamed("Load image"),
+              .kind = kMenuWork,
+              .run = RunLoadItem},
+    MenuEntry{.menu = kMain,
+              .place = 2,
+              .item = {"Load LUT.", 8, 17},
+              .code = selection::kLoadLut,
+              .helpTopic = HelpTopicNamed("Load LUT"),
+              .kind = kMenuWork,
+              .run = RunLoadItem},
+    MenuEntry{.menu = kMain,
+              .place = 3,
+              .item = {"Load palette.", 10, 17},
+              .code = selection::kLoadPalette,
+              .helpTopic = HelpTopicNamed("Load palette"),
+              .kind = kMenuWork,
+              .run = RunLoadItem},
+    MenuEntry{.menu = kMain,
+              .place = 4,
+              .item = {"Display image.", 12, 17},
+              .code = selection::kDisplayImage,
+              .helpTopic = HelpTopicNamed("Display image"),
+              .kind = kOperation,
+              .needs = kImageLoaded,
+              .popupPosition = 4,
+              .run = RunDisplayImage},
+    MenuEntry{.menu = kMain,
+              .place = 5,
+              .item = {"Histogram.", 14, 17},
+              .code = selection::kHistogram,
+              .helpTopic = HelpTopicNamed("Histogram"),
+              .kind = kOperation,
+              .needs = kImageLoaded,
+              .popupPosition = 5,
+              .run = HistogramOperation},
+    MenuEntry{.menu = kMain,
+              .place = 6,
+              .item = {"Modify LUT.", 16, 17},
+              .code = selection::kModifyLut,
+              .helpTopic = HelpTopicNamed("Modify LUT"),
+              .kind = kMenuWork,
+              .needs = kImageDisplayed,
+              .popupPosition = 6,
+              .run = RunModifyLutMenu,
+              .opens = kLut},
+    MenuEntry{.menu = kMain,
+              .place = 7,
+              .item = {"Modify image.", 18, 17},
+              .code = selection::kModifyImage,
+              .helpTopic = HelpTopicNamed("Modify image"),
+              .kind = kMenuWork,
+              .needs = kImageDisplayed,
+              .popupPosition = 7,
+              .run = RunModifyImageMenu,
+              .opens = kImage},
+    MenuEntry{.menu = kMain,
+              .place = 8,
+              .item = {"Modify palette.", 20, 17},
+              .code = selection::kModifyPalette,
+              .helpTopic = HelpTopicNamed("Modify palette"),
+              .kind = kOperation,
+              .run = EditPalette},
+    MenuEntry{.menu = kMain,
+              .place = 9,
+              .item = {"Save image.", 6, 42},
+              .code = selection::kSaveImage,
+              .helpTopic = HelpTopicNamed("Save image"),
+              .kind = kMenuWork,
+              .needs = kImageLoaded,
+              .popupPosition = 9,
+              .run = RunSaveImageItem},
+    MenuEntry{.menu = kMain,
+              .place = 10,
+              .item = {"Save LUT.", 8, 42},
+              .code = selection::kSaveLut,
+              .helpTopic = HelpTopicNamed("Save LUT"),
+              .kind = kMenuWork,
+              .run = RunSaveTableItem},
+    MenuEntry{.menu = kMain,
+              .place = 11,
+              .item = {"Save palette.", 10, 42},
+              .code = selection::kSavePalette,
+              .helpTopic = HelpTopicNamed("Save palette"),
+              .kind = kMenuWork,
+              .run = RunSaveTableItem},
     // Cursor, Print image and Transect ask in the pop-up of the item to their left.
-    MenuEntry{kMain, 12, {"Cursor.", 12, 42}, selection::kCursor, 12, kOperation, kImageDisplayed, 4, false, RunCursorReadout},
-    MenuEntry{kMain, 13, {"Print image.", 14, 42}, selection::kPrintImage, 13, kOperation, kImageLoaded, 5, false, RunPrintImage},
-    MenuEntry{kMain, 14, {"Multi-image.", 16, 42}, selection::kMultiImage, 14, kOperation, kNothing, kNoPopup, false, RunMultiImageMenu},
-    MenuEntry{kMain, 15, {"Transect.", 18, 42}, selection::kTransect, 15, kOperation, kImageDisplayed, 7, false, RunTransect},
-    MenuEntry{kMain, 16, {"Undefined.", 20, 42}, selection::kUndefined, 16, kNoAction, kNothing, kNoPopup, false, nullptr},
-    MenuEntry{kLut, 1, {"Linear stretch.", 16, 22}, selection::kLinearStretch, 17, kOperation, kImageDisplayed, kNoPopup, false, RunHistogramScreen},
-    MenuEntry{kLut, 2, {"Histogram equalization.", 18, 28}, selection::kEqualization, 18, kOperation, kImageDisplayed, kNoPopup, false, RunHistogramScreen},
-    MenuEntry{kLut, 3, {"Manual stretch.", 16, 42}, selection::kManualStretch, 19, kOperation, kImageDisplayed, kNoPopup, false, RunHistogramScreen},
-    MenuEntry{kImage, 1, {"Subimage.", 18, 22}, selection::kSubimage, 20, kOperation, kImageDisplayed, kNoPopup, false, RunSubimage},
-    MenuEntry{kImage, 2, {"Zoom.", 20, 22}, selection::kZoom, 21, kOperation, kImageDisplayed, kNoPopup, false, RunZoom},
+    MenuEntry{.menu = kMain,
+              .place = 12,
+              .item = {"Cursor.", 12, 42},
+              .code = selection::kCursor,
+              .helpTopic = HelpTopicNamed("Cursor"),
+              .kind = kOperation,
+              .needs = kImageDisplayed,
+              .popupPosition = 4,
+              .run = CursorReadout},
+    MenuEntry{.menu = kMain,
+              .place = 13,
+              .item = {"Print image.", 14, 42},
+              .code = selection::kPrintImage,
+              .helpTopic = HelpTopicNamed("Print image"),
+              .kind = kOperation,
+              .needs = kImageLoaded,
+              .popupPosition = 5,
+              .run = RunPrintImage},
+    MenuEntry{.menu = kMain,
+              .place = 14,
+              .item = {"Multi-image.", 16, 42},
+              .code = selection::kMultiImage,
+              .helpTopic = HelpTopicNamed("Multi-image"),
+              .kind = kOperation,
+              .run = MultiImageMenu},
+    MenuEntry{.menu = kMain,
+              .place = 15,
+              .item = {"Transect.", 18, 42},
+              .code = selection::kTransect,
+              .helpTopic = HelpTopicNamed("Transect"),
+              .kind = kOperation,
+              .needs = kImageDisplayed,
+              .popupPosition = 7,
+              .run = RunTransect},
+    MenuEntry{.menu = kMain,
+              .place = 16,
+              .item = {"Undefined.", 20, 42},
+              .code = selection::kUndefined,
+              .helpTopic = HelpTopicNamed("Undefined"),
+              .kind = kNoAction},
+    MenuEntry{.menu = kLut,
+              .place = 1,
+              .item = {"Linear stretch.", 16, 22},
+              .code = selection::kLinearStretch,
+              .helpTopic = HelpTopicNamed("Linear stretch"),
+              .kind = kOperation,
+              .needs = kImageDisplayed,
+              .run = HistogramOperation},
+    MenuEntry{.menu = kLut,
+              .place = 2,
+              .item = {"Histogram equalization.", 18, 28},
+              .code = selection::kEqualization,
+              .helpTopic = HelpTopicNamed("Histogram equalization"),
+              .kind = kOperation,
+              .needs = kImageDisplayed,
+              .run = HistogramOperation},
+    MenuEntry{.menu = kLut,
+              .place = 3,
+              .item = {"Manual stretch.", 16, 42},
+              .code = selection::kManualStretch,
+              .helpTopic = HelpTopicNamed("Manual stretch"),
+              .kind = kOperation,
+              .needs = kImageDisplayed,
+              .run = HistogramOperation},
+    MenuEntry{.menu = kImage,
+              .place = 1,
+              .item = {"Subimage.", 18, 22},
+              .code = selection::kSubimage,
+              .helpTopic = HelpTopicNamed("Subimage"),
+              .kind = kOperation,
+              .needs = kImageDisplayed,
+              .run = RunSubimage},
+    MenuEntry{.menu = kImage,
+              .place = 2,
+              .item = {"Zoom.", 20, 22},
+              .code = selection::kZoom,
+              .helpTopic = HelpTopicNamed("Zoom"),
+              .kind = kOperation,
+              .needs = kImageDisplayed,
+              .run = RunZoom},
     // The filters rewrite the stored image, so the histogram must be counted again.
-    MenuEntry{kImage, 3, {"Smooth.", 18, 42}, selection::kSmooth, 22, kOperation, kImageDisplayed, kNoPopup, true, RunSmooth},
-    MenuEntry{kImage, 4, {"Gradients.", 20, 42}, selection::kGradients, 23, kOperation, kImageDisplayed, kNoPopup, true, RunGradients},
+    MenuEntry{.menu = kImage,
+              .place = 3,
+              .item = {"Smooth.", 18, 42},
+              .code = selection::kSmooth,
+              .helpTopic = HelpTopicNamed("Smooth"),
+              .kind = kOperation,
+              .needs = kImageDisplayed,
+              .invalidatesHistogram = true,
+              .run = SmoothImage},
+    MenuEntry{.menu = kImage,
+              .place = 4,
+              .item = {"Gradients.", 20, 42},
+              .code = selection::kGradients,
+              .helpTopic = HelpTopicNamed("Gradients"),
+              .kind = kOperation,
+              .needs = kImageDisplayed,
+              .invalidatesHistogram = true,
+              .run = GradientImage},
 };
 
 constexpr int CountOf(Menu menu) {
@@ -62,17 +230,21 @@ constexpr auto TextsOf() {
 }
 
 constexpr auto kMainTexts = TextsOf<kMain>();
+// The main menu's box holds its two columns of items: a new operation goes into a
+// submenu.
+static_assert(kMainTexts.size() == kMenuItemCount);
 constexpr auto kLutTexts = TextsOf<kLut>();
 constexpr auto kImageTexts = TextsOf<kImage>();
 
 }  // namespace
 
-std::span<const MenuEntry> MenuEntries() { return kEntries; }
+std::span<const MenuEntry> MenuEntries() {
+  return kEntries;
+}
 
 const MenuEntry& EntryAt(Menu menu, int place) {
-  return *std::find_if(kEntries.begin(), kEntries.end(), [&](const MenuEntry& e) {
-    return e.menu == menu && e.place == place;
-  });
+  return *std::find_if(kEntries.begin(), kEntries.end(),
+                       [&](const MenuEntry& e) { return e.menu == menu && e.place == place; });
 }
 
 const MenuEntry* EntryOf(MenuSelection code) {
@@ -81,28 +253,45 @@ const MenuEntry* EntryOf(MenuSelection code) {
   return found == kEntries.end() ? nullptr : found;
 }
 
-int EntryCount(Menu menu) { return CountOf(menu); }
+int EntryCount(Menu menu) {
+  return CountOf(menu);
+}
 
 std::span<const MenuItemText> MenuTexts(Menu menu) {
   switch (menu) {
-    case Menu::kModifyLut:
-      return kLutTexts;
-    case Menu::kModifyImage:
-      return kImageTexts;
-    case Menu::kMain:
-      break;
+    case Menu::kModifyLut: return kLutTexts;
+    case Menu::kModifyImage: return kImageTexts;
+    case Menu::kMain: break;
   }
   return kMainTexts;
 }
 
+ArrowRule ArrowsOf(Menu menu) {
+  return menu == Menu::kModifyLut ? ArrowRule::kEveryArrowNext : ArrowRule::kColumns;
+}
+
+int RowsPerColumn(Menu menu) {
+  const auto texts = MenuTexts(menu);
+  return static_cast<int>(std::count_if(texts.begin(), texts.end(), [&](const MenuItemText& t) {
+    return t.column == texts.front().column;
+  }));
+}
+
+const MenuEntry& OpenerOf(Menu submenu) {
+  return *std::find_if(kEntries.begin(), kEntries.end(),
+                       [submenu](const MenuEntry& e) { return e.opens == submenu; });
+}
+
+std::vector<Arrow> ArrowsBetween(Menu menu, int from, int to) {
+  const MenuLook look{MenuTexts(menu), {}, {}, 0, ArrowsOf(menu), RowsPerColumn(menu)};
+  return FewestArrows(look, from, to);
+}
+
 bool NeedsMet(const MenuEntry& entry, const AppState& state) {
   switch (entry.needs) {
-    case Needs::kImageLoaded:
-      return state.imageLoaded;
-    case Needs::kImageDisplayed:
-      return state.imageLoaded && state.imageDisplayed;
-    case Needs::kNothing:
-      break;
+    case Needs::kImageLoaded: return state.imageLoaded;
+    case Needs::kImageDisplayed: return state.imageLoaded && state.imageDisplayed;
+    case Needs::kNothing: break;
   }
   return true;
 }

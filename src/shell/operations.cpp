@@ -2,11 +2,6 @@
 
 #include "display/display_image.h"
 #include "machine/video.h"
-#include "display/edit_palette.h"
-#include "display/histogram_operation.h"
-#include "multi/multi_image_menu.h"
-#include "ops/cursor_readout.h"
-#include "ops/filters.h"
 #include "ops/select_area.h"
 #include "ops/subimage_zoom.h"
 #include "print/print_image.h"
@@ -21,21 +16,15 @@ void RunDisplayImage(AppState& state) {
   DisplayImage(state);
 }
 
-void RunHistogramScreen(AppState& state) { HistogramOperation(state); }
-
-void RunEditPalette(AppState& state) { EditPalette(state); }
-
-void RunCursorReadout(AppState& state) { CursorReadout(state); }
-
 void RunPrintImage(AppState& state) {
   PRI(state);
   ReadMenuKey(MenuReadMode::kAnyKey);
 }
 
-void RunMultiImageMenu(AppState& state) { MultiImageMenu(state); }
-
 // The transect runs inside the selection; whether a line was accepted is moot.
-void RunTransect(AppState& state) { SelectArea(state, kAreaModeTransect); }
+void RunTransect(AppState& state) {
+  SelectArea(state, kAreaModeTransect);
+}
 
 void RunSubimage(AppState& state) {
   if (SelectArea(state, kAreaModeSubimage)) SubimageZoom(state, kSubimageFlag);
@@ -44,9 +33,5 @@ void RunSubimage(AppState& state) {
 void RunZoom(AppState& state) {
   if (SelectArea(state, kAreaModeZoom)) SubimageZoom(state, kZoomFlag);
 }
-
-void RunSmooth(AppState& state) { SmoothImage(state); }
-
-void RunGradients(AppState& state) { GradientImage(state); }
 
 }  // namespace bandscope

@@ -1,6 +1,7 @@
-// What the main loop runs for each operation of the menus: the operation itself and
+// What the main loop runs for the operations that need more than their own function:
 // the screen work around it that belongs to the loop (graphics mode for the picture,
-// the key that ends a printout).
+// the key that ends a printout, the area selection before subimage and zoom). Every
+// other entry of the operation table runs its layer's function itself.
 #pragma once
 
 #include "state/app_state.h"
@@ -8,15 +9,9 @@
 namespace bandscope {
 
 void RunDisplayImage(AppState& state);
-void RunHistogramScreen(AppState& state);
-void RunEditPalette(AppState& state);
-void RunCursorReadout(AppState& state);
 void RunPrintImage(AppState& state);
-void RunMultiImageMenu(AppState& state);
 void RunTransect(AppState& state);
 void RunSubimage(AppState& state);
 void RunZoom(AppState& state);
-void RunSmooth(AppState& state);
-void RunGradients(AppState& state);
 
 }  // namespace bandscope

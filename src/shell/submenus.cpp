@@ -1,15 +1,17 @@
-// Both submenus follow one scheme, described by a SubmenuSpec: the window, how the
-// arrows move, and the main-menu items the window covers; their items, codes and help
-// topics come from the operation table.
+// Both submenus follow one scheme, described by a SubmenuSpec made from the operation
+// table: the window around the items, the item that opened it and the main-menu items
+// the window covers; their items, arrows, codes and help topics are the table's too.
 #include "shell/submenus.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
+#include "help/help_viewer.h"
 #include "machine/video.h"
 #include "screen/graphics_services.h"
 #include "screen/key_input.h"
 #include "screen/menu_engine.h"
-#include "help/help_viewer.h"
 #include "shell/menu_screen.h"
 #include "shell/operation_table.h"
 
@@ -21,38 +23,54 @@ namespace {
 constexpr std::array<std::uint8_t, kPaletteSize> kSubmenuPalette = {
     0, 2, 1, 3, 4, 5, 63, 7, 56, 57, 58, 62, 60, 61, 59, 62, 0};
 
+// The window spans the main menu's box less its margins; its rows reach one beyond the
+// first and the last item's, so an item on a new row grows it.
+constexpr std::int16_t kWindowLeft = 15;
+constexpr std::int16_t kWindowRight = 63;
+
 struct SubmenuSpec {
   Menu menu;
   WindowSpec window;
-  ArrowRule arrows;
-  int rowsPerColumn;
-  MenuSelection parent;             // the main-menu item Esc returns to
-  std::array<int, 3> coveredItems;  // main-menu items under the window besides parent
+  MenuSelection parent;           // the main-menu item Esc returns to
+  std::vector<int> coveredItems;  // main-menu items under the window besides parent
 };
 
-const SubmenuSpec kLutMenu = {Menu::kModifyLut,
-                              {kMenuPage, 15, 15, 63, 19, menu_attr::kPopup},
-                              ArrowRule::kEveryArrowNext,
-                              0,
-                              selection::kModifyLut,
-                              {14, 7, 15}};
-
-const SubmenuSpec kImageMenu = {Menu::kModifyImage,
-                                {kMenuPage, 15, 17, 63, 21, menu_attr::kPopup},
-                                ArrowRule::kColumns,
-                                2,
-                                selection::kModifyImage,
-                                {15, 8, 16}};
-
-MenuLook LookOf(const SubmenuSpec& submenu) {
-  return {MenuTexts(submenu.menu), MakePageAttr(kMenuPage, menu_attr::kSubmenuItem),
-          MakePageAttr(kMenuPage, menu_attr::kSubmenuHighlight), kKeepCursor, submenu.arrows,
-          submenu.rowsPerColumn};
+SubmenuSpec SpecOf(Menu menu) {
+  const auto texts = MenuTexts(menu);
+  const auto [top, bottom] = std::minmax_element(
+      texts.begin(), texts.end(),
+      [](const MenuItemText& a, const MenuItemText& b) { return a.row < b.row; });
+  SubmenuSpec spec{menu,
+                   {kMenuPage, kWindowLeft, static_cast<std::int16_t>(top->row - 1), kWindowRight,
+                    static_cast<std::int16_t>(bottom->row + 1), menu_attr::kPopup},
+                   OpenerOf(menu).code,
+                   {}};
+  const auto mainItems = MenuTexts(Menu::kMain);
+  for (int n = 1; n <= static_cast<int>(mainItems.size()); ++n) {
+    const MenuItemText& item = mainItems[static_cast<std::size_t>(n - 1)];
+    if (n != spec.parent && item.row >= spec.window.top && item.row <= spec.window.bottom &&
+        item.column >= spec.window.left && item.column <= spec.window.right) {
+      spec.coveredItems.push_back(n);
+    }
+  }
+  return spec;
 }
 
-void LoadStandardPalette() { SetPalette(kStandardPalette); }
+MenuLook LookOf(const SubmenuSpec& submenu) {
+  return {MenuTexts(submenu.menu),
+          MakePageAttr(kMenuPage, menu_attr::kSubmenuItem),
+          MakePageAttr(kMenuPage, menu_attr::kSubmenuHighlight),
+          kKeepCursor,
+          ArrowsOf(submenu.menu),
+          RowsPerColumn(submenu.menu)};
+}
 
-void RunSubmenu(const SubmenuSpec& submenu, MenuSelection& selection, const FrameChars& frame) {
+void LoadStandardPalette() {
+  SetPalette(kStandardPalette);
+}
+
+void RunSubmenu(Menu menu, MenuSelection& selection, const FrameChars& frame) {
+  const SubmenuSpec submenu = SpecOf(menu);
   SetPalette(kSubmenuPalette);
   const MenuLook look = LookOf(submenu);
   int item = 1;
@@ -76,9 +94,7 @@ void RunSubmenu(const SubmenuSpec& submenu, MenuSelection& selection, const Fram
         SetPalette(kSubmenuPalette);
         SetDisplayPage(0);
         break;
-      case MenuKey::kEnter:
-        selection = EntryAt(submenu.menu, item).code;
-        return;
+      case MenuKey::kEnter: selection = EntryAt(submenu.menu, item).code; return;
       case MenuKey::kEsc: {
         selection = submenu.parent;
         LoadStandardPalette();
@@ -101,11 +117,11 @@ void RunSubmenu(const SubmenuSpec& submenu, MenuSelection& selection, const Fram
 }  // namespace
 
 void ModifyLutMenu(MenuSelection& selection, const FrameChars& frame) {
-  RunSubmenu(kLutMenu, selection, frame);
+  RunSubmenu(Menu::kModifyLut, selection, frame);
 }
 
 void ModifyImageMenu(MenuSelection& selection, const FrameChars& frame) {
-  RunSubmenu(kImageMenu, selection, frame);
+  RunSubmenu(Menu::kModifyImage, selection, frame);
 }
 
 }  // namespace bandscope

@@ -7,9 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "help/help_topics.h"
+#include "help/help_viewer.h"
 #include "screen/key_input.h"
 #include "screen/text_services.h"
-#include "help/help_viewer.h"
 
 namespace bandscope {
 
@@ -18,7 +19,7 @@ namespace {
 constexpr int kTitlePage = 0;
 constexpr int kBoxAttribute = 27;
 constexpr PageAttr kTextPageAttr = MakePageAttr(kTitlePage, 31);
-constexpr int kGeneralHelpTopic = 43;
+constexpr int kGeneralHelpTopic = HelpTopicNamed("Welcome");
 
 struct TitleLine {
   std::string_view picture;
@@ -60,8 +61,7 @@ std::string RenderLine(const TitleLine& line) {
 }
 
 void WriteTitleLine(const TitleLine& line) {
-  WriteString(kAdvanceCursor, RenderLine(line), line.row, line.column, line.length,
-              kTextPageAttr);
+  WriteString(kAdvanceCursor, RenderLine(line), line.row, line.column, line.length, kTextPageAttr);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // is checked byte by byte: 80-byte records of 75 visible characters padded to 78 and
 // ended by CR LF, every topic starting and ending on a line of text, one blank record
 // between neighbouring topics.
+#include "help/help_file.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include <set>
 #include <string>
 
-#include "help/help_file.h"
 #include "help/help_topics.h"
 
 namespace bandscope {
@@ -62,8 +63,10 @@ TEST_F(HelpFileLayout, EveryTopicFitsItsRecordsWithBlankSeparators) {
     SCOPED_TRACE("topic " + std::to_string(t));
     const auto range = HelpTopicRange(t);
     ASSERT_TRUE(range);
-    // One record apart from the previous topic (topic 49 follows after record 500).
-    const int expectedFirst = t == 1 ? 1 : t == kHelpTopicCount ? 501 : previousLast + 2;
+    // One record apart from the previous topic; the mask-range screen's starts after
+    // record 500.
+    constexpr int kMaskRange = HelpTopicNamed("Mask range screen");
+    const int expectedFirst = t == 1 ? 1 : t == kMaskRange ? 501 : previousLast + 2;
     EXPECT_EQ(range->first, expectedFirst);
     ASSERT_LE(range->last, recordCount);
     EXPECT_FALSE(IsBlank(Record(file, range->first).substr(0, kVisibleWidth)));
@@ -79,14 +82,14 @@ TEST_F(HelpFileLayout, EveryTopicFitsItsRecordsWithBlankSeparators) {
   }
 }
 
-TEST(HelpTopicTable, KnowsOnlyTopicsOneToFortyNine) {
+TEST(HelpTopicTable, KnowsOnlyTheTopicsOfItsRows) {
   EXPECT_FALSE(HelpTopicRange(0));
-  EXPECT_FALSE(HelpTopicRange(50));
+  EXPECT_FALSE(HelpTopicRange(kHelpTopicCount + 1));
   EXPECT_FALSE(HelpTopicRange(-1));
-  EXPECT_EQ(HelpTopicRange(1)->first, 1);
-  EXPECT_EQ(HelpTopicRange(31)->LineCount(), 30);
-  EXPECT_EQ(HelpTopicRange(42)->LineCount(), 1);
-  EXPECT_EQ(HelpTopicRange(48)->last, 499);
+  EXPECT_EQ(HelpTopicRange(HelpTopicNamed("Load image"))->first, 1);
+  EXPECT_EQ(HelpTopicRange(HelpTopicNamed("Manual stretch screen"))->LineCount(), 30);
+  EXPECT_EQ(HelpTopicRange(HelpTopicNamed("No help needed"))->LineCount(), 1);
+  EXPECT_EQ(HelpTopicRange(HelpTopicNamed("Subtraction"))->last, 499);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 namespace bandscope::testing {
 namespace {
 
-const std::string kDisplay = "<Down*3><Enter>";
+const std::string kDisplay = ChooseItem(selection::kDisplayImage);
 
 // Slot of pixel x on screen row r (1-based, as the row-offset table counts).
 int Slot(int x, int screenRow) {
@@ -100,7 +100,8 @@ TEST(DisplayImage, LutEntriesAboveFifteenShowTheirLowBits) {
   lut[0] = 16;  // an unpainted level shows as slot 0
   session.WriteFile("HIGH.STR", lut);
   session.WriteImage("SCENE", 256, 512, 0, LevelOfPixel);
-  session.Run(kPastTitle + LoadImageKeys("SCENE") + LoadLutKeys("HIGH") + "<Up>" + kDisplay);
+  session.Run(kPastTitle + LoadImageKeys("SCENE") + LoadLutKeys("HIGH") +
+              ChooseItem(selection::kDisplayImage, selection::kLoadLut));
   const Lut& stored = TestSession().state.lut;
   ASSERT_EQ(stored[0], 16);
   ASSERT_EQ(stored[1], 254);

@@ -10,15 +10,17 @@
 namespace bandscope::testing {
 namespace {
 
-const std::string kHistogram = "<Down*4><Enter>";
-const std::string kLinearStretch = "<Down*5><Enter><Enter>";
-const std::string kEqualization = "<Down*5><Enter><Down><Enter>";
-const std::string kManualStretch = "<Down*5><Enter><Down*2><Enter>";
-const std::string kModifyPalette = "<Down*7><Enter>";
-const std::string kDisplay = "<Down*3><Enter>";
+const std::string kHistogram = ChooseItem(selection::kHistogram);
+const std::string kLinearStretch = ChooseItem(selection::kLinearStretch);
+const std::string kEqualization = ChooseItem(selection::kEqualization);
+const std::string kManualStretch = ChooseItem(selection::kManualStretch);
+const std::string kModifyPalette = ChooseItem(selection::kModifyPalette);
+const std::string kDisplay = ChooseItem(selection::kDisplayImage);
 constexpr int kScriptRanOut = 3;
 
-int Slot(int page, int x, int screenRow) { return HeadlessSession::Pixel(page, x, screenRow - 1); }
+int Slot(int page, int x, int screenRow) {
+  return HeadlessSession::Pixel(page, x, screenRow - 1);
+}
 
 TEST(HistogramSession, OneGreyLevelOverAFullImage) {
   HeadlessSession session;
@@ -89,7 +91,8 @@ TEST(HistogramSession, LinearStretchRebuildsTheLutAndShowsTheImage) {
 TEST(HistogramSession, EqualizationOfAnEvenlySpreadImage) {
   HeadlessSession session;
   session.WriteImage("EVEN", 256, 512, 0, [](int, int p) { return p % 256; });
-  EXPECT_EQ(session.Run(kPastTitle + LoadImageKeys("EVEN") + kDisplay + " " + kEqualization), kScriptRanOut);
+  EXPECT_EQ(session.Run(kPastTitle + LoadImageKeys("EVEN") + kDisplay + " " + kEqualization),
+            kScriptRanOut);
   const Lut& lut = TestSession().state.lut;
   EXPECT_EQ(lut[16], 0);
   EXPECT_EQ(lut[17], 1);

@@ -13,19 +13,19 @@ namespace bandscope::testing {
 
 // From a freshly drawn main menu (item 1 highlighted): choose the item and type name.
 inline std::string LoadLutKeys(const std::string& name) {
-  return "<Down><Enter>" + name + "<Enter>";
+  return ChooseItem(selection::kLoadLut) + name + "<Enter>";
 }
 inline std::string LoadPaletteKeys(const std::string& name) {
-  return "<Down*2><Enter>" + name + "<Enter>";
+  return ChooseItem(selection::kLoadPalette) + name + "<Enter>";
 }
 inline std::string SaveImageKeys(const std::string& name) {
-  return "<Right><Enter>" + name + "<Enter>";
+  return ChooseItem(selection::kSaveImage) + name + "<Enter>";
 }
 inline std::string SaveLutKeys(const std::string& name) {
-  return "<Down><Right><Enter>" + name + "<Enter>";
+  return ChooseItem(selection::kSaveLut) + name + "<Enter>";
 }
 inline std::string SavePaletteKeys(const std::string& name) {
-  return "<Down*2><Right><Enter>" + name + "<Enter>";
+  return ChooseItem(selection::kSavePalette) + name + "<Enter>";
 }
 // Leaves the main menu and ends the program.
 inline const std::string kQuit = "<Esc>";

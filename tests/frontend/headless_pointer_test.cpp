@@ -115,10 +115,10 @@ class PointerEvents : public ::testing::Test {
 
 const std::string kLoaded = "x" + LoadImageKeys("BIG");
 const std::string kShown = LoadAndDisplay("BIG");
-const std::string kHistogram = kLoaded + "<Down*4><Enter>";
-const std::string kLinearStretch = kShown + "<Down*5><Enter><Enter>";
-const std::string kManualStretch = kShown + "<Down*5><Enter><Down*2><Enter>";
-const std::string kPaletteEditor = kShown + "<Down*7><Enter>";
+const std::string kHistogram = kLoaded + ChooseItem(selection::kHistogram);
+const std::string kLinearStretch = kShown + ChooseItem(selection::kLinearStretch);
+const std::string kManualStretch = kShown + ChooseItem(selection::kManualStretch);
+const std::string kPaletteEditor = kShown + ChooseItem(selection::kModifyPalette);
 const std::string kCursor = kShown + std::string(kCursorItem);
 const std::string kSubimage = kShown + std::string(kSubimageItem);
 const std::string kTransect = kShown + std::string(kTransectItem);
@@ -137,18 +137,16 @@ TEST_F(PointerEvents, DoWhatTheirKeysDoOnEveryScreen) {
       {"a click that means nothing on the menu", "x", "", "<Click 4 340>", "", 0},
       {"a right click is Esc", kLoaded, "", "<RightClick 100 100>", "<Esc>", 1},
       {"the wheel in the menu", "x", "", "<Wheel 3><Wheel -1>", "<Down*3><Up>", 1},
-      {"a submenu item", kShown + "<Down*5><Enter>", "Manual stretch.", "",
+      {"a submenu item", kShown + ChooseItem(selection::kModifyLut), "Manual stretch.", "",
        "<Down*2><Enter>", 3},
       {"the wheel scrolls help, a click leaves it", "xh", "", "<Wheel 4><Wheel -1><Click 9 9>",
        "<Down*4><Up><Esc>", 1},
-      {"Display image waits for any key", kLoaded + "<Down*3><Enter>", "", "<Click 50 50>", "x",
-       1},
-      {"the histogram cursor goes to the bin", kHistogram, "", ClickOnBin(200), "<Right*199>",
-       199},
+      {"Display image waits for any key", kLoaded + ChooseItem(selection::kDisplayImage), "",
+       "<Click 50 50>", "x", 1},
+      {"the histogram cursor goes to the bin", kHistogram, "", ClickOnBin(200), "<Right*199>", 199},
       {"beside the chart means nothing", kHistogram, "", "<Click 20 200><Click 620 200>", "", 0},
       {"the linear stretch moves the nearer line", kLinearStretch, "",
-       ClickOnBin(40) + ClickOnBin(230),
-       "<Right*39><CapsLock><Left*26><CapsLock>", 26},
+       ClickOnBin(40) + ClickOnBin(230), "<Right*39><CapsLock><Left*26><CapsLock>", 26},
       {"a drag on the linear stretch keeps the lines apart", kLinearStretch, "",
        ClickOnBin(100) + "<Drag 500 100 " + std::to_string(BarColumn(20)) + " 100>",
        "<Right*99><CapsLock><Left*155><CapsLock>", 155},
@@ -165,8 +163,8 @@ TEST_F(PointerEvents, DoWhatTheirKeysDoOnEveryScreen) {
        "<Click 400 60>", MoveCorner(400 - 234, 61 - 117), 21},
       {"off the image the cursor stays", kCursor, "", "<Click 20 20>", "", 0},
       {"the user's Caps Lock is back after the keys", kCursor + "<CapsLock>", "",
-       "<Click 400 60><Right>", "<CapsLock>" + MoveCorner(400 - 234, 61 - 117) + "<CapsLock><Right>",
-       21},
+       "<Click 400 60><Right>",
+       "<CapsLock>" + MoveCorner(400 - 234, 61 - 117) + "<CapsLock><Right>", 21},
       {"a dragged rectangle is marked and accepted", kSubimage, "", "<Drag 300 200 100 50>",
        MarkRectangle({234, 117, 370, 185}, {100, 51, 300, 201}), 42},
       {"two clicks mark a rectangle", kSubimage, "", "<Click 100 50><Click 300 200>",
@@ -174,8 +172,7 @@ TEST_F(PointerEvents, DoWhatTheirKeysDoOnEveryScreen) {
       {"too small a rectangle is only marked", kSubimage, "", "<Drag 100 50 103 53>",
        MoveCorner(100 - 234, 51 - 117) + MoveCorner(103 - 370, 54 - 185, true), 58},
       {"a dragged transect is drawn", kTransect, "", "<Drag 300 200 100 50>",
-       MoveCorner(300 - 234, 201 - 117) + MoveCorner(100 - 370, 51 - 185, true) +
-           "<Space><Enter>",
+       MoveCorner(300 - 234, 201 - 117) + MoveCorner(100 - 370, 51 - 185, true) + "<Space><Enter>",
        55},
       {"a click on the transect graph draws another", kTransect + "<Space><Enter>", "",
        "<Click 300 300>", "<Enter>", 1},
@@ -183,12 +180,11 @@ TEST_F(PointerEvents, DoWhatTheirKeysDoOnEveryScreen) {
        // Factors 4 and 4 from byte column 4 and row 17: image pixel (10, 5) is the cell
        // from (72, 38), ten pixels across one large step.
        "<Click 73 37>", "<CapsLock><Right><CapsLock><Down*5>", 6},
-      {"a multi-image menu item", kLoaded + kToMultiMenu, "Two band ratioing.", "",
-       "<Down><Enter>", 2},
+      {"a multi-image menu item", kLoaded + kToMultiMenu, "Two band ratioing.", "", "<Down><Enter>",
+       2},
       {"a choice of image arithmetic's box", kArithmetic, "Subtraction.", "", "<Left><Enter>", 2},
       {"the mask line goes to the bin", kMaskRange, "", ClickOnBin(100), "<Right*99>", 99},
-      {"the ratio rectangle is dragged on the scattergram", kRatio, "",
-       "<Drag 250 60 400 250>",
+      {"the ratio rectangle is dragged on the scattergram", kRatio, "", "<Drag 250 60 400 250>",
        MarkRectangle({291, 131, 370, 200}, {250, 61, 400, 251}), 41},
   };
   for (const PointerCase& c : cases) Check(c);

@@ -17,9 +17,10 @@
 #include "frontend/render/screen_renderer.h"
 #include "machine/cp437.h"
 #include "machine/machine.h"
-#include "state/app_state.h"
 #include "shell/menu_screen.h"
+#include "state/app_state.h"
 #include "support/headless_session.h"
+#include "support/menu_keys.h"
 #include "support/png_reader.h"
 
 namespace bandscope::testing {
@@ -32,8 +33,9 @@ constexpr int kBadScript = 2;
 constexpr int kScriptRanOut = 3;
 
 constexpr const char* kPastTitle = " ";
-// From the main menu: load SCENE (item 1), then display it (item 4).
-constexpr const char* kLoadAndDisplayScene = "<Enter>SCENE<Enter><Down*3><Enter>";
+// From the main menu: load SCENE, then display it.
+const std::string kLoadAndDisplayScene =
+    LoadImageKeys("SCENE") + ChooseItem(selection::kDisplayImage);
 
 std::vector<std::uint8_t> RenderedNow() {
   std::vector<std::uint8_t> rgb(kScreenRgbBytes);
@@ -247,8 +249,7 @@ TEST(HeadlessRun, PrinterAndDiskSettingsReachTheMachine) {
   session.diskFree = 8192;
   ASSERT_EQ(session.Run(""), kScriptRanOut);
   const DiskInfo info = TheMachine().disk.FreeSpace(0);
-  EXPECT_EQ(std::uint64_t{info.sectorsPerCluster} * info.bytesPerSector * info.freeClusters,
-            8192u);
+  EXPECT_EQ(std::uint64_t{info.sectorsPerCluster} * info.bytesPerSector * info.freeClusters, 8192u);
   Printer& printer = TheMachine().printer;
   EXPECT_EQ(printer.Send('a').value, PrinterStatus::kReady);
   EXPECT_EQ(printer.Send('b').value, PrinterStatus::kReady);
@@ -297,9 +298,9 @@ TEST(HeadlessProgram, ExitStatusesOfTheCommandLine) {
   EXPECT_EQ(badScript.status, kBadScript);
   EXPECT_NE(badScript.err.find("line 1, column 2"), std::string::npos) << badScript.err;
 
-  for (const char* arguments : {"", "--keys", "--keys keys.txt --bogus",
-                                "--keys keys.txt --disk-free lots",
-                                "--keys keys.txt --keys keys.txt", "--keys missing.txt"}) {
+  for (const char* arguments :
+       {"", "--keys", "--keys keys.txt --bogus", "--keys keys.txt --disk-free lots",
+        "--keys keys.txt --keys keys.txt", "--keys missing.txt"}) {
     const ProgramRun bad = RunProgram(session, arguments, "");
     EXPECT_EQ(bad.status, kBadScript) << arguments;
     EXPECT_FALSE(bad.err.empty()) << arguments;
@@ -371,8 +372,10 @@ TEST(HeadlessProgram, WorksInTheFolderWorkdirNames) {
   std::filesystem::create_directory(session.dir() / "work");
   session.WriteImage("work/SCENE", 4, 8, 0, [](int line, int p) { return line * 8 + p; });
   // Loads SCENE, saves it as COPY and prints it, all in the working folder.
-  const std::string script =
-      " <Enter>SCENE<Enter><Right><Enter>COPY<Enter><Left><Right><Down*4><Enter><Shot s>";
+  const std::string script = std::string(kPastTitle) + LoadImageKeys("SCENE") +
+                             ChooseItem(selection::kSaveImage) + "COPY<Enter>" +
+                             ChooseItem(selection::kPrintImage, selection::kSaveImage) +
+                             "<Shot s>";
   struct Case {
     const char* arguments;
     const char* shot;     // where the snapshot goes
@@ -427,9 +430,8 @@ TEST(HeadlessProgram, AWorkdirThatCannotBeEnteredStopsTheRun) {
 }
 
 TEST(HeadlessArguments, ParsesEveryOption) {
-  const char* argv[] = {"bandscope",  "--headless",           "--keys", "-",
-                        "--printer",  "out.prn",              "--printer-fail-after",
-                        "12",         "--disk-free",          "4096"};
+  const char* argv[] = {"bandscope", "--headless",           "--keys", "-",           "--printer",
+                        "out.prn",   "--printer-fail-after", "12",     "--disk-free", "4096"};
   std::string error;
   const auto options =
       ParseHeadlessArguments(static_cast<int>(std::size(argv)), const_cast<char**>(argv), error);

@@ -42,7 +42,7 @@ struct StatusCase {
 TEST(StatusLine, SnapshotsReportTheLoadedImageAndTheLastUnseenEvent) {
   const std::string loadPadded = LoadImageKeys("PADDED");
   const std::string loadWide = LoadImageKeys("WIDE");
-  const std::string ratio = std::string(kToMultiMenu) + ChooseItem(2) + "NUM<Enter>DEN<Enter>";
+  const std::string ratio = std::string(kToMultiMenu) + ChooseMultiItem(2) + "NUM<Enter>DEN<Enter>";
   const std::vector<StatusCase> cases = {
       {"nothing yet", "", "", {}, {}},
       {"a refused key, no image", "x", "key refused", {}, {}},

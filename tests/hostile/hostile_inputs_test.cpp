@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kFixtureRecord = 16;
-const std::string kDisplay = "<Down*3><Enter>";
+const std::string kDisplay = ChooseItem(selection::kDisplayImage);
 const std::string kNotFound = "File not found - try again [y/n] ?";
 const std::string kIllegal = "Illegal data in header - try again [y/n] ?";
 const std::string kPrompt = "Enter filename:";
@@ -42,7 +42,9 @@ void CopyImage(const HeadlessSession& session, const std::string& name) {
   }
 }
 
-int FixturePixel(int line, int pixel) { return (line * 7 + pixel * 3) % 256; }
+int FixturePixel(int line, int pixel) {
+  return (line * 7 + pixel * 3) % 256;
+}
 
 void ExpectStoreRow(int row, int width, int line) {
   std::array<std::uint8_t, 512> bytes{};
@@ -52,8 +54,12 @@ void ExpectStoreRow(int row, int width, int line) {
   }
 }
 
-std::string DialogText(int row) { return Cells(row, kDialogColumn, 45); }
-std::string Padded(const std::string& text) { return text + std::string(45 - text.size(), ' '); }
+std::string DialogText(int row) {
+  return Cells(row, kDialogColumn, 45);
+}
+std::string Padded(const std::string& text) {
+  return text + std::string(45 - text.size(), ' ');
+}
 
 TEST(HostileHeaders, RefusedWithTheirMessageAndNothingLoaded) {
   struct Case {
@@ -102,9 +108,9 @@ TEST(HostileHeaders, OddButReadableHeadersLoad) {
     int recordLength;
   };
   const Case cases[] = {
-      {"SIGNED", 10, 16},    // +1 +10 "+ 16" -0
-      {"NOEOL", 10, 16},     // no line end
-      {"ODDLEN", 4, 13},     // records of 13 bytes
+      {"SIGNED", 10, 16},                         // +1 +10 "+ 16" -0
+      {"NOEOL", 10, 16},                          // no line end
+      {"ODDLEN", 4, 13},                          // records of 13 bytes
       {"ABCDEFGHIJKLMNOPQRSTUVWXYZ012", 10, 16},  // the whole 29-character field
   };
   for (const Case& c : cases) {
@@ -227,8 +233,8 @@ TEST(HostileNames, SavingOverADirectoryIsAWriteErrorAndTheDirectoryStays) {
     int row;
   };
   const Case cases[] = {
-      {SaveImageKeys("FOLDER"), kImageRow},         // the data file's name
-      {SaveImageKeys("IMAGE.DAT"), kImageRow},      // the header's name, IMAGE.HDR
+      {SaveImageKeys("FOLDER"), kImageRow},     // the data file's name
+      {SaveImageKeys("IMAGE.DAT"), kImageRow},  // the header's name, IMAGE.HDR
       {SaveLutKeys("FOLDER"), kLutRow},
       {SavePaletteKeys("FOLDER"), kPaletteRow},
   };

@@ -16,7 +16,7 @@
 namespace bandscope::testing {
 namespace {
 
-const std::string kHistogram = "<Down*4><Enter>";
+const std::string kHistogram = ChooseItem(selection::kHistogram);
 
 std::string Line(const std::string& text, int index) {
   std::istringstream in(text);

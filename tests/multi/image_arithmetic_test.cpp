@@ -13,8 +13,12 @@
 namespace bandscope::testing {
 namespace {
 
-int CurrentValue(int l, int p) { return (l + 2 * p) % 256; }
-int SecondValue(int l, int p) { return (3 * l + p) % 256; }
+int CurrentValue(int l, int p) {
+  return (l + 2 * p) % 256;
+}
+int SecondValue(int l, int p) {
+  return (3 * l + p) % 256;
+}
 
 // (100, 50) to (199, 99) on the full image placed at 64, 32: image lines 18..67,
 // pixels 37..136.
@@ -40,7 +44,7 @@ class ImageArithmeticTest : public ::testing::Test {
   // rectangle.
   int RunArithmetic(const std::string& box, const std::string& marking) {
     return session.Run(std::string(kPastTitle) + LoadImageKeys("CUR") + kToMultiMenu +
-                       ChooseItem(4) + "ySECOND<Enter>" + box + "<Enter><Space>" + marking);
+                       ChooseMultiItem(4) + "ySECOND<Enter>" + box + "<Enter><Space>" + marking);
   }
   HeadlessSession session;
 };
@@ -82,8 +86,7 @@ TEST_F(ImageArithmeticTest, CombinesInsideTheRectangle) {
 
 TEST_F(ImageArithmeticTest, BoxMovesBothWaysAndWraps) {
   // Left from "Addition." wraps to "Subtraction.", Up wraps back, Down like Left.
-  EXPECT_EQ(RunArithmetic("<Left><Up><Down>", MarkRectangle(kFullImageStartRect, kRect)),
-            3);
+  EXPECT_EQ(RunArithmetic("<Left><Up><Down>", MarkRectangle(kFullImageStartRect, kRect)), 3);
   const int p = CurrentValue(kFirstRow, kFirstColumn);
   const int q = SecondValue(kFirstRow, kFirstColumn);
   EXPECT_EQ(StoreRow(kFirstRow, kFullLength)[kFirstColumn], std::max(p - q, 0));
@@ -91,7 +94,7 @@ TEST_F(ImageArithmeticTest, BoxMovesBothWaysAndWraps) {
 
 TEST_F(ImageArithmeticTest, BoxShowsItsChoicesInItsPalette) {
   EXPECT_EQ(session.Run(std::string(kPastTitle) + LoadImageKeys("CUR") + kToMultiMenu +
-                        ChooseItem(4) + "ySECOND<Enter><Right>"),
+                        ChooseMultiItem(4) + "ySECOND<Enter><Right>"),
             3);
   EXPECT_EQ(Cells(19, 20, 9), "Addition.");
   EXPECT_EQ(HeadlessSession::Attr(19, 20), 0x26);
@@ -103,8 +106,7 @@ TEST_F(ImageArithmeticTest, BoxShowsItsChoicesInItsPalette) {
 TEST_F(ImageArithmeticTest, NoRectangleLeavesTheImage) {
   EXPECT_EQ(RunArithmetic("", "<Esc>"), 3);
   EXPECT_EQ(Cells(2, 23, 32), " M U L T I - I M A G E  M E N U ");
-  EXPECT_EQ(StoreRow(kFirstRow, kFullLength)[kFirstColumn],
-            CurrentValue(kFirstRow, kFirstColumn));
+  EXPECT_EQ(StoreRow(kFirstRow, kFullLength)[kFirstColumn], CurrentValue(kFirstRow, kFirstColumn));
   EXPECT_EQ(TestSession().state.displayArea.firstLine, 1);
 }
 
@@ -126,12 +128,12 @@ TEST_F(ImageArithmeticTest, ShortSecondFileStillShowsTheRectangle) {
 
 TEST_F(ImageArithmeticTest, LoadedFirstSummandIsDisplayedBeforeMarking) {
   session.WriteImage("FIRST", kFullLines, kFullLength, 0, [](int, int) { return 200; });
-  EXPECT_EQ(session.Run(std::string(kPastTitle) + kToMultiMenu + ChooseItem(4) +
+  EXPECT_EQ(session.Run(std::string(kPastTitle) + kToMultiMenu + ChooseMultiItem(4) +
                         "FIRST<Enter>SECOND<Enter><Enter>"),
             3);
   EXPECT_EQ(TheMachine().video.Mode(), 16) << "the image shown, waiting for a key";
   EXPECT_EQ(HeadlessSession::Pixel(1, 64 + 10, 32 + 10), 200 / 16);
-  EXPECT_EQ(session.Run(std::string(kPastTitle) + kToMultiMenu + ChooseItem(4) +
+  EXPECT_EQ(session.Run(std::string(kPastTitle) + kToMultiMenu + ChooseMultiItem(4) +
                         "FIRST<Enter>SECOND<Enter><Enter><Space>" +
                         MarkRectangle(kFullImageStartRect, kRect)),
             3);

@@ -14,8 +14,12 @@ namespace {
 
 constexpr int kSmall = 40;
 
-int MaskValue(int l, int p) { return (l * kSmall + p) % 200; }
-int SecondValue(int l, int p) { return (7 * l + p) % 250; }
+int MaskValue(int l, int p) {
+  return (l * kSmall + p) % 200;
+}
+int SecondValue(int l, int p) {
+  return (7 * l + p) % 250;
+}
 
 class MaskingTest : public ::testing::Test {
  protected:
@@ -28,7 +32,7 @@ class MaskingTest : public ::testing::Test {
   // in the main menu.
   int RunMasking(int rightPresses, const std::string& second = "SECOND",
                  const std::string& after = "") {
-    return session.Run(std::string(kPastTitle) + kToMultiMenu + ChooseItem(1) + "MASK<Enter>" +
+    return session.Run(std::string(kPastTitle) + kToMultiMenu + ChooseMultiItem(1) + "MASK<Enter>" +
                        second + "<Enter>" + Press("Right", rightPresses) + "<Enter>" + after);
   }
 
@@ -52,8 +56,8 @@ TEST_F(MaskingTest, PixelsAboveTheRangeBecome255) {
       const std::vector<std::uint8_t> row = StoreRow(l, kSmall);
       for (int p = 0; p < kSmall; ++p) {
         const int expected = MaskValue(l, p) > c.highestKept ? 255 : SecondValue(l, p);
-        ASSERT_EQ(row[p], expected) << "range 0.." << c.highestKept << " line " << l
-                                    << " pixel " << p;
+        ASSERT_EQ(row[p], expected)
+            << "range 0.." << c.highestKept << " line " << l << " pixel " << p;
       }
     }
   }
@@ -69,7 +73,7 @@ TEST_F(MaskingTest, AnImageWithFillKeepsEveryPixelOnTheScreen) {
   const auto lastPixelHigh = [](int, int p) { return p == 36 ? 250 : 0; };
   session.WriteImage("MASK", kSmall, kSmall, 3, lastPixelHigh);
   session.WriteImage("SECOND", kSmall, kSmall, 3, SecondValue);
-  EXPECT_EQ(RunMasking(99, "SECOND", "<Down*3><Enter>"), 3);
+  EXPECT_EQ(RunMasking(99, "SECOND", ChooseItem(selection::kDisplayImage)), 3);
   const AppState& state = TestSession().state;
   EXPECT_TRUE(state.pixelExactDisplay);
   const DisplayArea& area = state.displayArea;
@@ -94,7 +98,7 @@ TEST_F(MaskingTest, HistogramAfterMaskingLeavesOut255) {
   for (int l = 0; l < kSmall; ++l) {
     for (int p = 0; p < kSmall; ++p) masked += MaskValue(l, p) > 99 ? 1 : 0;
   }
-  EXPECT_EQ(RunMasking(99, "SECOND", "<Down*4><Enter>"), 3);
+  EXPECT_EQ(RunMasking(99, "SECOND", ChooseItem(selection::kHistogram)), 3);
   const AppState& state = TestSession().state;
   EXPECT_EQ(state.histogram[255], masked);
   EXPECT_EQ(state.barHeights[255], 0);
@@ -102,7 +106,7 @@ TEST_F(MaskingTest, HistogramAfterMaskingLeavesOut255) {
 }
 
 TEST_F(MaskingTest, EscOnTheRangeScreenLeavesTheMaskImage) {
-  EXPECT_EQ(session.Run(std::string(kPastTitle) + kToMultiMenu + ChooseItem(1) +
+  EXPECT_EQ(session.Run(std::string(kPastTitle) + kToMultiMenu + ChooseMultiItem(1) +
                         "MASK<Enter>SECOND<Enter><Right*5><Esc>"),
             3);
   EXPECT_EQ(Cells(2, 23, 32), " M U L T I - I M A G E  M E N U ");
@@ -126,7 +130,7 @@ TEST_F(MaskingTest, ShortSecondFileLeavesTheRemainingMaskLines) {
 // A read that fails in the second image's data ends it there, as a short file would:
 // the lines before the fault are combined, the rest keep the current image's values.
 TEST_F(MaskingTest, ReadFaultInTheSecondImageActsAsItsEnd) {
-  const std::string script = std::string(kPastTitle) + kToMultiMenu + ChooseItem(1) +
+  const std::string script = std::string(kPastTitle) + kToMultiMenu + ChooseMultiItem(1) +
                              "MASK<Enter>SECOND<Enter>" + Press("Right", 99) + "<Enter>";
   ASSERT_EQ(session.Run(script), 3);
   std::vector<std::vector<std::uint8_t>> combined;
@@ -137,8 +141,8 @@ TEST_F(MaskingTest, ReadFaultInTheSecondImageActsAsItsEnd) {
     return static_cast<std::uint64_t>(session.ReadFile(name).size());
   };
   // Past the first image and the second header, a little way into the second data.
-  faults.readFailAfter = bytesOf("MASK.HDR") + bytesOf("MASK.DAT") + bytesOf("SECOND.HDR") +
-                         kSmall + 3;
+  faults.readFailAfter =
+      bytesOf("MASK.HDR") + bytesOf("MASK.DAT") + bytesOf("SECOND.HDR") + kSmall + 3;
   EXPECT_EQ(RunWithDiskFaults(session, script, faults), 3);
   EXPECT_TRUE(TestSession().state.maskActive);
   int cut = 0;
@@ -181,7 +185,7 @@ class RatioTest : public ::testing::Test {
     session.WriteImage("DEN", kSmall, kSmall, 0, Denominator);
   }
   int RunRatio(const std::string& marking) {
-    return session.Run(std::string(kPastTitle) + kToMultiMenu + ChooseItem(2) +
+    return session.Run(std::string(kPastTitle) + kToMultiMenu + ChooseMultiItem(2) +
                        "NUM<Enter>DEN<Enter>" + marking);
   }
   HeadlessSession session;

@@ -40,7 +40,9 @@ std::string DialogLine(int row) {
   return text;
 }
 
-bool Highlighted(int row, int column) { return HeadlessSession::Attr(row, column) == 0x1C; }
+bool Highlighted(int row, int column) {
+  return HeadlessSession::Attr(row, column) == 0x1C;
+}
 
 // Rows 17..20 of the dialog window are blank in the menu's background again (the
 // arithmetic box is removed in white on blue).
@@ -80,7 +82,7 @@ TEST_F(MultiDialogTest, UndefinedShowsTheFrameAndLeavesForTheMainMenu) {
 }
 
 TEST_F(MultiDialogTest, WithoutAnImageTheScattergramAsksForTheXAxisFile) {
-  EXPECT_EQ(RunWithoutImage(ChooseItem(3)), 3);
+  EXPECT_EQ(RunWithoutImage(ChooseMultiItem(3)), 3);
   EXPECT_EQ(DialogLine(18), "Enter the filename of the file that is to be");
   EXPECT_EQ(DialogLine(19), "the X-axis:");
 }
@@ -99,42 +101,42 @@ TEST_F(MultiDialogTest, CurrentImageIsOfferedOnlyToScattergramAndArithmetic) {
       {4, "Will the currently loaded image be one term", "of the sum [y/n] ?"},
   };
   for (const FirstQuestion& c : cases) {
-    EXPECT_EQ(RunWithImage(ChooseItem(c.item)), 3);
+    EXPECT_EQ(RunWithImage(ChooseMultiItem(c.item)), 3);
     EXPECT_EQ(DialogLine(18), c.row18) << "item " << c.item;
     EXPECT_EQ(DialogLine(19), c.row19) << "item " << c.item;
   }
 }
 
 TEST_F(MultiDialogTest, OtherAnswersRepeatTheQuestions) {
-  EXPECT_EQ(RunWithImage(ChooseItem(3) + "q"), 3);
+  EXPECT_EQ(RunWithImage(ChooseMultiItem(3) + "q"), 3);
   EXPECT_EQ(DialogLine(19), "Please answer the question [y/n] !");
 
-  EXPECT_EQ(RunWithImage(ChooseItem(3) + "qY"), 3);
+  EXPECT_EQ(RunWithImage(ChooseMultiItem(3) + "qY"), 3);
   EXPECT_EQ(DialogLine(18), "Which component [X/Y] ?");
   EXPECT_EQ(DialogLine(19), "");
 
-  EXPECT_EQ(RunWithImage(ChooseItem(3) + "yz"), 3);
+  EXPECT_EQ(RunWithImage(ChooseMultiItem(3) + "yz"), 3);
   EXPECT_EQ(DialogLine(18), "Please answer the question [X/Y] !");
 
-  EXPECT_EQ(RunWithImage(ChooseItem(4) + "q"), 3);
+  EXPECT_EQ(RunWithImage(ChooseMultiItem(4) + "q"), 3);
   EXPECT_EQ(DialogLine(19), "Please answer the question [y/n] !");
 }
 
 TEST_F(MultiDialogTest, CurrentImageAsYComponentAsksForTheXAxisFileAtColumn29) {
-  EXPECT_EQ(RunWithImage(ChooseItem(3) + "yzYAB"), 3);
+  EXPECT_EQ(RunWithImage(ChooseMultiItem(3) + "yzYAB"), 3);
   EXPECT_EQ(DialogLine(18), "Enter the filename of the file that is to be");
   EXPECT_EQ(Cells(19, 17, 15), "the X-axis: AB ");
 }
 
 TEST_F(MultiDialogTest, CurrentImageAsFirstSummandAsksForTheNextSummand) {
-  EXPECT_EQ(RunWithImage(ChooseItem(4) + "YAB"), 3);
+  EXPECT_EQ(RunWithImage(ChooseMultiItem(4) + "YAB"), 3);
   EXPECT_EQ(DialogLine(18), "Enter the filename of the file that is to be");
   EXPECT_EQ(Cells(19, 17, 20), "the next summand: AB");
 }
 
 TEST_F(MultiDialogTest, MaskFileIsLoadedWithTheLowerScreenDialog) {
   session.WriteImage("MASK", 30, 48, 0, [](int, int) { return 9; });
-  EXPECT_EQ(RunWithImage(ChooseItem(1) + "MASK<Enter>"), 3);
+  EXPECT_EQ(RunWithImage(ChooseMultiItem(1) + "MASK<Enter>"), 3);
   EXPECT_EQ(TestSession().state.imageSize.lineCount, 30);
   EXPECT_FALSE(TestSession().state.imageDisplayed);
   EXPECT_EQ(DialogLine(18), "Enter the filename of the file to be masked:");
@@ -150,7 +152,7 @@ TEST_F(MultiDialogTest, MissingSecondHeaderOrDataIsAskedAgain) {
   session.WriteFile("NODATA.HDR", HeadlessSession::Header(1, kSmall, kSmall, 0));
   const std::vector<MissingSecond> cases = {{"no header", "NOFILE"}, {"no data", "NODATA"}};
   for (const MissingSecond& c : cases) {
-    const std::string toSecond = ChooseItem(1) + "CUR<Enter>" + c.name + "<Enter>";
+    const std::string toSecond = ChooseMultiItem(1) + "CUR<Enter>" + c.name + "<Enter>";
     EXPECT_EQ(RunWithImage(toSecond), 3);
     EXPECT_EQ(DialogLine(19), "File not found - try again [y/n] ?") << c.what;
     EXPECT_EQ(TheMachine().video.Mode(), 3) << c.what;
@@ -168,7 +170,7 @@ TEST_F(MultiDialogTest, MissingSecondHeaderOrDataIsAskedAgain) {
 TEST_F(MultiDialogTest, NameFillingTheWholeFieldStillGetsItsExtension) {
   const std::string name = "ABCDEFGHIJKLMNOPQRSTUVWXYZ123";  // 29 characters
   session.WriteImage(name, kSmall, kSmall, 0, [](int, int) { return 5; });
-  EXPECT_EQ(RunWithImage(ChooseItem(1) + "CUR<Enter>" + name + "<Enter>"), 3);
+  EXPECT_EQ(RunWithImage(ChooseMultiItem(1) + "CUR<Enter>" + name + "<Enter>"), 3);
   EXPECT_EQ(Cells(23, 12, 21), "Mask range = 0 to   0");
 }
 
@@ -177,7 +179,7 @@ TEST_F(MultiDialogTest, HeaderWith201LinesIsIllegalAgainst200) {
   session.WriteImage("S201", 201, 304, 4, [](int, int) { return 1; });
   // The fourth field plays no part in a second header.
   session.WriteImage("S200", 200, 304, 99, [](int, int) { return 2; });
-  const std::string toSecond = ChooseItem(2) + "C200<Enter>S201<Enter>";
+  const std::string toSecond = ChooseMultiItem(2) + "C200<Enter>S201<Enter>";
 
   EXPECT_EQ(RunWithoutImage(toSecond), 3);
   EXPECT_EQ(DialogLine(19), "Illegal data in header - try again [y/n] ?");
@@ -200,16 +202,16 @@ TEST_F(MultiDialogTest, HeaderWith201LinesIsIllegalAgainst200) {
 TEST_F(MultiDialogTest, UnreadableHeaderLineAsksForAnotherName) {
   session.WriteFile("BAD.HDR", "   1  4x0   40    0\n");
   session.WriteFile("BAD.DAT", "");
-  EXPECT_EQ(RunWithImage(ChooseItem(1) + "CUR<Enter>BAD<Enter>"), 3);
+  EXPECT_EQ(RunWithImage(ChooseMultiItem(1) + "CUR<Enter>BAD<Enter>"), 3);
   EXPECT_EQ(DialogLine(19), "");
-  EXPECT_EQ(RunWithImage(ChooseItem(1) + "CUR<Enter>BAD<Enter>SECOND<Enter>"), 3);
+  EXPECT_EQ(RunWithImage(ChooseMultiItem(1) + "CUR<Enter>BAD<Enter>SECOND<Enter>"), 3);
   EXPECT_EQ(TheMachine().video.Mode(), 16);
 }
 
 TEST_F(MultiDialogTest, EmptySecondHeaderEndsTheMultiImageWork) {
   session.WriteFile("EMPTY.HDR", "");
   session.WriteFile("EMPTY.DAT", "");
-  EXPECT_EQ(RunWithImage(ChooseItem(1) + "CUR<Enter>EMPTY<Enter>"), 3);
+  EXPECT_EQ(RunWithImage(ChooseMultiItem(1) + "CUR<Enter>EMPTY<Enter>"), 3);
   EXPECT_EQ(Cells(2, 30, 19), " M A I N   M E N U ");
 }
 
@@ -239,8 +241,8 @@ TEST_F(MultiDialogTest, EscapeAtEachStepErasesTheWindowAndKeepsTheMenuKeys) {
       {"arithmetic box", true, 4, "ySECOND<Enter><Esc>", 0x1F},
   };
   for (const EscapeStep& c : cases) {
-    const std::string keys = std::string(kToMultiMenu) + Press("Down", c.item - 1) +
-                             "<Enter>" + c.keys;
+    const std::string keys =
+        std::string(kToMultiMenu) + Press("Down", c.item - 1) + "<Enter>" + c.keys;
     const std::string start = std::string(kPastTitle) + (c.imageLoaded ? LoadImageKeys("CUR") : "");
     EXPECT_EQ(session.Run(start + keys), 3) << c.step;
     ExpectWindowErased(c.background);

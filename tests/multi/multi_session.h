@@ -14,13 +14,12 @@
 namespace bandscope::testing {
 
 // From the main menu's first item into the multi-image menu.
-inline constexpr const char* kToMultiMenu = "<Up*3><Enter>";
-
-
+inline const std::string kToMultiMenu = ChooseItem(selection::kMultiImage);
 
 // From the multi-image menu's first item: Enter on item `item`.
-inline std::string ChooseItem(int item) { return Press("Down", item - 1) + "<Enter>"; }
-
+inline std::string ChooseMultiItem(int item) {
+  return Press("Down", item - 1) + "<Enter>";
+}
 
 // From the start rectangle `from` to `to`, then Space and Enter to accept it.
 inline std::string MarkRectangle(const AreaRect& from, const AreaRect& to) {

@@ -24,8 +24,12 @@ using PixelFn = std::function<int(int, int)>;
 using Points = std::set<std::pair<int, int>>;  // (x, y) with y 0-based
 
 // Line 13, pixel 14 pairs current 0 with second 255.
-int CurrentValue(int l, int p) { return l == 12 && p == 13 ? 0 : (l * 11 + p * 3) % 256; }
-int SecondValue(int l, int p) { return l == 12 && p == 13 ? 255 : (l * 5 + p * 17) % 256; }
+int CurrentValue(int l, int p) {
+  return l == 12 && p == 13 ? 0 : (l * 11 + p * 3) % 256;
+}
+int SecondValue(int l, int p) {
+  return l == 12 && p == 13 ? 255 : (l * 5 + p * 17) % 256;
+}
 
 // Slot-15 pixels of the square (columns 192..447, 0-based rows 31..286) of page 0.
 Points PlottedPoints(int page = 0) {
@@ -38,8 +42,8 @@ Points PlottedPoints(int page = 0) {
   return points;
 }
 
-Points ExpectedPoints(const PixelFn& current, const PixelFn& second, bool currentAsY,
-                      int firstLine, int lastLine, int firstPixel, int lastPixel) {
+Points ExpectedPoints(const PixelFn& current, const PixelFn& second, bool currentAsY, int firstLine,
+                      int lastLine, int firstPixel, int lastPixel) {
   Points points;
   for (int l = firstLine - 1; l < lastLine; ++l) {
     for (int p = firstPixel - 1; p < lastPixel; ++p) {
@@ -62,7 +66,7 @@ class ScattergramTest : public ::testing::Test {
   // CUR loaded from the main menu, "Scattergram." chosen, then `keys`.
   int Run(const std::string& keys) {
     return session.Run(std::string(kPastTitle) + LoadImageKeys("CUR") + kToMultiMenu +
-                       ChooseItem(3) + keys);
+                       ChooseMultiItem(3) + keys);
   }
   HeadlessSession session;
 };
@@ -87,17 +91,24 @@ TEST_F(ScattergramTest, PointsFollowTheAxesOfTheDialog) {
     EXPECT_EQ(TheMachine().video.DisplayedPage(), 0) << c.path;
     EXPECT_TRUE(TestSession().state.imageDisplayed) << c.path;
     EXPECT_EQ(HeadlessSession::Pixel(0, c.pairX, c.pairY), 15) << c.path;
-    EXPECT_EQ(PlottedPoints(), ExpectedPoints(CurrentValue, SecondValue, c.currentAsY,
-                                              kFirstLine, kLastLine, kFirstPixel, kLastPixel))
+    EXPECT_EQ(PlottedPoints(), ExpectedPoints(CurrentValue, SecondValue, c.currentAsY, kFirstLine,
+                                              kLastLine, kFirstPixel, kLastPixel))
         << c.path;
   }
 }
 
 TEST_F(ScattergramTest, FrameAndScaleSurroundTheSquare) {
   EXPECT_EQ(Run("yxSECOND<Enter><Space><Space><Enter>"), 3);
-  for (const auto& [x, y] : std::vector<std::pair<int, int>>{
-           {192, 30}, {446, 30}, {191, 30}, {191, 200}, {447, 40},  // edges
-           {189, 30}, {190, 94}, {449, 286}, {255, 289}, {383, 28}}) {  // ticks
+  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{192, 30},
+                                                             {446, 30},
+                                                             {191, 30},
+                                                             {191, 200},
+                                                             {447, 40},  // edges
+                                                             {189, 30},
+                                                             {190, 94},
+                                                             {449, 286},
+                                                             {255, 289},
+                                                             {383, 28}}) {  // ticks
     EXPECT_EQ(HeadlessSession::Pixel(0, x, y), 2) << x << ", " << y;
   }
   EXPECT_EQ(HeadlessSession::Pixel(0, 256, 289), 0) << "no tick between the steps";
@@ -146,7 +157,7 @@ TEST(ScattergramRectangleTest, TenByTenRectanglePairsAHundredPixels) {
   session.WriteImage("BIGY", kFullLines, kFullLength, 0, [](int l, int) { return l; });
   const AreaRect rect = {100, 50, 109, 59};
   EXPECT_EQ(session.Run(std::string(kPastTitle) + LoadImageKeys("BIGX") + kToMultiMenu +
-                        ChooseItem(3) + "yxBIGY<Enter><Space>" +
+                        ChooseMultiItem(3) + "yxBIGY<Enter><Space>" +
                         MarkRectangle(kFullImageStartRect, rect)),
             3);
   EXPECT_EQ(TestSession().state.areaRect.x1, 100);

@@ -14,20 +14,21 @@ namespace bandscope::testing {
 // From the title screen to the main menu (any key), then loads NAME and shows it; the
 // menu is left with item 1 highlighted each time.
 inline std::string LoadAndDisplay(std::string_view name) {
-  return "x<Enter>" + std::string(name) + "<Enter><Down*3><Enter>x";
+  return "x" + LoadImageKeys(name) + ChooseItem(selection::kDisplayImage) + "x";
 }
 
-// Main-menu items, reached from item 1.
-inline constexpr std::string_view kCursorItem = "<Right><Down*3><Enter>";
-inline constexpr std::string_view kTransectItem = "<Right><Down*6><Enter>";
-inline constexpr std::string_view kSubimageItem = "<Down*6><Enter><Enter>";
-inline constexpr std::string_view kZoomItem = "<Down*6><Enter><Down><Enter>";
-inline constexpr std::string_view kSmoothItem = "<Down*6><Enter><Right><Enter>";
-inline constexpr std::string_view kGradientsItem = "<Down*6><Enter><Right><Down><Enter>";
-
+// The operations' items, chosen from the main menu's item 1.
+inline const std::string kCursorItem = ChooseItem(selection::kCursor);
+inline const std::string kTransectItem = ChooseItem(selection::kTransect);
+inline const std::string kSubimageItem = ChooseItem(selection::kSubimage);
+inline const std::string kZoomItem = ChooseItem(selection::kZoom);
+inline const std::string kSmoothItem = ChooseItem(selection::kSmooth);
+inline const std::string kGradientsItem = ChooseItem(selection::kGradients);
 
 // The slot of pixel x on screen row y (rows counted from 1, as the operations do).
-inline int ScreenPixel(int page, int x, int y) { return HeadlessSession::Pixel(page, x, y - 1); }
+inline int ScreenPixel(int page, int x, int y) {
+  return HeadlessSession::Pixel(page, x, y - 1);
+}
 
 inline std::string TextAt(int row, int column, int length) {
   return HeadlessSession::TextRow(row).substr(column, length);
@@ -41,7 +42,9 @@ namespace bandscope::testing {
 // (234, 117) and (370, 185).
 inline constexpr int kBigLeft = 64;
 inline constexpr int kBigTop = 32;
-inline int BigGrey(int line, int pixel) { return (pixel + 2 * line) % 256; }
+inline int BigGrey(int line, int pixel) {
+  return (pixel + 2 * line) % 256;
+}
 inline void WriteBigImage(const HeadlessSession& session) {
   session.WriteImage("BIG", 256, 512, 0, BigGrey);
 }

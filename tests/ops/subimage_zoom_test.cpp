@@ -10,7 +10,9 @@
 namespace bandscope::testing {
 namespace {
 
-int BigSlot(int x, int y) { return BigGrey(y - kBigTop - 1, x - kBigLeft) / 16; }
+int BigSlot(int x, int y) {
+  return BigGrey(y - kBigTop - 1, x - kBigLeft) / 16;
+}
 
 TEST(Subimage, NarrowsTheDisplayedPartToTheRectangle) {
   HeadlessSession session;
@@ -34,7 +36,7 @@ TEST(Subimage, NarrowsTheDisplayedPartToTheRectangle) {
   EXPECT_EQ(ScreenPixel(1, 590, 200), 0) << "no LUT bar";
 
   // Display image then shows that part only, at the same place.
-  ASSERT_EQ(session.Run(select + "x<Down*3><Enter>"), 3);
+  ASSERT_EQ(session.Run(select + "x" + ChooseItem(selection::kDisplayImage)), 3);
   EXPECT_EQ(ScreenPixel(1, 150, 60), BigSlot(150, 60));
   EXPECT_EQ(ScreenPixel(1, 99, 60), 0);
   EXPECT_EQ(ScreenPixel(1, 150, 49), 0);
@@ -77,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         // 64 wide: 8 groups allow factor 8.
         LimitCase{"Width64", MoveCorner(-73, 0, true), "", "8", "  4"},
         // The whole 512-pixel line: only factor 1.
-        LimitCase{"Width512", MoveCorner(-170, 0) + MoveCorner(205, 0, true), "<Right>", "1", "  4"},
+        LimitCase{"Width512", MoveCorner(-170, 0) + MoveCorner(205, 0, true), "<Right>", "1",
+                  "  4"},
         // 40 lines: 300 div 40 = 7; Caps Lock Right from 7 wraps to 1.
         LimitCase{"Height40", MoveCorner(0, -29, true), "", "4", "  7"},
         LimitCase{"Height40Wraps", MoveCorner(0, -29, true), "<CapsLock><Right>", "4", "  1"},
@@ -90,8 +93,7 @@ TEST(Zoom, EscInTheDialogChangesNothing) {
   ASSERT_EQ(session.Run(LoadAndDisplay("BIG")), 3);
   const GraphicsPage before = TheMachine().video.Graphics(1);
   const DisplayArea area = TestSession().state.displayArea;
-  ASSERT_EQ(session.Run(LoadAndDisplay("BIG") + std::string(kZoomItem) + "<Space><Enter><Esc>"),
-            3);
+  ASSERT_EQ(session.Run(LoadAndDisplay("BIG") + std::string(kZoomItem) + "<Space><Enter><Esc>"), 3);
   EXPECT_EQ(TestSession().state.displayArea, area);
   EXPECT_TRUE(TheMachine().video.Graphics(1) == before);
 }

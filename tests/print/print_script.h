@@ -15,17 +15,24 @@
 
 namespace bandscope::testing {
 
+// Loads the LUT or palette name and moves back to item 1.
 inline std::string LoadLutKeys(std::string_view name) {
-  return "<Down><Enter>" + std::string(name) + "<Enter><Up>";
+  return ChooseItem(selection::kLoadLut) + std::string(name) + "<Enter>" +
+         KeysToItem(selection::kLoadImage, selection::kLoadLut);
 }
 inline std::string LoadPaletteKeys(std::string_view name) {
-  return "<Down*2><Enter>" + std::string(name) + "<Enter><Up*2>";
+  return ChooseItem(selection::kLoadPalette) + std::string(name) + "<Enter>" +
+         KeysToItem(selection::kLoadImage, selection::kLoadPalette);
 }
 // "Print image." from item 1; the program then waits for one key.
-inline constexpr std::string_view kPrintKeys = "<Right><Down*4><Enter>";
+inline const std::string kPrintKeys = ChooseItem(selection::kPrintImage);
 
-inline const std::string kRowRecordStart = "\r\n\x1b" "3\x0d\x1bK";
-inline const std::string kClosingRecord = "\r\n\x1b" "2";
+inline const std::string kRowRecordStart =
+    "\r\n\x1b"
+    "3\x0d\x1bK";
+inline const std::string kClosingRecord =
+    "\r\n\x1b"
+    "2";
 
 // One bit-image row: its dot columns.
 using PrintedRow = std::vector<std::uint8_t>;
@@ -50,8 +57,8 @@ inline std::vector<PrintedBlock> ReadBlocks(const std::string& stream) {
       break;
     }
     at += kRowRecordStart.size();
-    const std::size_t columns = static_cast<std::uint8_t>(stream[at]) +
-                                256u * static_cast<std::uint8_t>(stream[at + 1]);
+    const std::size_t columns =
+        static_cast<std::uint8_t>(stream[at]) + 256u * static_cast<std::uint8_t>(stream[at + 1]);
     at += 2;
     const std::size_t available = std::min(columns, stream.size() - at);
     blocks.back().emplace_back(stream.begin() + static_cast<std::ptrdiff_t>(at),

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "state/app_state.h"
 #include "shell_script.h"
+#include "state/app_state.h"
 
 namespace bandscope::testing {
 namespace {
@@ -20,11 +20,11 @@ struct ItemPlace {
 };
 
 constexpr ItemPlace kItems[16] = {
-    {"Load image.", 6, 17},     {"Load LUT.", 8, 17},      {"Load palette.", 10, 17},
-    {"Display image.", 12, 17}, {"Histogram.", 14, 17},    {"Modify LUT.", 16, 17},
+    {"Load image.", 6, 17},     {"Load LUT.", 8, 17},        {"Load palette.", 10, 17},
+    {"Display image.", 12, 17}, {"Histogram.", 14, 17},      {"Modify LUT.", 16, 17},
     {"Modify image.", 18, 17},  {"Modify palette.", 20, 17}, {"Save image.", 6, 42},
-    {"Save LUT.", 8, 42},       {"Save palette.", 10, 42}, {"Cursor.", 12, 42},
-    {"Print image.", 14, 42},   {"Multi-image.", 16, 42},  {"Transect.", 18, 42},
+    {"Save LUT.", 8, 42},       {"Save palette.", 10, 42},   {"Cursor.", 12, 42},
+    {"Print image.", 14, 42},   {"Multi-image.", 16, 42},    {"Transect.", 18, 42},
     {"Undefined.", 20, 42},
 };
 
@@ -71,18 +71,17 @@ TEST_P(MainMenuNavigation, ArrowsFollowTheTables) {
   EXPECT_EQ(Beeps(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tables, MainMenuNavigation,
-    ::testing::Values(NavigationCase{"<Up>", 16},            // 1 wraps to 16
-                      NavigationCase{"<Up><Down>", 1},       // 16 wraps to 1
-                      NavigationCase{"<Down*7>", 8},
-                      NavigationCase{"<Down*8>", 9},         // 8 goes on to 9
-                      NavigationCase{"<Right>", 9},
-                      NavigationCase{"<Left>", 9},
-                      NavigationCase{"<Right><Right>", 1},
-                      NavigationCase{"<Up><Right>", 8},      // 16 beside 8
-                      NavigationCase{"<Down*4><Left>", 13},
-                      NavigationCase{"<Right><Up>", 8}));    // 9 up to 8
+INSTANTIATE_TEST_SUITE_P(Tables, MainMenuNavigation,
+                         ::testing::Values(NavigationCase{"<Up>", 16},       // 1 wraps to 16
+                                           NavigationCase{"<Up><Down>", 1},  // 16 wraps to 1
+                                           NavigationCase{"<Down*7>", 8},
+                                           NavigationCase{"<Down*8>", 9},  // 8 goes on to 9
+                                           NavigationCase{"<Right>", 9},
+                                           NavigationCase{"<Left>", 9},
+                                           NavigationCase{"<Right><Right>", 1},
+                                           NavigationCase{"<Up><Right>", 8},  // 16 beside 8
+                                           NavigationCase{"<Down*4><Left>", 13},
+                                           NavigationCase{"<Right><Up>", 8}));  // 9 up to 8
 
 TEST(MainMenu, RefusedKeysBeepAndChangeNothing) {
   HeadlessSession session;
@@ -103,7 +102,8 @@ TEST(MainMenu, EnterOnUndefinedDoesNothing) {
 
 TEST(MainMenu, HelpShowsTheTopicOfTheHighlightedItemOnPageOne) {
   HeadlessSession session;
-  EXPECT_EQ(session.Run(std::string(kPastTitle) + ToItem(13) + "h"), kScriptRanOut);
+  EXPECT_EQ(session.Run(std::string(kPastTitle) + KeysToItem(selection::kPrintImage) + "h"),
+            kScriptRanOut);
   const Video& video = TheMachine().video;
   EXPECT_EQ(video.DisplayedPage(), 1);
   EXPECT_EQ(PageText(1, 2, 3, 12), "PRINT IMAGE ");
@@ -117,7 +117,9 @@ TEST(MainMenu, HelpShowsTheTopicOfTheHighlightedItemOnPageOne) {
 
 TEST(MainMenu, EscFromHelpReturnsToTheSameHighlight) {
   HeadlessSession session;
-  EXPECT_EQ(session.Run(std::string(kPastTitle) + ToItem(13) + "H<Esc><Down>"), kScriptRanOut);
+  EXPECT_EQ(
+      session.Run(std::string(kPastTitle) + KeysToItem(selection::kPrintImage) + "H<Esc><Down>"),
+      kScriptRanOut);
   EXPECT_EQ(TheMachine().video.DisplayedPage(), 0);
   EXPECT_EQ(TestSession().state.selection, 14);
   ExpectMenuWithHighlight(14);

@@ -47,10 +47,9 @@ TEST(OperationTable, EveryMenuHoldsEachPlaceOnceAndEveryEntryItsOwnCodeAndTopic)
 // Keys from a freshly drawn main menu to the entry, with the image SCENE loaded and
 // displayed first where the entry sits in a submenu.
 std::string KeysTo(const MenuEntry& entry) {
-  if (entry.menu == Menu::kMain) return kPastTitle + ToItem(entry.place);
-  const int parent = entry.menu == Menu::kModifyLut ? selection::kModifyLut : selection::kModifyImage;
+  if (entry.menu == Menu::kMain) return kPastTitle + KeysToItem(entry.code);
   return kPastTitle + LoadImageKeys("SCENE") + ChooseItem(selection::kDisplayImage) + " " +
-         ChooseItem(parent) + Press("Down", entry.place - 1);
+         KeysToItem(entry.code);
 }
 
 TEST(OperationTable, EveryItemOpensItsOwnHelpTopic) {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "state/app_state.h"
 #include "shell_script.h"
+#include "state/app_state.h"
 
 namespace bandscope::testing {
 namespace {
@@ -14,7 +14,7 @@ constexpr int kScriptRanOut = 3;
 constexpr int kPopupAttr = 46;
 
 struct PopupCase {
-  int item;
+  MenuSelection item;
   int top;
   int bottom;
   int textRow;
@@ -86,15 +86,19 @@ TEST_P(NotLoadedPopup, YesOpensTheImageLoadDialog) {
 
 // Pop-up positions: items 1-9 at p = n, Cursor, Print and Transect at p = n - 8.
 INSTANTIATE_TEST_SUITE_P(Items, NotLoadedPopup,
-                         ::testing::Values(PopupCase{4, 11, 14, 12}, PopupCase{5, 13, 16, 14},
-                                           PopupCase{6, 15, 18, 16}, PopupCase{7, 17, 20, 18},
-                                           PopupCase{9, 5, 8, 6}, PopupCase{12, 11, 14, 12},
-                                           PopupCase{13, 13, 16, 14}, PopupCase{15, 17, 20, 18}));
+                         ::testing::Values(PopupCase{selection::kDisplayImage, 11, 14, 12},
+                                           PopupCase{selection::kHistogram, 13, 16, 14},
+                                           PopupCase{selection::kModifyLut, 15, 18, 16},
+                                           PopupCase{selection::kModifyImage, 17, 20, 18},
+                                           PopupCase{selection::kSaveImage, 5, 8, 6},
+                                           PopupCase{selection::kCursor, 11, 14, 12},
+                                           PopupCase{selection::kPrintImage, 13, 16, 14},
+                                           PopupCase{selection::kTransect, 17, 20, 18}));
 
 TEST(NotLoadedPopupAnswer, YesLoadsAndTheMenuStaysOpenOnItemOne) {
   HeadlessSession session;
   WriteSmallImage(session);
-  EXPECT_EQ(session.Run(std::string(kPastTitle) + ChooseItem(12) + "ySCENE<Enter>"),
+  EXPECT_EQ(session.Run(std::string(kPastTitle) + ChooseItem(selection::kCursor) + "ySCENE<Enter>"),
             kScriptRanOut);
   const AppState& state = TestSession().state;
   EXPECT_TRUE(state.imageLoaded);
@@ -132,8 +136,10 @@ TEST_P(NotDisplayedPopup, YesShowsTheImageInstead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, NotDisplayedPopup,
-                         ::testing::Values(PopupCase{6, 15, 18, 16}, PopupCase{7, 17, 20, 18},
-                                           PopupCase{12, 11, 14, 12}, PopupCase{15, 17, 20, 18}));
+                         ::testing::Values(PopupCase{selection::kModifyLut, 15, 18, 16},
+                                           PopupCase{selection::kModifyImage, 17, 20, 18},
+                                           PopupCase{selection::kCursor, 11, 14, 12},
+                                           PopupCase{selection::kTransect, 17, 20, 18}));
 
 }  // namespace
 }  // namespace bandscope::testing

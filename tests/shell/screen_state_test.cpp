@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "state/app_state.h"
 #include "shell_script.h"
+#include "state/app_state.h"
 
 namespace bandscope::testing {
 namespace {
@@ -16,7 +16,8 @@ constexpr int kScriptRanOut = 3;
 TEST(ScreenState, FreshStartDoesNotResetGraphicsOnTheFirstTurn) {
   HeadlessSession session;
   // Multi-image needs no image and returns to the main loop at once.
-  EXPECT_EQ(session.Run(std::string(kPastTitle) + ChooseItem(14)), kScriptRanOut);
+  EXPECT_EQ(session.Run(std::string(kPastTitle) + ChooseItem(selection::kMultiImage)),
+            kScriptRanOut);
   const AppState& state = TestSession().state;
   EXPECT_FALSE(state.imageToggle);
   EXPECT_TRUE(state.screenToggle);
@@ -26,7 +27,8 @@ TEST(ScreenState, FreshStartDoesNotResetGraphicsOnTheFirstTurn) {
 TEST(ScreenState, DisplayAfterALoadResynchronisesThenShows) {
   HeadlessSession session;
   WriteSmallImage(session);
-  EXPECT_EQ(session.Run(std::string(kPastTitle) + LoadImageKeys("SCENE") + ChooseItem(4)),
+  EXPECT_EQ(session.Run(std::string(kPastTitle) + LoadImageKeys("SCENE") +
+                        ChooseItem(selection::kDisplayImage)),
             kScriptRanOut);
   const AppState& state = TestSession().state;
   EXPECT_TRUE(state.imageToggle);
@@ -39,7 +41,8 @@ TEST(ScreenState, DisplayAfterALoadResynchronisesThenShows) {
 TEST(ScreenState, HistogramWithoutDisplayReturnsItsCodeAndResynchronises) {
   HeadlessSession session;
   WriteSmallImage(session);
-  EXPECT_EQ(session.Run(std::string(kPastTitle) + LoadImageKeys("SCENE") + ChooseItem(5)),
+  EXPECT_EQ(session.Run(std::string(kPastTitle) + LoadImageKeys("SCENE") +
+                        ChooseItem(selection::kHistogram)),
             kScriptRanOut);
   const AppState& state = TestSession().state;
   EXPECT_EQ(state.selection, 5);
@@ -52,21 +55,23 @@ TEST(ScreenState, TwoLoadsInARowLeaveTheTogglesUnequal) {
   HeadlessSession session;
   WriteSmallImage(session);
   // Display, then two loads: the second Enter already cleared imageDisplayed.
-  EXPECT_EQ(session.Run(std::string(kPastTitle) + LoadImageKeys("SCENE") + ChooseItem(4) + " " +
-                        LoadImageKeys("SCENE") + LoadImageKeys("SCENE") + ChooseItem(5)),
+  EXPECT_EQ(session.Run(std::string(kPastTitle) + LoadImageKeys("SCENE") +
+                        ChooseItem(selection::kDisplayImage) + " " + LoadImageKeys("SCENE") +
+                        LoadImageKeys("SCENE") + ChooseItem(selection::kHistogram)),
             kScriptRanOut);
   const AppState& state = TestSession().state;
   EXPECT_EQ(state.selection, 5);
-  EXPECT_TRUE(state.imageToggle);     // three loads
-  EXPECT_FALSE(state.screenToggle);   // one resynchronisation, none on the way to 5
+  EXPECT_TRUE(state.imageToggle);    // three loads
+  EXPECT_FALSE(state.screenToggle);  // one resynchronisation, none on the way to 5
   EXPECT_FALSE(state.imageDisplayed);
 }
 
 TEST(ScreenState, ANewLoadHidesAnImageThatWasDisplayed) {
   HeadlessSession session;
   WriteSmallImage(session);
-  EXPECT_EQ(session.Run(std::string(kPastTitle) + LoadImageKeys("SCENE") + ChooseItem(4) + " " +
-                        LoadImageKeys("SCENE") + ChooseItem(12)),
+  EXPECT_EQ(session.Run(std::string(kPastTitle) + LoadImageKeys("SCENE") +
+                        ChooseItem(selection::kDisplayImage) + " " + LoadImageKeys("SCENE") +
+                        ChooseItem(selection::kCursor)),
             kScriptRanOut);
   EXPECT_EQ(TextAt(12, 17, 18), "No image displayed");
   EXPECT_FALSE(TestSession().state.imageDisplayed);
@@ -75,9 +80,10 @@ TEST(ScreenState, ANewLoadHidesAnImageThatWasDisplayed) {
 TEST(ScreenState, CursorOnADisplayedImageNeedsNoPopup) {
   HeadlessSession session;
   WriteSmallImage(session);
-  EXPECT_EQ(session.Run(std::string(kPastTitle) + LoadImageKeys("SCENE") + ChooseItem(4) + " " +
-                        ChooseItem(12)),
-            kScriptRanOut);
+  EXPECT_EQ(
+      session.Run(std::string(kPastTitle) + LoadImageKeys("SCENE") +
+                  ChooseItem(selection::kDisplayImage) + " " + ChooseItem(selection::kCursor)),
+      kScriptRanOut);
   EXPECT_EQ(TestSession().state.selection, 12);
   EXPECT_TRUE(TestSession().state.imageDisplayed);
   EXPECT_EQ(TheMachine().video.Mode(), kGraphicsMode);
@@ -86,7 +92,8 @@ TEST(ScreenState, CursorOnADisplayedImageNeedsNoPopup) {
 TEST(MenuItems, PrintWithAnUndisplayedImageOpensNoPopupAndWaitsForOneKey) {
   HeadlessSession session;
   WriteSmallImage(session);
-  const std::string toPrint = std::string(kPastTitle) + LoadImageKeys("SCENE") + ChooseItem(13);
+  const std::string toPrint =
+      std::string(kPastTitle) + LoadImageKeys("SCENE") + ChooseItem(selection::kPrintImage);
   EXPECT_EQ(session.Run(toPrint), kScriptRanOut);
   EXPECT_EQ(TestSession().state.selection, 13);
   EXPECT_EQ(TextAt(14, 17, 15), "               ");
@@ -99,12 +106,12 @@ TEST(MenuItems, PrintWithAnUndisplayedImageOpensNoPopupAndWaitsForOneKey) {
 
 TEST(MenuItems, SaveLutAndPaletteWorkWithoutAnImage) {
   HeadlessSession session;
-  EXPECT_EQ(session.Run(std::string(kPastTitle) + ChooseItem(10)), kScriptRanOut);
+  EXPECT_EQ(session.Run(std::string(kPastTitle) + ChooseItem(selection::kSaveLut)), kScriptRanOut);
   EXPECT_EQ(TextAt(7, 15, 1), "\xD5");
   EXPECT_EQ(TextAt(8, 17, 17), "Enter a filename:");
 
-  EXPECT_EQ(session.Run(std::string(kPastTitle) + ChooseItem(10) + "GREY.STR<Enter>" +
-                        "<Down><Enter>WARM.PAL<Enter>"),
+  EXPECT_EQ(session.Run(std::string(kPastTitle) + ChooseItem(selection::kSaveLut) +
+                        "GREY.STR<Enter>" + "<Down><Enter>WARM.PAL<Enter>"),
             kScriptRanOut);
   const Lut lut = InitialLut();
   EXPECT_EQ(session.ReadFile("GREY.STR"), std::string(lut.begin(), lut.end()));
@@ -115,8 +122,9 @@ TEST(MenuItems, SaveLutAndPaletteWorkWithoutAnImage) {
 
 TEST(MenuItems, SaveLutLeavesItsItemHighlighted) {
   HeadlessSession session;
-  EXPECT_EQ(session.Run(std::string(kPastTitle) + ChooseItem(10) + "GREY.STR<Enter>"),
-            kScriptRanOut);
+  EXPECT_EQ(
+      session.Run(std::string(kPastTitle) + ChooseItem(selection::kSaveLut) + "GREY.STR<Enter>"),
+      kScriptRanOut);
   EXPECT_EQ(TestSession().state.selection, 10);
   EXPECT_EQ(HeadlessSession::Attr(8, 42), 28);
   EXPECT_EQ(HeadlessSession::Attr(8, 17), 31);
@@ -126,7 +134,8 @@ TEST(MenuItems, SaveLutLeavesItsItemHighlighted) {
 
 TEST(MenuItems, LoadItemsKeepTheMenuOpenWhateverTheOutcome) {
   HeadlessSession session;
-  EXPECT_EQ(session.Run(std::string(kPastTitle) + ChooseItem(3) + "<Esc>"), kScriptRanOut);
+  EXPECT_EQ(session.Run(std::string(kPastTitle) + ChooseItem(selection::kLoadPalette) + "<Esc>"),
+            kScriptRanOut);
   EXPECT_EQ(TestSession().state.selection, 3);
   EXPECT_EQ(HeadlessSession::Attr(10, 17), 28);
   EXPECT_EQ(HeadlessSession::Attr(10, 42), 31);
@@ -135,7 +144,8 @@ TEST(MenuItems, LoadItemsKeepTheMenuOpenWhateverTheOutcome) {
 
 TEST(MenuItems, ModifyPaletteWorksWithoutAnImage) {
   HeadlessSession session;
-  EXPECT_EQ(session.Run(std::string(kPastTitle) + ChooseItem(8)), kScriptRanOut);
+  EXPECT_EQ(session.Run(std::string(kPastTitle) + ChooseItem(selection::kModifyPalette)),
+            kScriptRanOut);
   EXPECT_EQ(TestSession().state.selection, 8);
   EXPECT_EQ(PageText(1, 23, 42, 6), "Slot =");
 }

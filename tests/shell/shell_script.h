@@ -10,18 +10,6 @@
 
 namespace bandscope::testing {
 
-
-// Keys from item 1 of a freshly drawn main menu to item n.
-inline std::string ToItem(int n) {
-  std::string keys = n > 8 ? "<Right>" : "";
-  const int down = (n - 1) % 8;
-  if (down > 0) keys += "<Down*" + std::to_string(down) + ">";
-  return keys;
-}
-
-inline std::string ChooseItem(int n) { return ToItem(n) + "<Enter>"; }
-
-
 // A small image SCENE in the session directory: 16 lines of 16 pixels.
 inline void WriteSmallImage(const HeadlessSession& session, const std::string& name = "SCENE") {
   session.WriteImage(name, 16, 16, 0, [](int line, int p) { return line * 16 + p; });
@@ -41,6 +29,8 @@ inline std::string PageText(int page, int row, int column, int length) {
   return text;
 }
 
-inline unsigned long Beeps() { return TheMachine().bell.Rings(); }
+inline unsigned long Beeps() {
+  return TheMachine().bell.Rings();
+}
 
 }  // namespace bandscope::testing

@@ -4,9 +4,10 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
-#include "state/app_state.h"
 #include "shell_script.h"
+#include "state/app_state.h"
 
 namespace bandscope::testing {
 namespace {
@@ -21,15 +22,30 @@ struct SubmenuItem {
   int column;
 };
 
-constexpr std::array<SubmenuItem, 3> kLutItems = {{
-    {"Linear stretch.", 16, 22}, {"Histogram equalization.", 18, 28}, {"Manual stretch.", 16, 42}}};
-constexpr std::array<SubmenuItem, 4> kImageItems = {{
-    {"Subimage.", 18, 22}, {"Zoom.", 20, 22}, {"Smooth.", 18, 42}, {"Gradients.", 20, 42}}};
+constexpr std::array<SubmenuItem, 3> kLutItems = {{{"Linear stretch.", 16, 22},
+                                                   {"Histogram equalization.", 18, 28},
+                                                   {"Manual stretch.", 16, 42}}};
+constexpr std::array<SubmenuItem, 4> kImageItems = {
+    {{"Subimage.", 18, 22}, {"Zoom.", 20, 22}, {"Smooth.", 18, 42}, {"Gradients.", 20, 42}}};
 
-// Load, display (any key back), then open submenu item 6 or 7 of the main menu.
-std::string OpenSubmenu(int item) {
-  return std::string(kPastTitle) + LoadImageKeys("SCENE") + ChooseItem(4) + " " + ChooseItem(item);
+// Load and display (any key back) to the main menu's first item.
+std::string Shown() {
+  return std::string(kPastTitle) + LoadImageKeys("SCENE") + ChooseItem(selection::kDisplayImage) +
+         " ";
 }
+
+// Then the submenu that the main-menu item opener opens.
+std::string OpenSubmenu(MenuSelection opener) {
+  return Shown() + ChooseItem(opener);
+}
+
+// Item n of a menu of count items, counted around the end.
+int Around(int n, int count) {
+  return (n - 1 + count) % count + 1;
+}
+const int kLutCount = EntryCount(Menu::kModifyLut);
+const int kImageCount = EntryCount(Menu::kModifyImage);
+const int kImageRows = RowsPerColumn(Menu::kModifyImage);
 
 template <std::size_t N>
 void ExpectSubmenu(const std::array<SubmenuItem, N>& items, int highlighted) {
@@ -51,7 +67,7 @@ class Submenus : public ::testing::Test {
 };
 
 TEST_F(Submenus, LutMenuOpensInItsWindowWithItsPalette) {
-  EXPECT_EQ(session.Run(OpenSubmenu(6)), kScriptRanOut);
+  EXPECT_EQ(session.Run(OpenSubmenu(selection::kModifyLut)), kScriptRanOut);
   EXPECT_EQ(TextAt(15, 15, 1), "\xD5");
   EXPECT_EQ(TextAt(19, 63, 1), "\xBE");
   EXPECT_EQ(HeadlessSession::Attr(17, 30), 46);
@@ -59,68 +75,71 @@ TEST_F(Submenus, LutMenuOpensInItsWindowWithItsPalette) {
 }
 
 TEST_F(Submenus, ImageMenuOpensInItsWindow) {
-  EXPECT_EQ(session.Run(OpenSubmenu(7)), kScriptRanOut);
+  EXPECT_EQ(session.Run(OpenSubmenu(selection::kModifyImage)), kScriptRanOut);
   EXPECT_EQ(TextAt(17, 15, 1), "\xD5");
   EXPECT_EQ(TextAt(21, 63, 1), "\xBE");
   ExpectSubmenu(kImageItems, 1);
 }
 
 struct NavigationCase {
-  const char* keys;
+  std::string keys;
   int item;
 };
 
 class LutNavigation : public Submenus, public ::testing::WithParamInterface<NavigationCase> {};
 
 TEST_P(LutNavigation, EveryArrowMovesOnInTheCycle) {
-  EXPECT_EQ(session.Run(OpenSubmenu(6) + GetParam().keys), kScriptRanOut);
+  EXPECT_EQ(session.Run(OpenSubmenu(selection::kModifyLut) + GetParam().keys), kScriptRanOut);
   ExpectSubmenu(kLutItems, GetParam().item);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, LutNavigation,
                          ::testing::Values(NavigationCase{"<Down>", 2}, NavigationCase{"<Up>", 2},
-                                           NavigationCase{"<Left>", 2}, NavigationCase{"<Right>", 2},
+                                           NavigationCase{"<Left>", 2},
+                                           NavigationCase{"<Right>", 2},
                                            NavigationCase{"<Up><Left>", 3},
-                                           NavigationCase{"<Down*3>", 1}));
+                                           NavigationCase{Press("Down", kLutCount), 1}));
 
 class ImageNavigation : public Submenus, public ::testing::WithParamInterface<NavigationCase> {};
 
 TEST_P(ImageNavigation, ArrowsFollowTheTables) {
-  EXPECT_EQ(session.Run(OpenSubmenu(7) + GetParam().keys), kScriptRanOut);
+  EXPECT_EQ(session.Run(OpenSubmenu(selection::kModifyImage) + GetParam().keys), kScriptRanOut);
   ExpectSubmenu(kImageItems, GetParam().item);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, ImageNavigation,
-                         ::testing::Values(NavigationCase{"<Up>", 4}, NavigationCase{"<Down>", 2},
-                                           NavigationCase{"<Down*4>", 1},
-                                           NavigationCase{"<Right>", 3}, NavigationCase{"<Left>", 3},
-                                           NavigationCase{"<Down><Left>", 4},
-                                           NavigationCase{"<Up><Right>", 2}));
+// Left and Right move by a column, around the end.
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ImageNavigation,
+    ::testing::Values(NavigationCase{"<Up>", kImageCount}, NavigationCase{"<Down>", 2},
+                      NavigationCase{Press("Down", kImageCount), 1},
+                      NavigationCase{"<Right>", 1 + kImageRows},
+                      NavigationCase{"<Left>", Around(1 - kImageRows, kImageCount)},
+                      NavigationCase{"<Down><Left>", Around(2 - kImageRows, kImageCount)},
+                      NavigationCase{"<Up><Right>",
+                                     Around(kImageCount + kImageRows, kImageCount)}));
 
-struct CodeCase {
-  int menuItem;
-  const char* keys;
-  int code;
-};
+// Every code a submenu entry of the operation table leaves.
+std::vector<MenuSelection> SubmenuEntryCodes() {
+  std::vector<MenuSelection> codes;
+  for (const MenuEntry& entry : MenuEntries()) {
+    if (entry.menu != Menu::kMain) codes.push_back(entry.code);
+  }
+  return codes;
+}
 
-class SubmenuCodes : public Submenus, public ::testing::WithParamInterface<CodeCase> {};
+class SubmenuCodes : public Submenus, public ::testing::WithParamInterface<MenuSelection> {};
 
 // The operation each code starts waits for a key with the code still in selection.
 TEST_P(SubmenuCodes, EnterHandsTheActionCodeToTheMainLoop) {
-  EXPECT_EQ(session.Run(OpenSubmenu(GetParam().menuItem) + GetParam().keys + "<Enter>"),
-            kScriptRanOut);
-  EXPECT_EQ(TestSession().state.selection, GetParam().code);
+  EXPECT_EQ(session.Run(Shown() + ChooseItem(GetParam())), kScriptRanOut);
+  EXPECT_EQ(TestSession().state.selection, GetParam());
   EXPECT_EQ(TheMachine().video.Mode(), kGraphicsMode);
 }
 
-INSTANTIATE_TEST_SUITE_P(Items, SubmenuCodes,
-                         ::testing::Values(CodeCase{6, "", 17}, CodeCase{6, "<Down>", 18},
-                                           CodeCase{6, "<Down*2>", 19}, CodeCase{7, "", 20},
-                                           CodeCase{7, "<Down>", 21}, CodeCase{7, "<Right>", 22},
-                                           CodeCase{7, "<Up>", 23}));
+INSTANTIATE_TEST_SUITE_P(Items, SubmenuCodes, ::testing::ValuesIn(SubmenuEntryCodes()));
 
 struct EscCase {
-  int menuItem;
+  MenuSelection menuItem;
   std::array<int, 3> plainItems;
 };
 
@@ -143,24 +162,24 @@ TEST_P(SubmenuEsc, ReturnsToTheParentItemWithTheStandardPalette) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Menus, SubmenuEsc,
-                         ::testing::Values(EscCase{6, {14, 7, 15}}, EscCase{7, {15, 8, 16}}));
+                         ::testing::Values(EscCase{selection::kModifyLut, {14, 7, 15}},
+                                           EscCase{selection::kModifyImage, {15, 8, 16}}));
 
 TEST_F(Submenus, OtherKeysBeep) {
-  EXPECT_EQ(session.Run(OpenSubmenu(7) + "x<Space>5"), kScriptRanOut);
+  EXPECT_EQ(session.Run(OpenSubmenu(selection::kModifyImage) + "x<Space>5"), kScriptRanOut);
   EXPECT_EQ(Beeps(), 3u);
   ExpectSubmenu(kImageItems, 1);
 }
 
 struct HelpCase {
-  int menuItem;
-  const char* keys;
+  MenuSelection item;
   const char* heading;
 };
 
 class SubmenuHelp : public Submenus, public ::testing::WithParamInterface<HelpCase> {};
 
 TEST_P(SubmenuHelp, ShowsTheItemTopicInTheStandardPalette) {
-  const std::string open = OpenSubmenu(GetParam().menuItem) + GetParam().keys + "h";
+  const std::string open = Shown() + KeysToItem(GetParam().item) + "h";
   EXPECT_EQ(session.Run(open), kScriptRanOut);
   EXPECT_EQ(TheMachine().video.DisplayedPage(), 1);
   EXPECT_EQ(TheMachine().video.Palette(), kStandardPalette);
@@ -173,10 +192,10 @@ TEST_P(SubmenuHelp, ShowsTheItemTopicInTheStandardPalette) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Topics, SubmenuHelp,
-                         ::testing::Values(HelpCase{6, "", "LINEAR STRETCH"},
-                                           HelpCase{6, "<Down*2>", "MANUAL STRETCH"},
-                                           HelpCase{7, "<Right>", "SMOOTH"},
-                                           HelpCase{7, "<Up>", "GRADIENTS"}));
+                         ::testing::Values(HelpCase{selection::kLinearStretch, "LINEAR STRETCH"},
+                                           HelpCase{selection::kManualStretch, "MANUAL STRETCH"},
+                                           HelpCase{selection::kSmooth, "SMOOTH"},
+                                           HelpCase{selection::kGradients, "GRADIENTS"}));
 
 }  // namespace
 }  // namespace bandscope::testing

@@ -1,15 +1,52 @@
-// Key-script pieces shared by the end-to-end tests: leaving the title screen, loading an
-// image from the main menu, and moving a corner or cursor of area selection.
+// Key-script pieces shared by the end-to-end tests: leaving the title screen, reaching a
+// menu item by the keys the operation table gives, loading an image from the main menu,
+// and moving a corner or cursor of area selection.
 #pragma once
 
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "screen/key_input.h"
+#include "shell/operation_table.h"
 
 namespace bandscope::testing {
 
 // Any key leaves the title screen; the main menu then stands on "Load image.".
 inline const std::string kPastTitle = "<Space>";
+
+// The script text of arrows.
+inline std::string ArrowKeys(const std::vector<Arrow>& arrows) {
+  std::string keys;
+  for (const Arrow arrow : arrows) {
+    switch (arrow) {
+      case Arrow::kUp: keys += "<Up>"; break;
+      case Arrow::kDown: keys += "<Down>"; break;
+      case Arrow::kLeft: keys += "<Left>"; break;
+      case Arrow::kRight: keys += "<Right>"; break;
+    }
+  }
+  return keys;
+}
+
+// The keys that move the main menu's highlight from item from to the item of code, or,
+// for an entry of a submenu, to the item that opens it, Enter, and on to the entry:
+// the fewest arrows by each menu's rule, as the operation table places the items. The
+// last Enter is the caller's (ChooseItem).
+inline std::string KeysToItem(MenuSelection code, MenuSelection from = selection::kLoadImage) {
+  const MenuEntry* entry = EntryOf(code);
+  const int start = EntryOf(from)->place;
+  if (entry->menu == Menu::kMain) {
+    return ArrowKeys(ArrowsBetween(Menu::kMain, start, entry->place));
+  }
+  return ArrowKeys(ArrowsBetween(Menu::kMain, start, OpenerOf(entry->menu).place)) + "<Enter>" +
+         ArrowKeys(ArrowsBetween(entry->menu, 1, entry->place));
+}
+
+inline std::string ChooseItem(MenuSelection code, MenuSelection from = selection::kLoadImage) {
+  return KeysToItem(code, from) + "<Enter>";
+}
 
 // "Load image." from the main menu's first item, typing name; the menu stays open
 // on its first item.
