@@ -36,7 +36,7 @@ int SceneGrey(int line, int pixel) {
 TEST(ScreenValues, TheHistogramHoldsTheCountsAndTheStatisticsTheScreenShows) {
   HeadlessSession session;
   session.WriteImage("SCENE", 10, 20, 0, SceneGrey);
-  const json shot = ShotAfter(session, kPastTitle + LoadImageKeys("SCENE") + "<Down*4><Enter>");
+  const json shot = ShotAfter(session, kPastTitle + LoadImageKeys("SCENE") + ChooseItem(selection::kHistogram));
   const json& values = shot["values"];
   ASSERT_TRUE(values.is_object()) << shot.dump();
   EXPECT_EQ(values["table"], "histogram");
@@ -107,7 +107,7 @@ TEST(ScreenValues, TheScattergramCountsThePixelsOfEachPointItSets) {
   session.WriteImage("CUR", 40, 40, 0, current);
   session.WriteImage("SECOND", 40, 40, 0, second);
   const json shot = ShotAfter(session, kPastTitle + LoadImageKeys("CUR") + kToMultiMenu +
-                                           ChooseItem(3) + "yxSECOND<Enter><Space><Space><Enter>");
+                                           ChooseMultiItem(3) + "yxSECOND<Enter><Space><Space><Enter>");
   const json& values = shot["values"];
   ASSERT_TRUE(values.is_object()) << shot.dump();
   EXPECT_EQ(values["table"], "scattergram");
@@ -130,7 +130,7 @@ TEST(ScreenValues, TheScattergramCountsThePixelsOfEachPointItSets) {
 TEST(ScreenValues, ThePaletteEditorHoldsTheColoursItShows) {
   HeadlessSession session;
   // "Modify palette.", slot 1 two colours on.
-  const json shot = ShotAfter(session, kPastTitle + "<Down*7><Enter><Right*2>");
+  const json shot = ShotAfter(session, kPastTitle + ChooseItem(selection::kModifyPalette) + "<Right*2>");
   const json& values = shot["values"];
   EXPECT_EQ(values["table"], "palette");
   ASSERT_EQ(values["rows"].size(), 16u);
