@@ -4,7 +4,8 @@
 set -eu
 
 packages="cmake make g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev nlohmann-json3-dev
-libgtest-dev console-setup-linux xvfb xdotool libgdal-dev xplanet-images clang-14 libclang-rt-14-dev"
+libgtest-dev console-setup-linux xvfb xdotool libgdal-dev xplanet-images clang-14 libclang-rt-14-dev
+pybind11-dev python3-dev python3-numpy python3-pytest"
 
 missing=""
 for p in $packages; do

@@ -20,6 +20,12 @@ constexpr BlinkPhase kSnapshotPhase{true, true};
 
 }  // namespace
 
+std::vector<std::uint8_t> SnapshotRgb(const Video& video) {
+  std::vector<std::uint8_t> rgb(kScreenRgbBytes);
+  RenderScreen(video, kSnapshotPhase, rgb);
+  return rgb;
+}
+
 std::string SnapshotText(const Video& video) {
   std::string text;
   for (int row = 0; row < kTextRows; ++row) {
@@ -47,13 +53,12 @@ bool WriteSnapshot(const std::filesystem::path& dir, const std::string& name,
                    const Machine& machine, const AppState& state, int pointerKeys,
                    std::string& error) {
   const Video& video = machine.video;
-  std::vector<std::uint8_t> rgb(kScreenRgbBytes);
-  RenderScreen(video, kSnapshotPhase, rgb);
-  if (!WritePng(dir / (name + ".png"), kGraphicsWidth, kGraphicsHeight, kRgbChannels, rgb,
-                error) ||
+  const std::vector<std::uint8_t> rgb = SnapshotRgb(video);
+  if (!WritePng(dir / (name + ".png"), kGraphicsWidth, kGraphicsHeight, kRgbChannels, rgb, error) ||
       !ReplaceFileWithBytes(dir / (name + ".txt"), SnapshotText(video), error) ||
       !ReplaceFileWithBytes(dir / (name + ".json"),
-                            SnapshotJson(machine, state, pointerKeys).dump(kJsonIndent) + "\n", error)) {
+                            SnapshotJson(machine, state, pointerKeys).dump(kJsonIndent) + "\n",
+                            error)) {
     return false;
   }
   if (!video.IsGraphics()) return true;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "machine/machine.h"
 #include "state/app_state.h"
@@ -17,6 +18,9 @@ namespace bandscope {
 bool WriteSnapshot(const std::filesystem::path& dir, const std::string& name,
                    const Machine& machine, const AppState& state, int pointerKeys,
                    std::string& error);
+
+// The screen as NAME.png shows it: 350 rows of 640 RGB pixels.
+std::vector<std::uint8_t> SnapshotRgb(const Video& video);
 
 // 25 lines of 80 characters in UTF-8, each ending in a line feed.
 std::string SnapshotText(const Video& video);

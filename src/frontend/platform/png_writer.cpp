@@ -18,17 +18,20 @@ void OnPngError(png_structp png, png_const_charp message) {
   png_longjmp(png, 1);
 }
 
-void OnPngWarning(png_structp, png_const_charp) {}
-
-void AppendToBytes(png_structp png, png_bytep data, png_size_t length) {
-  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+void OnPngWarning(png_structp, png_const_charp) {
 }
 
-void FlushNothing(png_structp) {}
+void AppendToBytes(png_structp png, png_bytep data, png_size_t length) {
+  static_cast<std::string*>(png_get_io_ptr(png))
+      ->append(reinterpret_cast<const char*>(data), length);
+}
+
+void FlushNothing(png_structp) {
+}
 
 // Only plain values live across the jump target, so unwinding through it is safe.
-bool EncodeRows(std::string& bytes, int width, int height, int channels,
-               png_bytep* rows, std::string& error) {
+bool EncodeRows(std::string& bytes, int width, int height, int channels, png_bytep* rows,
+                std::string& error) {
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, OnPngError, OnPngWarning);
   if (png == nullptr) {
@@ -54,8 +57,8 @@ bool EncodeRows(std::string& bytes, int width, int height, int channels,
 
 }  // namespace
 
-bool WritePng(const std::filesystem::path& path, int width, int height, int channels,
-              std::span<const std::uint8_t> pixels, std::string& error) {
+bool EncodePng(int width, int height, int channels, std::span<const std::uint8_t> pixels,
+               std::string& bytes, std::string& error) {
   if (width <= 0 || height <= 0 || (channels != 1 && channels != 3) ||
       pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
                            static_cast<std::size_t>(channels)) {
@@ -68,9 +71,14 @@ bool WritePng(const std::filesystem::path& path, int width, int height, int chan
   for (std::size_t y = 0; y < rows.size(); ++y) {
     rows[y] = const_cast<png_bytep>(pixels.data() + y * stride);
   }
+  return EncodeRows(bytes, width, height, channels, rows.data(), error);
+}
+
+bool WritePng(const std::filesystem::path& path, int width, int height, int channels,
+              std::span<const std::uint8_t> pixels, std::string& error) {
   // Encoded in memory (a screen is a few kilobytes), then written in one replacement.
   std::string bytes;
-  return EncodeRows(bytes, width, height, channels, rows.data(), error) &&
+  return EncodePng(width, height, channels, pixels, bytes, error) &&
          ReplaceFileWithBytes(path, bytes, error);
 }
 
