@@ -8,6 +8,8 @@
 #     resident memory, beside an empty program's (bandscope_process_meter);
 #   - the recorded session of 100,002 keys: processor time, per key, resident memory;
 #   - sessions of 1,000,000 keys: resident memory, written as repeats and one by one;
+#   - the undo history at its largest (100 steps that each change the image and the
+#     picture): resident memory beside one smoothing's;
 #   - the per-key latency of the recorded session by operation (bandscope_session_latency);
 #   - the window under Xvfb (bench/window.sh, built in BUILD_DIR-window) and the web page
 #     in headless Chromium (bench/web.sh, built in BUILD_DIR-web), each when present.
@@ -116,6 +118,25 @@ fi
   head -c 1000000 /dev/zero | tr '\0' x
   printf '<Esc>'
 } >written.keys
+# The undo history at its largest: SCENE_R smoothed 110 times, each smoothing a step that
+# changes the image and the picture, so the history keeps its 100 steps with nothing
+# shared between them but the empty graphics page; then all of them undone. Beside it
+# the same start with one smoothing, so that the difference is what the steps hold.
+smooth='<Down*6><Enter><Right><Enter>x'
+{
+  printf ' <Enter>SCENE_R<Enter><Down*3><Enter>x'
+  for ((i = 0; i < 110; ++i)); do printf '%s\n' "$smooth"; done
+  printf '<Undo*100><Esc>'
+} >undo.keys
+printf ' <Enter>SCENE_R<Enter><Down*3><Enter>x%s<Esc>' "$smooth" >undo-one.keys
+for keys in undo undo-one; do
+  if ! "$program" --headless --keys $keys.keys --shots shots | grep -q "Stop - Program terminated."; then
+    echo "bench/run.sh: the undo session $keys did not end at the main menu" >&2
+    exit 1
+  fi
+done
+"$meter" "$RUNS" "$program" --headless --keys undo.keys --shots shots >undo.runs
+"$meter" "$RUNS" "$program" --headless --keys undo-one.keys --shots shots >undo-one.runs
 "$meter" "$RUNS" "$program" --headless --keys repeats.keys --shots shots >repeats.runs
 "$meter" "$RUNS" "$program" --headless --keys written.keys --shots shots >written.runs
 
@@ -132,6 +153,9 @@ cat <<REPORT
 | the same session, peak resident memory | $(column 4 session.runs | spread 0.001 1) MB |
 | 1,000,000 keys as repeats (10 x <Right*100000> in the histogram), peak resident memory | $(column 4 repeats.runs | spread 0.001 1) MB |
 | 1,000,000 keys written out one by one, peak resident memory | $(column 4 written.runs | spread 0.001 1) MB |
+| 110 smoothings of SCENE_R, 100 of them kept as undo steps, then 100 undos: peak resident memory (the history's bound: 32 MB) | $(column 4 undo.runs | spread 0.001 1) MB |
+| one smoothing of SCENE_R, for comparison | $(column 4 undo-one.runs | spread 0.001 1) MB |
+| the same 110 smoothings and 100 undos, processor time | $(column 3 undo.runs | spread 0.000001 3) s |
 
 REPORT
 

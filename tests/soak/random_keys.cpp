@@ -34,6 +34,7 @@ struct NamedText {
 constexpr NamedText kNamedTexts[] = {
     {kEsc, "<Esc>"},   {kEnter, "<Enter>"}, {kBackspace, "<Backspace>"}, {kUp, "<Up>"},
     {kDown, "<Down>"}, {kLeft, "<Left>"},   {kRight, "<Right>"},         {kSpace, " "},
+    {kUndoPress, "<Undo>"}, {kRedoPress, "<Redo>"},
 };
 
 std::string RowText(const Video& video, int row) {
@@ -115,6 +116,12 @@ void KeyPlanner::Plan(ScreenKind kind, std::deque<KeyPress>& keys, LockToggles& 
       break;
     default:
       break;
+  }
+  // Undo and redo now and then on every screen, where they must do nothing, and more
+  // often at the menus, where the main menu's puts a kept state back.
+  if (Pick({kind == ScreenKind::kMenu ? 12 : 2, 100}) == 0) {
+    keys.push_back(Pick({2, 1}) == 0 ? kUndoPress : kRedoPress);
+    return;
   }
   const auto letter = [&] {
     return KeyPressForCharacter(static_cast<std::uint8_t>(kAnswerLetters[Between(0, kAnswerLetters.size() - 1)]));

@@ -1,7 +1,8 @@
 // Random key presses for the soak, drawn from a generator started at a numbered value
 // so that a failing run can be replayed. The keys are weighted by what the screen is
 // asking for: menu moves on a menu, y/n on a question, a file name (one that exists
-// or one that does not) in a name field, arrows and the lock toggles on a picture.
+// or one that does not) in a name field, arrows and the lock toggles on a picture; undo
+// and redo on every screen, more often on a menu.
 #pragma once
 
 #include <cstdint>
