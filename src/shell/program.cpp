@@ -93,7 +93,8 @@ int RunBandscope(Session& session) {
   ShowTitleScreen();
   FillRowOffsets(state);
 
-  MenuHistory history(TheMachine(), state);
+  // The steps of undo and redo last as long as the run.
+  MenuHistory history(session.machine.Get(), state);
   for (;;) {
     MainMenu(state, history);
     // A load since the last turn: graphics mode clears both pages for the new image.
