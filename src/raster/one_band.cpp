@@ -8,8 +8,24 @@ namespace bandscope {
 
 std::optional<OneBandImage> FitAndStretch(std::span<const double> values, int width, int height,
                                           std::string& error) {
-  if (width < 1 || height < 1 ||
-      values.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+  if (values.size() != static_cast<std::size_t>(std::max(width, 0)) *
+                           static_cast<std::size_t>(std::max(height, 0))) {
+    error = "the picture is empty";
+    return std::nullopt;
+  }
+  const auto rowWidth = static_cast<std::size_t>(width);
+  return FitAndStretch(
+      [&](int firstRow, std::span<double> out) {
+        const auto first = values.begin() + static_cast<std::ptrdiff_t>(
+                                                static_cast<std::size_t>(firstRow) * rowWidth);
+        std::copy(first, first + static_cast<std::ptrdiff_t>(out.size()), out.begin());
+      },
+      width, height, error);
+}
+
+std::optional<OneBandImage> FitAndStretch(const ReadPictureRows& readRows, int width, int height,
+                                          std::string& error) {
+  if (width < 1 || height < 1) {
     error = "the picture is empty";
     return std::nullopt;
   }
@@ -20,15 +36,16 @@ std::optional<OneBandImage> FitAndStretch(std::span<const double> values, int wi
   std::vector<double> reduced(static_cast<std::size_t>(image.width) *
                               static_cast<std::size_t>(image.lines));
   const auto rowWidth = static_cast<std::size_t>(width);
+  std::vector<double> strip;
   for (int line = 0; line < image.lines; ++line) {
     const int firstRow = line * image.blockSize;
     const int rows = std::min(image.blockSize, height - firstRow);
-    AverageBlockStrip(values.subspan(static_cast<std::size_t>(firstRow) * rowWidth,
-                                     static_cast<std::size_t>(rows) * rowWidth),
-                      width, rows, image.blockSize,
-                      std::span(reduced).subspan(static_cast<std::size_t>(line) *
-                                                     static_cast<std::size_t>(image.width),
-                                                 static_cast<std::size_t>(image.width)));
+    strip.resize(static_cast<std::size_t>(rows) * rowWidth);
+    readRows(firstRow, strip);
+    AverageBlockStrip(strip, width, rows, image.blockSize,
+                      std::span(reduced).subspan(
+                          static_cast<std::size_t>(line) * static_cast<std::size_t>(image.width),
+                          static_cast<std::size_t>(image.width)));
   }
   const auto range = CumulativeCountRange(reduced);
   if (!range) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -25,6 +26,13 @@ struct OneBandImage {
 // values: height rows of width values (NaN for no data). Nothing, with error set, for an
 // empty picture or one without a finite value.
 std::optional<OneBandImage> FitAndStretch(std::span<const double> values, int width, int height,
+                                          std::string& error);
+
+// The same with the rows read a strip at a time, so that a large picture never needs
+// all its values at once: readRows(firstRow, out) fills out with out.size() / width
+// rows from firstRow on (one block's rows, or fewer at the bottom).
+using ReadPictureRows = std::function<void(int firstRow, std::span<double> out)>;
+std::optional<OneBandImage> FitAndStretch(const ReadPictureRows& readRows, int width, int height,
                                           std::string& error);
 
 }  // namespace bandscope

@@ -1,7 +1,7 @@
 // Reads a PNG of 8 bits a channel (grey, RGB or RGBA, not interlaced) back into its
 // pixels, with Node's zlib only: the native snapshots and the page's downloads are
-// compared pixel for pixel.
-import { inflateSync } from "node:zlib";
+// compared pixel for pixel. Writes one too, for the pictures the tests upload.
+import { crc32, deflateSync, inflateSync } from "node:zlib";
 
 const kSignature = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
 const kChannelsOfColourType = { 0: 1, 2: 3, 6: 4 };
@@ -71,4 +71,28 @@ export function DecodePng(bytes) {
   const rowBytes = header.width * channels;
   const pixels = Unfilter(inflateSync(Buffer.concat(data)), header.height, rowBytes, channels);
   return { width: header.width, height: header.height, channels, pixels };
+}
+
+function Chunk(type, body) {
+  const chunk = Buffer.alloc(12 + body.length);
+  chunk.writeUInt32BE(body.length, 0);
+  chunk.write(type, 4, "latin1");
+  body.copy(chunk, 8);
+  chunk.writeUInt32BE(crc32(chunk.subarray(4, 8 + body.length)), 8 + body.length);
+  return chunk;
+}
+
+// A PNG file of width x height pixels of 8 bits, grey (channels 1) or RGB (3), each row
+// given by row(y, out) filling out with width x channels bytes.
+export function EncodePng(width, height, channels, row) {
+  const rowBytes = width * channels;
+  const raw = Buffer.alloc((rowBytes + 1) * height);
+  for (let y = 0; y < height; ++y) row(y, raw.subarray(y * (rowBytes + 1) + 1, (y + 1) * (rowBytes + 1)));
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header[8] = 8;
+  header[9] = channels === 1 ? 0 : 2;
+  return Buffer.concat([kSignature, Chunk("IHDR", header), Chunk("IDAT", deflateSync(raw)),
+                        Chunk("IEND", Buffer.alloc(0))]);
 }

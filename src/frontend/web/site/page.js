@@ -28,7 +28,7 @@ const page = {
   waiting: null,     // the resolver of the core's wait, while it waits
   waitTimer: 0,
   script: "",        // a key script handed to the core at its next wait
-  pictures: [],      // decoded pictures waiting to be imported
+  pictures: [],      // decoded pictures waiting to be imported (upload.js)
   shots: {},         // name -> ImageData, taken where a script asks for a snapshot
   idle: false,       // the core waits and has nothing to do
   onIdle: null,      // called when the core next waits with nothing to do
@@ -276,37 +276,6 @@ document.getElementById("reset").addEventListener("click", async () => {
   }
 });
 
-// A picture becomes one band of 8 bits in the core, by the rules of `bandscope import`.
-async function DecodePicture(file) {
-  const bitmap = await createImageBitmap(file);
-  const canvas = document.createElement("canvas");
-  canvas.width = bitmap.width;
-  canvas.height = bitmap.height;
-  const drawing = canvas.getContext("2d");
-  drawing.drawImage(bitmap, 0, 0);
-  const rgba = drawing.getImageData(0, 0, bitmap.width, bitmap.height).data;
-  const name = file.name.replace(/\.[^.]*$/, "").toUpperCase().replace(/[^A-Z0-9_-]/g, "_");
-  return { name, width: bitmap.width, height: bitmap.height, rgba };
-}
-
-document.getElementById("upload").addEventListener("change", async (event) => {
-  for (const file of event.target.files) {
-    if (/\.(png|jpe?g)$/i.test(file.name)) {
-      try {
-        page.pictures.push(await DecodePicture(file));
-        Post({ kind: kEventPicture });
-      } catch (e) {
-        page.status("cannot read the picture " + file.name);
-      }
-    } else {
-      FS.writeFile(kWorkFolder + "/" + file.name, new Uint8Array(await file.arrayBuffer()));
-    }
-  }
-  event.target.value = "";
-  Persist();
-  screen.focus();
-});
-
 document.getElementById("show-printout").addEventListener("click", () => {
   Post({ kind: kEventPrintout });
 });
@@ -362,8 +331,6 @@ page.takeScript = () => {
   return script;
 };
 
-page.peekPicture = () => page.pictures[0] || null;
-page.takePicture = () => page.pictures.shift();
 
 page.bell = Ring;
 
@@ -373,7 +340,8 @@ page.setToggles = (caps, num, scroll) => {
 };
 
 page.status = (text) => {
-  document.getElementById("status").textContent = text;
+  // Once the program stopped, the status line keeps saying so.
+  if (!bandscopeStart.over) document.getElementById("status").textContent = text;
 };
 
 // The program's status line, in the title as the window has it.
@@ -430,5 +398,10 @@ var Module = {
       removeRunDependency("stored-files");
     });
   }],
-  onRuntimeInitialized: () => page.status(""),
+  onRuntimeInitialized: () => {
+    bandscopeStart.running = true;
+    page.status("");
+  },
+  // The program stopped (an abort) or could not start (its files did not load).
+  onAbort: (what) => bandscopeStart.failed(what),
 };

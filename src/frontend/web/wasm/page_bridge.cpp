@@ -33,7 +33,7 @@ EM_JS(char*, JsTakeScript, (), {
   return copy;
 });
 
-// The picture's size and name now; its pixels copied by JsCopyPicture.
+// The picture's size and name now; its rows copied a strip at a time by JsPictureRows.
 EM_JS(int, JsPeekPicture, (int* width, int* height, char* nameOut, int nameSize), {
   const picture = bandscopePage.peekPicture();
   if (!picture) return 0;
@@ -42,10 +42,10 @@ EM_JS(int, JsPeekPicture, (int* width, int* height, char* nameOut, int nameSize)
   stringToUTF8(picture.name, nameOut, nameSize);
   return 1;
 });
-EM_JS(void, JsCopyPicture, (std::uint8_t* rgba), {
-  const picture = bandscopePage.takePicture();
-  HEAPU8.set(picture.rgba, rgba);
+EM_JS(void, JsPictureRows, (int firstRow, int rows, std::uint8_t* rgba), {
+  HEAPU8.set(bandscopePage.pictureRows(firstRow, rows), rgba);
 });
+EM_JS(void, JsDropPicture, (), { bandscopePage.takePicture(); });
 
 EM_JS(void, JsBell, (), { bandscopePage.bell(); });
 EM_JS(void, JsToggles, (int caps, int num, int scroll), { bandscopePage.setToggles(caps, num, scroll); });
@@ -106,14 +106,18 @@ std::string TakePageScript() {
   return script;
 }
 
-bool TakePagePicture(std::string& name, int& width, int& height, std::string& rgba) {
+bool PeekPagePicture(std::string& name, int& width, int& height) {
   char nameBuffer[kNameSize] = {};
   if (JsPeekPicture(&width, &height, nameBuffer, kNameSize) == 0) return false;
   name = nameBuffer;
-  rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, '\0');
-  JsCopyPicture(reinterpret_cast<std::uint8_t*>(rgba.data()));
   return true;
 }
+
+void ReadPagePictureRows(int firstRow, int rows, std::span<std::uint8_t> rgba) {
+  JsPictureRows(firstRow, rows, rgba.data());
+}
+
+void DropPagePicture() { JsDropPicture(); }
 
 void RingPageBell() { JsBell(); }
 void ShowPageToggles(bool caps, bool num, bool scroll) { JsToggles(caps, num, scroll); }

@@ -41,9 +41,13 @@ PageEvent WaitForPageEvent(int blinkMs, bool textPrompt);
 // The key script the page handed over with a kScript event.
 std::string TakePageScript();
 
-// The picture the page decoded for a kPicture event: its name and RGBA pixels; false
-// when there is none.
-bool TakePagePicture(std::string& name, int& width, int& height, std::string& rgba);
+// The picture the page decoded for a kPicture event: the name of its image and its
+// size; false when there is none. Its RGBA rows are read a strip at a time (rgba holds
+// rows x width x 4 bytes), so that a large picture never sits whole in the program's
+// memory; then it is dropped.
+bool PeekPagePicture(std::string& name, int& width, int& height);
+void ReadPagePictureRows(int firstRow, int rows, std::span<std::uint8_t> rgba);
+void DropPagePicture();
 
 void RingPageBell();
 void ShowPageToggles(bool caps, bool num, bool scroll);

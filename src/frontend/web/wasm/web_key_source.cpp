@@ -21,7 +21,6 @@ constexpr int kRgbaChannels = 4;
 // The page shows the printout at half the default resolution: 3 pixels a dot column.
 constexpr int kPrintoutDpi = 180;
 constexpr std::size_t kMaxPrintoutBytes = 16 * 1024 * 1024;
-constexpr std::size_t kMaxNameLength = 8;
 constexpr int kNoBlink = 0;
 constexpr BlinkPhase kSnapshotPhase{true, true};
 constexpr const char* kSessionOpening =
@@ -127,27 +126,31 @@ KeyPress WebKeySource::NextKey() {
 }
 
 // The red band of the decoded picture, as `bandscope import` takes band 1, made into
-// the program's image files under the picture's name.
+// the program's image files under the name the page chose, read a block's rows at a time.
 void WebKeySource::ImportPicture() {
   std::string name;
   int width = 0;
   int height = 0;
-  std::string rgba;
-  if (!TakePagePicture(name, width, height, rgba)) return;
-  if (name.size() > kMaxNameLength) name.resize(kMaxNameLength);
-  std::vector<double> red(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  for (std::size_t i = 0; i < red.size(); ++i) {
-    red[i] = static_cast<unsigned char>(rgba[i * kRgbaChannels]);
-  }
+  if (!PeekPagePicture(name, width, height)) return;
+  std::vector<std::uint8_t> rgba;
   std::string error;
-  const auto image = FitAndStretch(red, width, height, error);
+  const auto image = FitAndStretch(
+      [&](int firstRow, std::span<double> out) {
+        const auto rows = static_cast<int>(out.size() / static_cast<std::size_t>(width));
+        rgba.resize(out.size() * kRgbaChannels);
+        ReadPagePictureRows(firstRow, rows, rgba);
+        for (std::size_t i = 0; i < out.size(); ++i) out[i] = rgba[i * kRgbaChannels];
+      },
+      width, height, error);
   if (!image || !WriteNativeImage(name, NativeImage{image->width, image->lines, image->pixels},
                                   std::nullopt, error)) {
     ShowPageStatus("cannot import " + name + ": " + error);
-    return;
+  } else {
+    ShowPageStatus("imported " + name + " (" + std::to_string(image->width) + " x " +
+                   std::to_string(image->lines) + "): load it with \"Load image.\"");
   }
-  ShowPageStatus("imported " + name + " (" + std::to_string(image->width) + " x " +
-                 std::to_string(image->lines) + "): load it with \"Load image.\"");
+  // After the status, which the page adds to when it gave the picture another name.
+  DropPagePicture();
 }
 
 void WebKeySource::ShowPrintout() {
