@@ -6,7 +6,13 @@ set(site_dir "${CMAKE_BINARY_DIR}/site")
 set(web_data "${CMAKE_BINARY_DIR}/web-data")
 set(console_font "/usr/share/consolefonts/Uni2-VGA14.psf.gz" CACHE FILEPATH "The console font")
 
+# The samples; with BANDSCOPE_NATIVE_SAMPLES a native build's samples folder, which holds
+# the Earth scenes it imported too (scripts/web.sh passes build/release/samples).
+set(BANDSCOPE_NATIVE_SAMPLES "" CACHE PATH "A native build's samples folder, Earth scenes included")
 file(GLOB sample_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/samples/*")
+if(BANDSCOPE_NATIVE_SAMPLES)
+  file(GLOB sample_files CONFIGURE_DEPENDS "${BANDSCOPE_NATIVE_SAMPLES}/*")
+endif()
 set(font_file "${web_data}/share/fonts/Uni2-VGA14.psf")
 add_custom_command(
   OUTPUT "${font_file}" "${web_data}/share/bandscope/HLPINF.TXT"

@@ -3,7 +3,8 @@
 import { execFile } from "node:child_process";
 import { copyFile, mkdir, mkdtemp, readdir, readFile, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { existsSync } from "node:fs";
+import { dirname, join } from "node:path";
 import { promisify } from "node:util";
 
 import { DecodePng } from "./png.mjs";
@@ -21,7 +22,9 @@ export async function NativeFolder(t) {
   t.after(() => rm(run, { recursive: true, force: true }));
   const folder = join(run, "work");
   await mkdir(folder);
-  const samples = join(kRepo, "assets/samples");
+  // The native build's samples, with the Earth scenes it imported, as the site takes them.
+  const built = join(dirname(kNativeProgram), "samples");
+  const samples = existsSync(join(built, "SCENE_R.HDR")) ? built : join(kRepo, "assets/samples");
   await copyFile(join(kRepo, "assets/HLPINF.TXT"), join(folder, "HLPINF.TXT"));
   for (const name of await readdir(samples)) {
     await copyFile(join(samples, name), join(folder, name));

@@ -85,6 +85,24 @@ for (const { name, script, shots } of kCases) {
   });
 }
 
+// The guide's real scene (its steps 7 to 9), with the Earth scenes the site ships when
+// its build had them (the native build imports them from Debian's xplanet-images).
+test("the guide's Earth scene through NATURAL as the native program shows it", async (t) => {
+  const page = await shared.open(t);
+  const has = (name) => page.evaluate((n) => FS.analyzePath(`/home/web_user/bandscope/${n}`).exists, name);
+  if (!(await has("EARTH_R.HDR"))) return t.skip("the site was built without the Earth scenes");
+  for (const name of ["EARTH_R", "EARTH_G", "EARTH_B"].flatMap((n) => [`${n}.HDR`, `${n}.DAT`])) {
+    assert.ok(await has(name), `the site has no ${name}`);
+  }
+  const script = kToMenu + "<Enter>EARTH_R<Enter><Down><Enter>NATURAL<Enter><Down><Enter>" +
+                 "NATURAL<Enter><Down><Enter><Shot earth>";
+  const folder = await RunNativeScript(t, script);
+  const native = await NativeSnapshot(folder, "earth");
+  assert.ok(native.json.state.imageDisplayed, "the native program shows no Earth scene");
+  await RunScript(page, script);
+  AssertSameScreen(await PageShot(page, "earth"), native.png, "EARTH_R through NATURAL");
+});
+
 // A snapshot shows the text cursor in its visible phase, as the native ones do, however
 // long the page has been blinking it.
 test("a snapshot at a blinking prompt shows its cursor", async (t) => {

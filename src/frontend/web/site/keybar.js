@@ -86,10 +86,7 @@ const bandscopeKeyBar = (() => {
     },
   };
 
-  shown.addEventListener("change", () => {
-    Show(shown.checked);
-    screen.focus();
-  });
+  shown.addEventListener("change", () => Show(shown.checked));
   Show(touch);
   return keyBar;
 })();

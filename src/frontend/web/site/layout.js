@@ -89,12 +89,8 @@ const bandscopeLayout = (() => {
   fold.addEventListener("click", () => {
     foldChosen = true;
     SetFolded(!main.classList.contains("folded"));
-    screen.focus();
   });
-  wholeOnly.addEventListener("change", () => {
-    Fit();
-    screen.focus();
-  });
+  wholeOnly.addEventListener("change", Fit);
   window.addEventListener("resize", () => (foldChosen ? Fit() : SetFolded(window.innerWidth < kNarrowPx)));
   // A change of the display's scale (a zoom, another monitor) changes devicePixelRatio.
   function WatchRatio() {

@@ -168,6 +168,13 @@ screen.addEventListener("wheel", (event) => {
   if (event.deltaY !== 0) PostPointer({ kind: kWheel, steps: Math.sign(event.deltaY) });
 }, { passive: false });
 window.addEventListener("load", () => screen.focus());
+// After a button or a choice beside the screen, the keys go to the screen again (the key
+// bar keeps the focus where it is, on the screen or on the device keyboard's field).
+for (const area of document.querySelectorAll("#bar, #panel, #screen-area > p, #restart")) {
+  area.addEventListener("click", (event) => {
+    if (event.target.closest("button, input[type=checkbox]")) screen.focus();
+  });
+}
 
 let audio = null;
 function Ring() {
@@ -220,7 +227,6 @@ function ListFiles() {
     download.textContent = "download";
     download.addEventListener("click", () => {
       DownloadBlob(new Blob([FS.readFile(kWorkFolder + "/" + name)]), name);
-      screen.focus();
     });
     // Types the file's name (up to its full stop, as the program reads names) into the
     // prompt waiting for one.
@@ -232,14 +238,12 @@ function ListFiles() {
       } else {
         page.status("choose a load first (\"Load image.\", say): load types the name at its prompt");
       }
-      screen.focus();
     });
     const remove = document.createElement("button");
     remove.textContent = "delete";
     remove.addEventListener("click", () => {
       FS.unlink(kWorkFolder + "/" + name);
       Persist();
-      screen.focus();
     });
     item.append(label, load, download, remove);
     list.append(item);
@@ -261,13 +265,10 @@ bandscopeStorage.onNotice = (text) => {
   document.getElementById("storage-note").textContent = text;
   page.status(text);
 };
-document.getElementById("take-over").addEventListener("click", () => {
-  bandscopeStorage.takeOver();
-  screen.focus();
-});
+document.getElementById("take-over").addEventListener("click", () => bandscopeStorage.takeOver());
 document.getElementById("reset").addEventListener("click", async () => {
   if (!confirm("Delete every file of this page's folder, your saves and uploads too, " +
-               "and start again with the first files?")) return screen.focus();
+               "and start again with the first files?")) return;
   try {
     await bandscopeStorage.reset();
     location.reload();
