@@ -11,8 +11,9 @@
 #include <string>
 
 #include "files/files_script.h"
-#include "hostile_script.h"
 #include "host/replace_file.h"
+#include "hostile_script.h"
+#include "machine/machine.h"
 #include "state/app_state.h"
 
 namespace bandscope::testing {
@@ -37,6 +38,8 @@ void WriteFiles(const HeadlessSession& session) {
 ImageFiles Out(const HeadlessSession& session) {
   return {session.ReadFile("OUT.DAT"), session.ReadFile("OUT.HDR")};
 }
+
+const std::string kNotFound = "File not found - try again [y/n] ?";
 
 const std::string kSave = kPastTitle + LoadImageKeys("SCENE") + SaveImageKeys("OUT.DAT");
 
@@ -74,20 +77,25 @@ void ExpectOldOrNew(HeadlessSession& session, const std::string& what) {
   EXPECT_TRUE(LeavesNothingBehind(session)) << what;
 }
 
+// The wait status of a save of OUT run in a child process that is killed at step.
+int SaveKilledAtStep(const HeadlessSession& session, int step) {
+  const pid_t child = fork();
+  if (child == 0) {
+    DiskFaults faults;
+    faults.crashAtStep = static_cast<std::uint64_t>(step);
+    _exit(RunWithDiskFaults(session, kSave, faults));
+  }
+  int status = 0;
+  EXPECT_EQ(waitpid(child, &status, 0), child);
+  return status;
+}
+
 TEST(InterruptedSaves, AKilledSaveLoadsAsTheOldImageOrTheNewOne) {
   int step = 1;
   for (;; ++step) {
     HeadlessSession session;
     WriteFiles(session);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      DiskFaults faults;
-      faults.crashAtStep = static_cast<std::uint64_t>(step);
-      _exit(RunWithDiskFaults(session, kSave, faults));
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const int status = SaveKilledAtStep(session, step);
     if (WIFEXITED(status)) {
       EXPECT_EQ(WEXITSTATUS(status), 3);
       break;  // the save ended before this step: every step has been tried
@@ -116,6 +124,59 @@ TEST(InterruptedSaves, AFailedStepShowsTheWriteErrorAndKeepsTheOldImage) {
   // Every step before the record fails the save; a rename is tried again, and the
   // steps after the renames cannot take the new image back.
   EXPECT_GE(failures, 12);
+}
+
+// Killed between the renames, so that the data is new and the header old, on a disk
+// whose next rename fails (a folder that has become read-only): the load says why and
+// loads nothing, and once the disk is well the next load finishes the save.
+TEST(InterruptedSaves, ASaveThatCannotBeFinishedLoadsNothingAndSaysWhy) {
+  bool tried = false;
+  for (int step = 1; step <= 40 && !tried; ++step) {
+    HeadlessSession session;
+    WriteFiles(session);
+    const int status = SaveKilledAtStep(session, step);
+    ASSERT_FALSE(WIFEXITED(status)) << "the save ended before its renames were all tried";
+    const ImageFiles left = Out(session);
+    if (left.data != NewOut().data || left.header != OldOut().header) continue;
+    tried = true;
+    DiskFaults renameFails;
+    renameFails.failAtStep = 1;
+    ASSERT_EQ(RunWithDiskFaults(session, kPastTitle + LoadImageKeys("OUT"), renameFails), 3);
+    EXPECT_FALSE(TestSession().state.imageLoaded) << "the old header over the new data";
+    EXPECT_EQ(Cells(kImageRow, kDialogColumn, static_cast<int>(kNotFound.size())), kNotFound);
+    EXPECT_EQ(TheMachine().statusLine.Text(),
+              "an interrupted save of OUT.HDR could not be finished: Input/output error");
+    EXPECT_EQ(Out(session), left);
+    ASSERT_EQ(session.Run(kPastTitle + LoadImageKeys("OUT")), 3);
+    EXPECT_EQ(Out(session), NewOut());
+    EXPECT_EQ(TestSession().state.imageSize.lineCount, 10);
+  }
+  EXPECT_TRUE(tried) << "no kill fell between the two renames";
+}
+
+// A record planted beside an image names a file of another name and a temporary
+// that links elsewhere: the load refuses it and says so, and no file changes.
+TEST(InterruptedSaves, APlantedRecordIsReportedAndNothingIsRenamed) {
+  HeadlessSession session;
+  WriteFiles(session);
+  session.WriteFile("NIRSLICE.STR", "the user's LUT");
+  session.WriteFile(".NIRSLICE.STR.abcdef.tmp", "planted");
+  session.WriteFile(".OUT.HDR.pending",
+                    "bandscope pending replacement 1\n.NIRSLICE.STR.abcdef.tmp\tNIRSLICE.STR\n");
+  const ImageFiles before = Out(session);
+  ASSERT_EQ(session.Run(kPastTitle + LoadImageKeys("OUT")), 3);
+  EXPECT_FALSE(TestSession().state.imageLoaded);
+  EXPECT_EQ(TheMachine().statusLine.Text(),
+            "an interrupted save of OUT.HDR left files that are not its own: NIRSLICE.STR (not a "
+            "file of this group)");
+  EXPECT_EQ(session.ReadFile("NIRSLICE.STR"), "the user's LUT");
+  EXPECT_EQ(session.ReadFile(".NIRSLICE.STR.abcdef.tmp"), "planted");
+  EXPECT_EQ(Out(session), before);
+  // A save of the name does not go ahead over it either, and says why.
+  ASSERT_EQ(session.Run(kSave), 3);
+  EXPECT_EQ(Cells(kImageRow, kDialogColumn, static_cast<int>(kWriteError.size())), kWriteError);
+  EXPECT_EQ(Out(session), before);
+  EXPECT_EQ(session.ReadFile("NIRSLICE.STR"), "the user's LUT");
 }
 
 }  // namespace
