@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "commands/program_usage.h"
 #include "commands/stats_command.h"
 #include "frontend/headless/headless_runner.h"
 #include "frontend/platform/running_program.h"
@@ -65,6 +66,11 @@ int main(int argc, char** argv) {
     }
     if (bandscope::IsInteropCommand(argc, argv))
       return HandOverTo(bandscope::kInteropProgram, argv);
+    // Neither the window nor a script takes a word of its own: a mistyped subcommand.
+    if (argc >= 2 && argv[1][0] != '-') {
+      std::cerr << "bandscope: " << bandscope::UnknownCommandMessage(argv[1]) << '\n';
+      return 2;
+    }
     if (!HasArgument(argc, argv, "--headless")) {
 #ifdef BANDSCOPE_WITH_SDL
       return HandOverTo(kWindowProgram, argv);

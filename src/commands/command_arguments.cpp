@@ -48,11 +48,13 @@ std::string OperandCountError(std::initializer_list<std::string_view> operandNam
 std::optional<int> Unrunnable(const Parsed& parsed, std::string_view command, std::ostream& out,
                               std::ostream& err) {
   if (parsed.help) {
-    out << ProgramUsage();
+    out << "Usage:\n" << SubcommandUsage(command) << "\nSee man bandscope.\n";
     return 0;
   }
   if (parsed.error.empty()) return std::nullopt;
-  err << "bandscope " << command << ": " << parsed.error << "\n" << ProgramUsage();
+  // The line that went wrong and this subcommand's usage, not every mode's.
+  err << "bandscope " << command << ": " << parsed.error << "\nUsage:\n"
+      << SubcommandUsage(command);
   return kBadCommandLine;
 }
 

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "commands/command_arguments.h"
+#include "commands/image_names.h"
 #include "commands/image_stats.h"
 #include "files/file_names.h"
 #include "files/native_image.h"
@@ -29,6 +30,10 @@ std::optional<int> RunStats(int argc, char** argv, std::ostream& out, std::ostre
   });
   if (const auto status = Unrunnable(parsed, "stats", out, err)) return *status;
   const std::string& name = parsed.operands[0];
+  // scene.tif is no image of the program's, whatever SCENE.HDR beside it holds.
+  if (const std::string foreign = ForeignFileError(name); !foreign.empty()) {
+    return Report(false, "stats", foreign, err);
+  }
   if (images == StatsImages::kOwnOnly && !HasHeaderFile(name)) return std::nullopt;
   std::string error;
   const auto image = ReadNativeImage(name, error);

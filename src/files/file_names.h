@@ -9,6 +9,9 @@
 
 namespace bandscope {
 
+// How many characters the load dialogs' name field takes: a longer name cannot be typed.
+inline constexpr std::size_t kNameFieldLength = 29;
+
 // Where the base of a typed name ends: the first blank or full stop after the last
 // directory separator, or the end of the text (0-based).
 std::size_t BaseEnd(std::string_view typed);

@@ -22,6 +22,7 @@ int Import(Arguments& args, std::ostream& out, std::ostream& err) {
                  (options.band >= 1 || a.Reject("bands are numbered from 1"));
         }
         if (option == "--fit") return options.fit = true;
+        if (option == "--force") return options.force = true;
         if (option == "--no-scale") return options.noScale = true;
         if (option == "--window") {
           options.window.emplace();
@@ -38,7 +39,8 @@ int Import(Arguments& args, std::ostream& out, std::ostream& err) {
       });
   if (const auto status = Unrunnable(parsed, "import", out, err)) return *status;
   if (options.range && options.noScale) {
-    err << "bandscope import: --range and --no-scale exclude each other\n";
+    err << "bandscope import: --range and --no-scale exclude each other\nUsage:\n"
+        << SubcommandUsage("import");
     return kBadCommandLine;
   }
   options.source = parsed.operands[0];
@@ -99,7 +101,7 @@ int RunInteropCommand(int argc, char** argv, std::ostream& out, std::ostream& er
   if (command == "export") return Export(args, out, err);
   if (command == "stats") return *RunStats(argc, argv, out, err, StatsImages::kAll);
   if (command == "printout") return PrintoutCommand(args, out, err);
-  err << "bandscope: unknown command " << command << "\n" << ProgramUsage();
+  err << "bandscope: " << UnknownCommandMessage(command) << "\n";
   return kBadCommandLine;
 }
 

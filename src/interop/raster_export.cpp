@@ -32,12 +32,16 @@ std::optional<OutputFormat> FormatOf(const std::string& output) {
   return std::nullopt;
 }
 
+// The file as named, or else under the extension the program's dialogs give it (NIRSLICE
+// is NIRSLICE.STR), so that the names typed in the program work here too.
 template <std::size_t N>
-bool ReadTable(const std::optional<std::string>& file, std::array<std::uint8_t, N>& table,
-               std::string& error) {
+bool ReadTable(const std::optional<std::string>& file, std::string_view extension,
+               std::array<std::uint8_t, N>& table, std::string& error) {
   if (!file) return true;
+  const std::string name =
+      ReadableFileExists(*file) ? *file : NameWithExtension(*file, extension);
   // As the program loads them: a short file replaces only the leading entries.
-  if (!ReadableFileExists(*file) || !ReadLeadingBytes(*file, table)) {
+  if (!ReadableFileExists(name) || !ReadLeadingBytes(name, table)) {
     error = "cannot read " + *file;
     return false;
   }
@@ -170,7 +174,8 @@ bool ExportRaster(const ExportOptions& options, std::ostream& out, std::ostream&
   const bool rgb = options.lutFile || options.paletteFile;
   Lut lut = InitialLut();
   Palette palette = kInitialPalette;
-  if (!ReadTable(options.lutFile, lut, error) || !ReadTable(options.paletteFile, palette, error)) {
+  if (!ReadTable(options.lutFile, "STR", lut, error) ||
+      !ReadTable(options.paletteFile, "PAL", palette, error)) {
     return false;
   }
   const auto sidecar = SidecarFor(options, *image, warnings, error);

@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <vector>
 
+#include "commands/image_names.h"
 #include "files/file_names.h"
-#include "raster/block_fit.h"
-#include "interop/gdal_dataset.h"
 #include "files/native_image.h"
 #include "files/sidecar_file.h"
+#include "interop/gdal_dataset.h"
+#include "raster/block_fit.h"
 
 namespace bandscope {
 namespace {
@@ -141,9 +143,28 @@ bool ScaleValues(const ImportOptions& options, GDALDataType type, std::span<cons
   return true;
 }
 
+// The image already under name, whatever the case of its files' names.
+std::optional<std::string> ExistingImage(const std::string& name) {
+  for (const char* extension : {"HDR", "DAT"}) {
+    const auto path = HostPath(NameWithExtension(name, extension));
+    std::error_code ec;
+    if (path && std::filesystem::exists(*path, ec)) return path->filename().string();
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool ImportRaster(const ImportOptions& options, std::ostream& out, std::string& error) {
+  error = UnloadableName(options.name);
+  if (!error.empty()) return false;
+  const std::string name = ImageBaseName(options.name);
+  if (!options.force) {
+    if (const auto existing = ExistingImage(name)) {
+      error = "an image " + *existing + " is already there: give --force to replace it";
+      return false;
+    }
+  }
   DatasetPtr dataset = OpenRaster(options.source, error);
   if (!dataset) return false;
   const int width = dataset->GetRasterXSize();
@@ -212,11 +233,10 @@ bool ImportRaster(const ImportOptions& options, std::ostream& out, std::string& 
   sidecar.geoTransform = ImportedGeoTransform(*dataset, window, blockSize);
   sidecar.projection = ProjectionWkt(*dataset);
 
-  const std::string sidecarName = NameWithExtension(options.name, kSidecarExtension);
-  if (!WriteNativeImage(options.name, image, SidecarJson(sidecar), error)) return false;
-  out << "wrote " << NameWithExtension(options.name, "HDR") << ", "
-      << NameWithExtension(options.name, "DAT") << " and " << sidecarName << " ("
-      << SizeText(image.width, image.lines) << ")\n";
+  const std::string sidecarName = NameWithExtension(name, kSidecarExtension);
+  if (!WriteNativeImage(name, image, SidecarJson(sidecar), error)) return false;
+  out << "wrote " << NameWithExtension(name, "HDR") << ", " << NameWithExtension(name, "DAT")
+      << " and " << sidecarName << " (" << SizeText(image.width, image.lines) << ")\n";
   return true;
 }
 

@@ -26,6 +26,7 @@ struct ImportOptions {
   bool fit = false;
   std::optional<ValueRange> range;  // --range MIN MAX
   bool noScale = false;
+  bool force = false;  // replace an image of the same name
 };
 
 // Imports as the options say, telling out what it chose (window or reduction,

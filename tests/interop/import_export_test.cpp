@@ -135,8 +135,9 @@ TEST_F(InteropTest, InfinitiesAreNoDataLikeNaN) {
     WriteRaster(session.dir() / "nan.tif", layout, [&](int, int x, int y) {
       return hole(x, y) ? std::numeric_limits<double>::quiet_NaN() : finite(x, y);
     });
-    ASSERT_TRUE(Import({.source = "inf.tif", .name = "INF", .fit = c.fit})) << error;
-    ASSERT_TRUE(Import({.source = "nan.tif", .name = "NAN", .fit = c.fit})) << error;
+    // Each case imports over the last one's images.
+    ASSERT_TRUE(Import({.source = "inf.tif", .name = "INF", .fit = c.fit, .force = true})) << error;
+    ASSERT_TRUE(Import({.source = "nan.tif", .name = "NAN", .fit = c.fit, .force = true})) << error;
     const Sidecar withInf = SidecarOf("INF");
     const Sidecar withNaN = SidecarOf("NAN");
     EXPECT_TRUE(std::isfinite(withInf.low) && std::isfinite(withInf.high)) << c.width;

@@ -82,7 +82,8 @@ TEST_F(SafeOutputs, AnImportWhoseSidecarCannotBeWrittenReplacesNothing) {
   WriteRaster(session.dir() / "other.tif", {30, 10}, Ramp);
   fs::remove(session.dir() / "SCENE.GEO");
   fs::create_directory(session.dir() / "SCENE.GEO");
-  ImportOptions options{.source = Path("other.tif"), .name = Path("SCENE"), .noScale = true};
+  ImportOptions options{
+      .source = Path("other.tif"), .name = Path("SCENE"), .noScale = true, .force = true};
   EXPECT_FALSE(ImportRaster(options, output, error));
   EXPECT_NE(error.find("SCENE.GEO"), std::string::npos) << error;
   EXPECT_EQ(session.ReadFile("SCENE.HDR"), header);

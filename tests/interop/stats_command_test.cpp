@@ -82,11 +82,11 @@ TEST(Stats, OwnImagesNeedNoOtherProgram) {
     ASSERT_EQ(lone.status, 0) << arguments << ": " << lone.err;
     EXPECT_EQ(lone.out, full.out) << arguments;
   }
-  session.WriteFile("scene.tif", "not bandscope's own image");
-  const ProgramRun foreign = RunIn(session.dir(), program, "stats scene.tif");
-  EXPECT_EQ(foreign.status, 1);
-  EXPECT_TRUE(foreign.err.starts_with("bandscope: cannot run ")) << foreign.err;
-  EXPECT_NE(foreign.err.find("/bandscope-interop: "), std::string::npos) << foreign.err;
+  // A name with no image under it is left to the other program.
+  const ProgramRun other = RunIn(session.dir(), program, "stats NOSUCH");
+  EXPECT_EQ(other.status, 1);
+  EXPECT_TRUE(other.err.starts_with("bandscope: cannot run ")) << other.err;
+  EXPECT_NE(other.err.find("/bandscope-interop: "), std::string::npos) << other.err;
 }
 
 TEST(CommandLine, HelpVersionAndBadArguments) {
@@ -95,12 +95,26 @@ TEST(CommandLine, HelpVersionAndBadArguments) {
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "bandscope " BANDSCOPE_VERSION "\n");
 
-  for (const char* help : {"--help", "-h", "import --help", "stats -h"}) {
-    const ProgramRun run = Bandscope(session, help);
-    EXPECT_EQ(run.status, 0) << help;
-    EXPECT_NE(run.out.find("bandscope import [--band N]"), std::string::npos) << help;
-    EXPECT_NE(run.out.find("--headless --keys FILE"), std::string::npos) << help;
-    EXPECT_EQ(run.err, "") << help;
+  // The whole usage, or the subcommand's own; both name the man page an installed
+  // user has.
+  const struct {
+    const char* arguments;
+    const char* shown;
+    const char* notShown;
+  } helps[] = {
+      {"--help", "--headless --keys FILE", "docs/headless.md"},
+      {"-h", "bandscope import [--band N]", "docs/"},
+      {"import --help", "bandscope import [--band N]", "--headless"},
+      {"stats -h", "bandscope stats [--csv] NAME", "bandscope import"},
+      {"export --help", "bandscope export [--lut FILE]", "bandscope stats"},
+  };
+  for (const auto& help : helps) {
+    const ProgramRun run = Bandscope(session, help.arguments);
+    EXPECT_EQ(run.status, 0) << help.arguments;
+    EXPECT_NE(run.out.find(help.shown), std::string::npos) << help.arguments << ": " << run.out;
+    EXPECT_EQ(run.out.find(help.notShown), std::string::npos) << help.arguments << ": " << run.out;
+    EXPECT_NE(run.out.find("man bandscope"), std::string::npos) << help.arguments;
+    EXPECT_EQ(run.err, "") << help.arguments;
   }
 
   const struct {
@@ -131,6 +145,28 @@ TEST(CommandLine, HelpVersionAndBadArguments) {
     const ProgramRun run = Bandscope(session, c.arguments);
     EXPECT_EQ(run.status, 2) << c.arguments;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << c.arguments << ": " << run.err;
+    // Then that subcommand's usage alone.
+    const std::string command =
+        std::string(c.arguments).substr(0, std::string(c.arguments).find(' '));
+    EXPECT_NE(run.err.find("Usage:\n  bandscope " + command + " ["), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("--headless"), std::string::npos) << c.arguments << ": " << run.err;
+  }
+
+  // A word that is no subcommand: the nearest one, when one is near.
+  const struct {
+    const char* word;
+    const char* said;
+  } words[] = {
+      {"imprt", "bandscope: unknown command \"imprt\": did you mean import?"},
+      {"Stats", "did you mean stats?"},
+      {"exprot", "did you mean export?"},
+      {"printot", "did you mean printout?"},
+      {"frobnicate", "bandscope: unknown command \"frobnicate\" (bandscope --help lists"},
+  };
+  for (const auto& w : words) {
+    const ProgramRun run = Bandscope(session, w.word);
+    EXPECT_EQ(run.status, 2) << w.word;
+    EXPECT_NE(run.err.find(w.said), std::string::npos) << w.word << ": " << run.err;
   }
 
   // A failure that is not the command line's: status 1 and the reason.

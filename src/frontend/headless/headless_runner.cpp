@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstddef>
+#include <cstdlib>
 #include <iostream>
 #include <new>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "frontend/headless/headless_key_source.h"
 #include "frontend/platform/native_machine.h"
 #include "frontend/script/key_script.h"
+#include "frontend/session/user_folder.h"
 #include "host/checked_read.h"
 #include "machine/machine.h"
 #include "shell/program.h"
@@ -73,6 +75,11 @@ bool AnchorGivenPaths(HeadlessOptions& options, bool haveShots, bool havePrinter
 int RunScript(Session& session, const HeadlessOptions& options, std::string script) {
   const MachineBinding bound(session.machine);
   std::string error;
+  if (options.userFolder &&
+      !PrepareUserFolder(options.workDir, AssetDirectory() / "samples", error)) {
+    std::cerr << "bandscope: " << error << '\n';
+    return kCannotStart;
+  }
   if (!options.workDir.empty()) {
     std::error_code ec;
     std::filesystem::current_path(options.workDir, ec);
@@ -127,6 +134,18 @@ std::optional<HeadlessOptions> ParseHeadlessArguments(int argc, char** argv, std
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--headless") continue;
+    // The window's own folder, so that a session recorded there plays there.
+    if (arg == "--user-folder") {
+      const auto user = UserFolderFor(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+      if (options.userFolder || haveWorkDir || !user) {
+        error = !user ? "--user-folder needs HOME or XDG_DATA_HOME set to an absolute folder"
+                      : "--workdir and --user-folder each name the folder to work in: give one";
+        return std::nullopt;
+      }
+      options.userFolder = true;
+      options.workDir = *user;
+      continue;
+    }
     const bool takesValue = arg == "--keys" || arg == "--shots" || arg == "--printer" ||
                             arg == "--workdir" || arg == "--printer-fail-after" ||
                             arg == "--disk-free" || arg == "--disk-fail-after" ||
@@ -135,6 +154,7 @@ std::optional<HeadlessOptions> ParseHeadlessArguments(int argc, char** argv, std
     if (!takesValue) {
       error = "unknown argument \"" + std::string(arg) +
               "\" (headless runs take --keys FILE, --shots DIR, --printer PATH, --workdir DIR, "
+              "--user-folder, "
               "--printer-fail-after N, --disk-free BYTES, --disk-fail-after N, "
               "--disk-full-after N, --read-fail-after N, --disk-fail-at-step N and "
               "--disk-crash-at-step N)";
@@ -169,6 +189,10 @@ std::optional<HeadlessOptions> ParseHeadlessArguments(int argc, char** argv, std
       ok = once(havePrinter);
       options.printerPath = value;
     } else if (arg == "--workdir") {
+      if (options.userFolder) {
+        error = "--workdir and --user-folder each name the folder to work in: give one";
+        return std::nullopt;
+      }
       ok = once(haveWorkDir) && !value.empty();
       if (value.empty()) error = "--workdir needs a folder";
       options.workDir = value;
@@ -193,7 +217,8 @@ std::optional<HeadlessOptions> ParseHeadlessArguments(int argc, char** argv, std
     error = "--headless needs --keys FILE (or --keys - for standard input)";
     return std::nullopt;
   }
-  if (haveWorkDir && !AnchorGivenPaths(options, haveShots, havePrinter, error)) {
+  if ((haveWorkDir || options.userFolder) &&
+      !AnchorGivenPaths(options, haveShots, havePrinter, error)) {
     return std::nullopt;
   }
   return options;

@@ -21,6 +21,8 @@ inline constexpr std::size_t kMaxKeyScriptBytes = std::size_t{16} << 20;
 struct HeadlessOptions {
   // The folder the run works in (--workdir); the current one when empty.
   std::filesystem::path workDir;
+  // --user-folder: workDir is the window's user folder, given the samples it lacks.
+  bool userFolder = false;
   std::string keysPath;  // "-" for standard input
   std::filesystem::path shotsDir = ".";
   std::filesystem::path printerPath = "LPT1.PRN";
