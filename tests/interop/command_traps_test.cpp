@@ -57,7 +57,7 @@ TEST(CommandTraps, ImportRefusesNamesTheProgramCannotLoadAndSaysWhichRule) {
     ASSERT_EQ(Bandscope(session, "import --no-scale small.tif " + name).status, 0) << name;
     const std::string base = name.substr(0, name.find('.'));
     session.Run(kPastTitle + LoadImageKeys(base));
-    EXPECT_TRUE(TheAppState().imageLoaded) << name;
+    EXPECT_TRUE(TestSession().state.imageLoaded) << name;
     EXPECT_EQ(TheMachine().statusLine.Text(), base + ", 8 x 6") << name;
   }
 }
