@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace bandscope {
 namespace {
@@ -44,16 +45,11 @@ std::shared_ptr<const Block> Share(const Block& live, const std::shared_ptr<cons
   return std::make_shared<const Block>(live);
 }
 
-std::shared_ptr<const TextLayers> ShareText(const VideoMemory& memory,
-                                            const std::shared_ptr<const TextLayers>* like) {
-  if (like != nullptr && *like && (*like)->textPages == memory.textPages &&
-      (*like)->graphicsText == memory.graphicsText) {
-    return *like;
-  }
-  auto layers = std::make_shared<TextLayers>();
-  layers->textPages = memory.textPages;
-  layers->graphicsText = memory.graphicsText;
-  return layers;
+// A kept graphics page is made for the state, so it moves into its block.
+std::shared_ptr<const KeptGraphicsPage> Share(KeptGraphicsPage kept,
+                                              const std::shared_ptr<const KeptGraphicsPage>* like) {
+  if (like != nullptr && *like && **like == kept) return *like;
+  return std::make_shared<const KeptGraphicsPage>(std::move(kept));
 }
 
 bool InRun(const CellRun& run, int page, int row, int column) {
@@ -61,33 +57,34 @@ bool InRun(const CellRun& run, int page, int row, int column) {
          column < run.column + run.length;
 }
 
-bool SameTextLayers(const TextLayers& a, const TextLayers& b, std::span<const CellRun> aside) {
-  if (a.graphicsText != b.graphicsText) return false;
-  for (int page = 0; page < kTextPages; ++page) {
-    const TextPage& pageA = a.textPages[static_cast<std::size_t>(page)];
-    const TextPage& pageB = b.textPages[static_cast<std::size_t>(page)];
-    for (int row = 0; row < kTextRows; ++row) {
-      for (int column = 0; column < kTextColumns; ++column) {
-        const std::size_t cell = static_cast<std::size_t>(row * kTextColumns + column);
-        if (pageA[cell] == pageB[cell]) continue;
-        if (pageA[cell].character != pageB[cell].character) return false;
-        const bool setAside = std::any_of(aside.begin(), aside.end(), [&](const CellRun& run) {
-          return InRun(run, page, row, column);
-        });
-        if (!setAside) return false;
-      }
-    }
-  }
-  return true;
-}
-
 template <typename Block>
 bool SameBlock(const std::shared_ptr<const Block>& a, const std::shared_ptr<const Block>& b) {
   return a == b || (a && b && *a == *b);
 }
 
-std::size_t BlockBytes(const TextLayers&) {
-  return sizeof(TextLayers);
+// Equal, or differing only in the attributes of the cells of aside that lie on page.
+bool SameTextPage(const std::shared_ptr<const TextPage>& a,
+                  const std::shared_ptr<const TextPage>& b, int page,
+                  std::span<const CellRun> aside) {
+  if (SameBlock(a, b)) return true;
+  for (int row = 0; row < kTextRows; ++row) {
+    for (int column = 0; column < kTextColumns; ++column) {
+      const std::size_t cell = static_cast<std::size_t>(row * kTextColumns + column);
+      const TextCell& cellA = (*a)[cell];
+      const TextCell& cellB = (*b)[cell];
+      if (cellA == cellB) continue;
+      if (cellA.character != cellB.character) return false;
+      const bool setAside = std::any_of(aside.begin(), aside.end(), [&](const CellRun& run) {
+        return InRun(run, page, row, column);
+      });
+      if (!setAside) return false;
+    }
+  }
+  return true;
+}
+
+std::size_t BlockBytes(const TextPage&) {
+  return sizeof(TextPage);
 }
 std::size_t BlockBytes(const MemoryBank&) {
   return sizeof(MemoryBank);
@@ -109,7 +106,14 @@ ProgramState TakeProgramState(const Machine& machine, const AppState& app,
   state.cursorVisible = memory.cursorVisible;
   state.cursors = memory.cursors;
   state.palette = memory.palette;
-  state.text = ShareText(memory, like != nullptr ? &like->text : nullptr);
+  for (std::size_t page = 0; page < state.textPages.size(); ++page) {
+    state.textPages[page] =
+        Share(memory.textPages[page], like != nullptr ? &like->textPages[page] : nullptr);
+  }
+  for (std::size_t page = 0; page < state.graphicsText.size(); ++page) {
+    state.graphicsText[page] =
+        Share(memory.graphicsText[page], like != nullptr ? &like->graphicsText[page] : nullptr);
+  }
   for (std::size_t page = 0; page < state.graphics.size(); ++page) {
     state.graphics[page] = Share(KeepGraphicsPage(memory.graphics[page]),
                                  like != nullptr ? &like->graphics[page] : nullptr);
@@ -130,8 +134,12 @@ void PutBackProgramState(const ProgramState& state, Machine& machine, AppState& 
   memory.cursorVisible = state.cursorVisible;
   memory.cursors = state.cursors;
   memory.palette = state.palette;
-  memory.textPages = state.text->textPages;
-  memory.graphicsText = state.text->graphicsText;
+  for (std::size_t page = 0; page < state.textPages.size(); ++page) {
+    memory.textPages[page] = *state.textPages[page];
+  }
+  for (std::size_t page = 0; page < state.graphicsText.size(); ++page) {
+    memory.graphicsText[page] = *state.graphicsText[page];
+  }
   for (std::size_t page = 0; page < state.graphics.size(); ++page) {
     PutBackGraphicsPage(*state.graphics[page], memory.graphics[page]);
   }
@@ -155,7 +163,15 @@ bool SameProgramState(const ProgramState& a, const ProgramState& b,
   for (std::size_t bank = 0; bank < a.imageBanks.size(); ++bank) {
     if (!SameBlock(a.imageBanks[bank], b.imageBanks[bank])) return false;
   }
-  return a.text == b.text || SameTextLayers(*a.text, *b.text, aside);
+  for (std::size_t page = 0; page < a.graphicsText.size(); ++page) {
+    if (!SameBlock(a.graphicsText[page], b.graphicsText[page])) return false;
+  }
+  for (std::size_t page = 0; page < a.textPages.size(); ++page) {
+    if (!SameTextPage(a.textPages[page], b.textPages[page], static_cast<int>(page), aside)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 std::size_t HeldBytes(std::span<const ProgramState* const> states) {
@@ -166,7 +182,8 @@ std::size_t HeldBytes(std::span<const ProgramState* const> states) {
   };
   for (const ProgramState* state : states) {
     bytes += sizeof(ProgramState) + state->statusImage.capacity();
-    count(state->text);
+    for (const auto& page : state->textPages) count(page);
+    for (const auto& page : state->graphicsText) count(page);
     for (const auto& page : state->graphics) count(page);
     for (const auto& bank : state->imageBanks) count(bank);
   }

@@ -4,10 +4,10 @@
 // keyboard's toggles, the bell's count, the printer and the disk are the world's, not
 // the program's, and stay as they are.
 //
-// A state holds its large parts (the text pages, each graphics page, each image bank)
-// as shared, unchangeable blocks; a state taken like another reuses every block of it
-// that has not changed, so a history of states that mostly agree costs little more
-// than one. A graphics page is kept two slots a byte when every pixel is a slot.
+// A state holds its large parts (each text page and text layer, each graphics page,
+// each image bank) as shared, unchangeable blocks; a state taken like another reuses every block of
+// it that has not changed, so a history of states that mostly agree costs little more than one. A
+// graphics page is kept two slots a byte when every pixel is a slot.
 #pragma once
 
 #include <array>
@@ -22,12 +22,6 @@
 #include "state/app_state.h"
 
 namespace bandscope {
-
-// The text and graphics-text layers of every page.
-struct TextLayers {
-  std::array<TextPage, kTextPages> textPages{};
-  std::array<TextPage, kGraphicsPages> graphicsText{};
-};
 
 // A graphics page as kept: packed two slots a byte, or as it stands when a byte is no
 // slot.
@@ -46,7 +40,8 @@ struct ProgramState {
   bool cursorVisible = true;
   std::array<CursorPosition, kTextPages> cursors{};
   PaletteRegisters palette{};
-  std::shared_ptr<const TextLayers> text;
+  std::array<std::shared_ptr<const TextPage>, kTextPages> textPages;
+  std::array<std::shared_ptr<const TextPage>, kGraphicsPages> graphicsText;
   std::array<std::shared_ptr<const KeptGraphicsPage>, kGraphicsPages> graphics;
   std::array<std::shared_ptr<const MemoryBank>, 2> imageBanks;
 };
