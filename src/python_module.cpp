@@ -2,6 +2,7 @@
 // (script_session.h), their screens as numpy arrays, and the program's image files to
 // and from numpy. A session's program runs only while its caller waits in Session.keys,
 // which keeps the interpreter's lock, so one program runs at a time in the process.
+#include <dlfcn.h>
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
@@ -29,6 +30,24 @@ namespace bandscope {
 namespace {
 
 constexpr int kRgbChannels = 3;
+
+// The folder of the bandscope command installed with this module: the module lies in
+// PREFIX/lib/python3/dist-packages, the command in PREFIX/bin, so that the program
+// finds the help file and samples of PREFIX/share/bandscope as the command does. In a
+// build tree there is none there, and the build's own are used.
+std::filesystem::path InstalledProgramFolder() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&InstalledProgramFolder), &info) == 0 ||
+      info.dli_fname == nullptr) {
+    return {};
+  }
+  return (std::filesystem::path(info.dli_fname).parent_path() / ".." / ".." / ".." / "bin")
+      .lexically_normal();
+}
+
+std::unique_ptr<ScriptSession> MakeSession(const std::filesystem::path& folder, bool samples) {
+  return std::make_unique<ScriptSession>(folder, samples, InstalledProgramFolder());
+}
 
 // An image file that cannot be read or written, with the program's reason.
 class ImageFileFailure : public std::runtime_error {
@@ -134,7 +153,7 @@ PYBIND11_MODULE(bandscope, m) {
 
   py::class_<ScriptSession>(
       m, "Session", "A running bandscope program working in a folder, driven by key scripts.")
-      .def(py::init<const std::filesystem::path&, bool>(), py::arg("folder"), py::kw_only(),
+      .def(py::init(&bandscope::MakeSession), py::arg("folder"), py::kw_only(),
            py::arg("samples") = false,
            "Starts the program in folder (which must exist), first copying in the samples "
            "and the help file it lacks when samples is true; returns at the title screen.")

@@ -22,10 +22,15 @@ def test_the_installed_module_imports_and_runs_a_session(tmp_path):
     assert len(modules) == 1, modules
     work = tmp_path / "work"
     work.mkdir()
-    script = ("import bandscope; s = bandscope.Session('.'); s.keys(' <Esc>');"
+    # The samples come from the installed PREFIX/share/bandscope, which alone holds the
+    # Earth scenes the build makes.
+    script = ("import bandscope; s = bandscope.Session('.', samples=True); s.keys(' <Esc>');"
               "print(s.exit_status, s.text()[0].rstrip())")
     env = dict(os.environ, PYTHONPATH=str(modules[0].parent))
     ran = subprocess.run([sys.executable, "-c", script], cwd=work, env=env,
                          capture_output=True, text=True, timeout=120)
     assert ran.returncode == 0, ran.stderr
     assert ran.stdout == "0 Stop - Program terminated.\n"
+    assert (work / "HLPINF.TXT").is_file()
+    if (BUILD / "samples" / "EARTH_R.HDR").is_file():
+        assert (work / "EARTH_R.HDR").is_file()

@@ -63,7 +63,8 @@ KeyScriptFailure::KeyScriptFailure(const KeyScriptError& error)
     : std::invalid_argument(error.Describe()), line(error.line), column(error.column) {
 }
 
-ScriptSession::ScriptSession(const fs::path& folder, bool withSamples) {
+ScriptSession::ScriptSession(const fs::path& folder, bool withSamples, fs::path programFolder)
+    : programFolder_(std::move(programFolder)) {
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) {
     throw SessionFailure("no such folder: " + folder.string());
@@ -182,9 +183,9 @@ void ScriptSession::RunProgram(bool withSamples) {
 bool ScriptSession::StartMachine(bool withSamples, std::string& error) {
   if (!StartNativeMachine(error)) return false;
   Machine& machine = TheMachine();
-  // The running program is the Python interpreter: its folder says nothing of where
-  // bandscope's files are, so the bundled ones are the build's (AssetDirectory).
-  machine.programFolder.clear();
+  // The running program is the caller's (the Python interpreter), whose folder says
+  // nothing of where bandscope's files are.
+  machine.programFolder = programFolder_;
   machine.printer.SetSink(folder_ / "LPT1.PRN");
   if (withSamples) {
     const fs::path assets = AssetDirectory();

@@ -43,8 +43,12 @@ class ScriptSession : private KeySource {
  public:
   // Starts the program in folder (an existing folder), after copying in the samples and
   // the help file it lacks when withSamples; returns when the program first waits for a
-  // key. Throws SessionFailure when the folder is missing or the program cannot start.
-  ScriptSession(const std::filesystem::path& folder, bool withSamples);
+  // key. programFolder stands for the running program's folder, whose
+  // ../share/bandscope holds the installed help file and samples (AssetDirectory);
+  // empty, the build's are used. Throws SessionFailure when the folder is missing or
+  // the program cannot start.
+  ScriptSession(const std::filesystem::path& folder, bool withSamples,
+                std::filesystem::path programFolder = {});
   // Closes the session (Close).
   ~ScriptSession() override;
   ScriptSession(const ScriptSession&) = delete;
@@ -93,6 +97,7 @@ class ScriptSession : private KeySource {
   void RequireOpen() const;
 
   std::filesystem::path folder_;
+  std::filesystem::path programFolder_;
   Session session_;
   ScriptPlayer player_;
   std::mutex mutex_;
