@@ -29,7 +29,7 @@ add_custom_target(web_data DEPENDS "${font_file}" "${web_data}/share/bandscope/H
 file(GLOB web_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/frontend/web/wasm/*.cpp")
 add_executable(bandscope-core ${web_sources})
 target_link_libraries(bandscope-core PRIVATE bandscope_shell bandscope_render bandscope_session
-                      bandscope_raster bandscope_web)
+                      bandscope_raster bandscope_values bandscope_web)
 set_target_properties(bandscope-core PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${site_dir}")
 add_dependencies(bandscope-core web_data)
 # Asyncify lets the core wait for a key inside the program, as it does natively.

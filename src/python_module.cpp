@@ -21,6 +21,7 @@
 #include "files/native_image.h"
 #include "frontend/headless/snapshot.h"
 #include "frontend/platform/png_writer.h"
+#include "frontend/render/screen_text.h"
 #include "frontend/python/script_session.h"
 #include "machine/machine.h"
 
@@ -63,7 +64,7 @@ py::array_t<std::uint8_t> ScreenArray(ScriptSession& session) {
 }
 
 std::vector<std::string> TextRows(ScriptSession& session) {
-  std::istringstream text(SnapshotText(session.SessionMachine().video));
+  std::istringstream text(ScreenText(session.SessionMachine().video));
   std::vector<std::string> rows;
   for (std::string row; std::getline(text, row);) rows.push_back(row);
   return rows;

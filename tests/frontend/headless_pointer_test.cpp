@@ -11,6 +11,7 @@
 #include "display/histogram_screen.h"
 #include "frontend/headless/snapshot.h"
 #include "frontend/headless/snapshot_json.h"
+#include "frontend/render/screen_text.h"
 #include "machine/machine.h"
 #include "multi/multi_session.h"
 #include "ops/ops_scripts.h"
@@ -36,7 +37,7 @@ Outcome Play(HeadlessSession& session, const std::string& script) {
   outcome.status = session.Run(script);
   const Machine& machine = TheMachine();
   outcome.json = SnapshotJson(machine, TestSession().state, 0).dump(1);
-  outcome.text = SnapshotText(machine.video);
+  outcome.text = ScreenText(machine.video);
   if (machine.video.Mode() == 16) outcome.pixels = SnapshotPgm(machine.video);
   return outcome;
 }

@@ -5,8 +5,8 @@
 #include "frontend/headless/snapshot_json.h"
 #include "frontend/platform/png_writer.h"
 #include "frontend/render/screen_renderer.h"
+#include "frontend/render/screen_text.h"
 #include "host/replace_file.h"
-#include "machine/cp437.h"
 
 namespace bandscope {
 namespace {
@@ -24,17 +24,6 @@ std::vector<std::uint8_t> SnapshotRgb(const Video& video) {
   std::vector<std::uint8_t> rgb(kScreenRgbBytes);
   RenderScreen(video, kSnapshotPhase, rgb);
   return rgb;
-}
-
-std::string SnapshotText(const Video& video) {
-  std::string text;
-  for (int row = 0; row < kTextRows; ++row) {
-    for (int column = 0; column < kTextColumns; ++column) {
-      text += EncodeUtf8(Cp437ToUnicode(video.Cell(video.DisplayedPage(), row, column).character));
-    }
-    text += '\n';
-  }
-  return text;
 }
 
 std::string SnapshotPgm(const Video& video) {
@@ -55,7 +44,7 @@ bool WriteSnapshot(const std::filesystem::path& dir, const std::string& name,
   const Video& video = machine.video;
   const std::vector<std::uint8_t> rgb = SnapshotRgb(video);
   if (!WritePng(dir / (name + ".png"), kGraphicsWidth, kGraphicsHeight, kRgbChannels, rgb, error) ||
-      !ReplaceFileWithBytes(dir / (name + ".txt"), SnapshotText(video), error) ||
+      !ReplaceFileWithBytes(dir / (name + ".txt"), ScreenText(video), error) ||
       !ReplaceFileWithBytes(dir / (name + ".json"),
                             SnapshotJson(machine, state, pointerKeys).dump(kJsonIndent) + "\n",
                             error)) {

@@ -22,9 +22,6 @@ bool WriteSnapshot(const std::filesystem::path& dir, const std::string& name,
 // The screen as NAME.png shows it: 350 rows of 640 RGB pixels.
 std::vector<std::uint8_t> SnapshotRgb(const Video& video);
 
-// 25 lines of 80 characters in UTF-8, each ending in a line feed.
-std::string SnapshotText(const Video& video);
-
 // Binary PGM, maxval 15, of the displayed graphics page.
 std::string SnapshotPgm(const Video& video);
 

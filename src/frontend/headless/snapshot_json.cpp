@@ -7,6 +7,7 @@
 
 #include "screen/key_input.h"
 #include "values/pixel_place.h"
+#include "values/screen_description.h"
 #include "values/screen_values.h"
 
 namespace bandscope {
@@ -127,6 +128,7 @@ json SnapshotJson(const Machine& machine, const AppState& state, int pointerKeys
       {"values", ValuesJson(CurrentKeyWait(), state)},
       {"where", WhereJson(CurrentKeyWait(), state)},
       {"undo", UndoJson(CurrentKeyWait())},
+      {"description", DescribeScreen(CurrentKeyWait(), state)},
   };
 }
 

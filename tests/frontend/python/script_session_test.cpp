@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "frontend/headless/snapshot.h"
+#include "frontend/render/screen_text.h"
 #include "support/headless_session.h"
 
 namespace bandscope::testing {
@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 // Row `row` of the displayed page, in UTF-8.
 std::string Row(ScriptSession& session, int row) {
-  std::istringstream text(SnapshotText(session.SessionMachine().video));
+  std::istringstream text(ScreenText(session.SessionMachine().video));
   std::string line;
   for (int r = 0; r <= row; ++r) std::getline(text, line);
   return line;

@@ -53,6 +53,9 @@ EM_JS(void, JsStatus, (const char* text), { bandscopePage.status(UTF8ToString(te
 EM_JS(void, JsTitle, (const char* text), { bandscopePage.title(UTF8ToString(text)); });
 EM_JS(void, JsShot, (const char* name), { bandscopePage.shot(UTF8ToString(name)); });
 EM_JS(void, JsSession, (const char* text), { bandscopePage.session(UTF8ToString(text)); });
+EM_JS(void, JsScreenText, (const char* text, const char* description), {
+  bandscopePage.screenText(UTF8ToString(text), UTF8ToString(description));
+});
 EM_JS(void, JsFilesChanged, (), { bandscopePage.filesChanged(); });
 EM_JS(void, JsPrintout, (const std::uint8_t* grey, int width, int height), {
   bandscopePage.showPrintout(grey, width, height);
@@ -126,6 +129,9 @@ void ShowPageTitle(const std::string& statusLine) { JsTitle(statusLine.c_str());
 void TakePageShot(const std::string& name) { JsShot(name.c_str()); }
 void PageFilesChanged() { JsFilesChanged(); }
 void ShowPageSession(const std::string& script) { JsSession(script.c_str()); }
+void ShowPageScreenText(const std::string& text, const std::string& description) {
+  JsScreenText(text.c_str(), description.c_str());
+}
 void ShowPagePrintout(std::span<const std::uint8_t> grey, int width, int height) {
   JsPrintout(grey.data(), width, height);
 }

@@ -61,6 +61,9 @@ void TakePageShot(const std::string& name);
 void PageFilesChanged();
 // The session's keys so far as a key script, for the page's hand-in.
 void ShowPageSession(const std::string& script);
+// The screen's text (25 lines of 80 characters) and the words for its graphics, for the
+// page's screen reader region.
+void ShowPageScreenText(const std::string& text, const std::string& description);
 // The printout as a grey page (0 black, 255 white); width 0 when nothing was printed.
 void ShowPagePrintout(std::span<const std::uint8_t> grey, int width, int height);
 

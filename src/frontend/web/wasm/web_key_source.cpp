@@ -5,6 +5,7 @@
 
 #include "files/native_image.h"
 #include "frontend/render/screen_renderer.h"
+#include "frontend/render/screen_text.h"
 #include "frontend/web/wasm/page_bridge.h"
 #include "frontend/web/web_keys.h"
 #include "host/checked_read.h"
@@ -13,6 +14,7 @@
 #include "print/printout_page.h"
 #include "raster/one_band.h"
 #include "screen/key_input.h"
+#include "values/screen_description.h"
 
 namespace bandscope {
 namespace {
@@ -50,6 +52,15 @@ void WebKeySource::ShowSession() {
   ShowPageSession(kSessionOpening + session_.Text());
 }
 
+void WebKeySource::ShowScreenText() {
+  std::string text = ScreenText(TheMachine().video);
+  std::string description = DescribeScreen(CurrentKeyWait(), state_);
+  if (text == shownText_ && description == shownDescription_) return;
+  ShowPageScreenText(text, description);
+  shownText_ = std::move(text);
+  shownDescription_ = std::move(description);
+}
+
 KeyPress WebKeySource::NextKey() {
   // The key before this one has been taken with its toggles: Shift and Ctrl held with
   // an arrow count as locks for that key only, as in the window.
@@ -79,6 +90,7 @@ KeyPress WebKeySource::NextKey() {
     // Files can change only through keys: a blink tick at a prompt stores nothing.
     if (keysSinceWait_) PageFilesChanged();
     ShowSession();
+    ShowScreenText();
     keysSinceWait_ = false;
     const bool blinks = ScreenBlinks(TheMachine().video);
     const bool textPrompt = CurrentKeyWait().reader == KeyReader::kField;

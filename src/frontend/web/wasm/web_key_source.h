@@ -1,7 +1,8 @@
 // The web page's keys: the browser's key events, the mouse and touch on the screen as
 // the keys the pointer translator gives them on the screen then waiting, and key
 // scripts the page hands over (for tests and demos), each played before the events that
-// came after it. Every key is kept as the session's key script. While it waits the
+// came after it. Every key is kept as the session's key script, and the screen's text
+// and description are handed to the page for its screen reader region. While it waits the
 // core shows the screen, draws the blink phases, and does the page's other requests:
 // importing an uploaded picture, showing the printout.
 #pragma once
@@ -17,11 +18,15 @@
 #include "frontend/session/key_script_writer.h"
 #include "machine/keyboard.h"
 #include "pointer/pointer_translator.h"
+#include "state/app_state.h"
 
 namespace bandscope {
 
 class WebKeySource : public KeySource {
  public:
+  // state: the session's, read for the words the screen reader region is given.
+  explicit WebKeySource(const AppState& state) : state_(state) {}
+
   KeyPress NextKey() override;
   // Forgets the keys of the session so far: the program starts again.
   void StartSession();
@@ -33,7 +38,12 @@ class WebKeySource : public KeySource {
 
   // Hands the page the session's keys as a key script when they changed.
   void ShowSession();
+  // Hands the page the screen's text and its description when they changed.
+  void ShowScreenText();
 
+  const AppState& state_;
+  std::string shownText_;  // the screen's text and description the page has
+  std::string shownDescription_;
   ScriptPlayer script_;
   // Every key the program read (typed, scripted) and every pointer event, written as
   // `--record` writes a window session, for the page's "Download session".

@@ -75,7 +75,7 @@ int main() {
   SeedWorkFolder();
   Session session;
   const MachineBinding bound(session.machine);
-  WebKeySource keys;
+  WebKeySource keys(session.state);
   PageBell bell;
   // A program that ended starts again at the next key, as a page has no exit.
   for (;;) {
