@@ -161,10 +161,11 @@ test("a full storage is a message, the program goes on, and a later store succee
   await WaitStored(page, "STRETCH.STR", lut);
   assert.equal(await StoredFile(page, "BIG.DAT"), null);
 
-  // Room again: the next store takes the file that did not fit.
+  // Room again: the store tried again half a minute after a failure takes the file that
+  // did not fit, with no key pressed.
   await page.evaluate(() => { window.storageRoom = Infinity; });
-  await RunScript(page, "<Esc>");
-  await WaitStored(page, "BIG.DAT", big);
+  await WaitFor(async () => (await StoredFile(page, "BIG.DAT"))?.equals(big) ?? false,
+                "BIG.DAT stored by the retry", 45000);
   assert.match(await Text(page, "#storage-note"), /^stored again/);
   assert.deepEqual(page.errors, []);
 });

@@ -14,6 +14,8 @@ const bandscopeStorage = (() => {
   const lockName = "bandscope folder " + folderPath;
   // A store or a load that has not answered after this long counts as failed.
   const kAnswerMs = 10000;
+  // After a failed store the next one comes this long later, keys or not.
+  const kRetryMs = 30000;
 
   const storage = {
     folder: "",              // the working folder in the program's file system
@@ -24,6 +26,7 @@ const bandscopeStorage = (() => {
     onNotice: () => {},      // (text): a message for the page and its status line
   };
   let database = null;
+  let retryTimer = 0;
   let inFlight = 0;          // transactions of the last store not yet answered
   // name -> { node, timestamp, size, stamp }: each file as it was last stored or loaded,
   // with the stamp of its record, so that changes and another tab's stores can be told.
@@ -156,6 +159,8 @@ const bandscopeStorage = (() => {
       if (--inFlight > 0) return;
       if (failed) {
         Fail(Describe(failed));
+        clearTimeout(retryTimer);
+        retryTimer = setTimeout(storage.store, kRetryMs);
       } else if (storage.failure) {
         storage.failure = "";
         storage.onNotice("stored again: every file is in the browser's storage");
