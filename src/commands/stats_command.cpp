@@ -9,6 +9,7 @@
 #include "commands/image_stats.h"
 #include "files/file_names.h"
 #include "files/native_image.h"
+#include "files/sidecar_file.h"
 
 namespace bandscope {
 namespace {
@@ -17,6 +18,21 @@ bool HasHeaderFile(const std::string& name) {
   const auto path = HostPath(NameWithExtension(name, "HDR"));
   std::error_code error;
   return path && std::filesystem::is_regular_file(*path, error);
+}
+
+// The grey level the image's sidecar says stands for no data, if it says so for an
+// image of this size; a sidecar that cannot be read is warned of and not used.
+std::optional<int> NoDataOf(const std::string& name, const NativeImage& image, std::ostream& err) {
+  const std::string sidecarName = NameWithExtension(name, kSidecarExtension);
+  if (!ReadableFileExists(sidecarName)) return std::nullopt;
+  std::string error;
+  const auto sidecar = ReadSidecar(sidecarName, error);
+  if (!sidecar) {
+    err << "bandscope stats: warning: " << sidecarName << " not used: " << error << '\n';
+    return std::nullopt;
+  }
+  if (sidecar->width != image.width || sidecar->lines != image.lines) return std::nullopt;
+  return sidecar->noData;
 }
 
 }  // namespace
@@ -38,7 +54,8 @@ std::optional<int> RunStats(int argc, char** argv, std::ostream& out, std::ostre
   std::string error;
   const auto image = ReadNativeImage(name, error);
   if (!image) return Report(false, "stats", error, err);
-  out << (csv ? CountsCsv(CountImage(*image)) : StatisticsText(*image));
+  const std::optional<int> noData = NoDataOf(name, *image, err);
+  out << (csv ? CountsCsv(CountImage(*image, noData)) : StatisticsText(*image, noData));
   return 0;
 }
 

@@ -222,6 +222,7 @@ bool IsFormatOne(const Json& root) {
 // size at least 0, a block at least one pixel, a window whose end fits an int.
 std::string OutOfRange(const Sidecar& s) {
   if (s.blockSize < 1) return "blockSize below 1";
+  if (s.noData && (*s.noData < 0 || *s.noData > 255)) return "a noData grey level outside 0..255";
   for (const int n : {s.sourceWidth, s.sourceHeight, s.windowX, s.windowY, s.windowWidth,
                       s.windowHeight, s.width, s.lines}) {
     if (n < 0) return "a size or window value below 0";
@@ -255,6 +256,7 @@ std::string SidecarJson(const Sidecar& s) {
     record["geoTransform"] = NumberList({gt[0], gt[1], gt[2], gt[3], gt[4], gt[5]});
   }
   if (!s.projection.empty()) record["projection"] = s.projection;
+  if (s.noData) record["noData"] = *s.noData;
   // A member a line, each value on its own line whole.
   std::string text;
   for (const auto& [key, value] : record.items()) {
@@ -300,6 +302,8 @@ std::optional<Sidecar> ParseSidecar(std::string_view text, std::string& error) {
   if (root.contains("geoTransform"))
     s.geoTransform = read.List<double, kTransformTerms>("geoTransform");
   if (root.contains("projection")) s.projection = read.Text(root, "projection");
+  // Sidecars written before no data was kept have none.
+  if (root.contains("noData")) s.noData = read.Int("noData");
   if (problem.empty()) problem = OutOfRange(s);
   if (!problem.empty()) {
     error = "not a valid sidecar: " + problem;

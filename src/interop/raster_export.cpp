@@ -76,6 +76,7 @@ void ApplySidecar(GDALDataset& dataset, const Sidecar& sidecar, bool grey) {
     band->SetOffset(sidecar.low);
     band->SetScale((sidecar.high - sidecar.low) / kMaxGrey);
   }
+  if (grey && sidecar.noData) dataset.GetRasterBand(1)->SetNoDataValue(*sidecar.noData);
 }
 
 // The pixels in a dataset in memory, bands interleaved by pixel in `pixels`.
@@ -108,8 +109,10 @@ std::string TakeMemoryFile(const std::string& memoryPath) {
 
 // The picture as GDAL encodes it, in memory (it is at most 512 x 256 pixels), so that
 // it reaches the disk only through the program's own safe replacement.
+// aux: what GDAL keeps beside a file whose format cannot hold it (a PNG's coordinate
+// system, its values' scale and no-data), empty when there is nothing.
 bool EncodeDataset(GDALDataset& dataset, OutputFormat format, bool rgb, std::string& bytes,
-                   std::string& error) {
+                   std::string& aux, std::string& error) {
   const char* driverName = format == OutputFormat::kGeoTiff ? "GTiff" : "PNG";
   const std::string memoryPath =
       std::string("/vsimem/bandscope-export.") + (format == OutputFormat::kGeoTiff ? "tif" : "png");
@@ -120,6 +123,10 @@ bool EncodeDataset(GDALDataset& dataset, OutputFormat format, bool rgb, std::str
     if (rgb) createOptions.AddNameValue("PHOTOMETRIC", "RGB");
   }
   CPLErrorReset();
+  // What a PNG cannot hold goes to the auxiliary file GDAL writes beside it, for this
+  // picture only: every other file stays without one.
+  const bool png = format == OutputFormat::kPng;
+  if (png) CPLSetThreadLocalConfigOption("GDAL_PAM_ENABLED", "YES");
   DatasetPtr written(driver == nullptr ? nullptr
                                        : driver->CreateCopy(memoryPath.c_str(), &dataset, FALSE,
                                                             createOptions.List(), nullptr,
@@ -127,9 +134,10 @@ bool EncodeDataset(GDALDataset& dataset, OutputFormat format, bool rgb, std::str
   bool ok = written != nullptr;
   // Closing completes the file; a failure there shows as GDAL's last error.
   written.reset();
+  if (png) CPLSetThreadLocalConfigOption("GDAL_PAM_ENABLED", nullptr);
   ok = ok && CPLGetLastErrorType() != CE_Failure && CPLGetLastErrorType() != CE_Fatal;
   bytes = TakeMemoryFile(memoryPath);
-  VSIUnlink((memoryPath + ".aux.xml").c_str());
+  aux = TakeMemoryFile(memoryPath + ".aux.xml");
   if (!ok || bytes.empty()) {
     error = "cannot encode the picture: " + GdalMessage("GDAL failed");
     return false;
@@ -194,7 +202,8 @@ bool ExportRaster(const ExportOptions& options, std::ostream& out, std::ostream&
   if (!dataset) return false;
   if (sidecar) ApplySidecar(*dataset, *sidecar, !rgb);
   std::string picture;
-  if (!EncodeDataset(*dataset, *format, rgb, picture, error)) return false;
+  std::string aux;
+  if (!EncodeDataset(*dataset, *format, rgb, picture, aux, error)) return false;
   // The picture and its world file replace the old ones together or not at all.
   const fs::path target = HostPath(options.output).value_or(fs::path(options.output));
   ReplacingFileGroup files(target);
@@ -207,6 +216,14 @@ bool ExportRaster(const ExportOptions& options, std::ostream& out, std::ostream&
       files.Add(worldFile).Write(WorldFileText(*sidecar));
     } else {
       files.Remove(worldFile);
+    }
+    // The coordinate system beside the world file, so that a GIS places the picture
+    // without asking for it; an older one beside a picture without goes.
+    const fs::path auxFile = target.string() + ".aux.xml";
+    if (!aux.empty()) {
+      files.Add(auxFile).Write(aux);
+    } else {
+      files.Remove(auxFile);
     }
   }
   if (!files.Commit()) {

@@ -153,6 +153,27 @@ std::optional<std::string> ExistingImage(const std::string& name) {
   return std::nullopt;
 }
 
+// With the values kept and not reduced, the band's no-data value is a grey level that
+// only no-data pixels have: they keep it, and the sidecar says it stands for no data.
+// (A stretch or a reduction can give a data pixel any grey level, so there they stay
+// grey 0 among the data.)
+void KeepNoDataApart(GDALRasterBand& band, const ImportOptions& options, int blockSize,
+                     std::span<const double> values, std::span<std::uint8_t> grey,
+                     Sidecar& sidecar, std::ostream& out) {
+  int hasNoData = 0;
+  const double noData = band.GetNoDataValue(&hasNoData);
+  if (hasNoData == 0 || !options.noScale || blockSize != 1 || noData != std::round(noData) ||
+      noData < 0 || noData > 255) {
+    return;
+  }
+  const auto level = static_cast<std::uint8_t>(noData);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (std::isnan(values[i])) grey[i] = level;
+  }
+  sidecar.noData = level;
+  out << "no data kept as grey " << int{level} << "\n";
+}
+
 }  // namespace
 
 bool ImportRaster(const ImportOptions& options, std::ostream& out, std::string& error) {
@@ -230,6 +251,7 @@ bool ImportRaster(const ImportOptions& options, std::ostream& out, std::string& 
   if (!ScaleValues(options, band.GetRasterDataType(), values, image.pixels, sidecar, out, error)) {
     return false;
   }
+  KeepNoDataApart(band, options, blockSize, values, image.pixels, sidecar, out);
   sidecar.geoTransform = ImportedGeoTransform(*dataset, window, blockSize);
   sidecar.projection = ProjectionWkt(*dataset);
 

@@ -34,6 +34,8 @@ struct Sidecar {
   // coordinate system as WKT (empty when the source had none).
   std::optional<std::array<double, 6>> geoTransform;
   std::string projection;
+  // The grey level that stands for no data, where the import kept those pixels apart.
+  std::optional<int> noData;
 
   friend bool operator==(const Sidecar&, const Sidecar&) = default;
 };

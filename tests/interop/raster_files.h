@@ -67,6 +67,7 @@ struct RasterContents {
   std::string projection;
   double offset = 0.0;
   double scale = 1.0;
+  std::optional<double> noData;  // of band 1
 };
 
 inline RasterContents ReadRaster(const std::filesystem::path& path) {
@@ -92,6 +93,9 @@ inline RasterContents ReadRaster(const std::filesystem::path& path) {
   contents.projection = wkt != nullptr ? wkt : "";
   contents.offset = dataset->GetRasterBand(1)->GetOffset();
   contents.scale = dataset->GetRasterBand(1)->GetScale();
+  int hasNoData = 0;
+  const double noData = dataset->GetRasterBand(1)->GetNoDataValue(&hasNoData);
+  if (hasNoData != 0) contents.noData = noData;
   return contents;
 }
 
