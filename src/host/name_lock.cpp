@@ -28,13 +28,15 @@ struct flock WholeFile(short type) {
   return range;
 }
 
-enum class Attempt { kTaken, kBusy, kUnsupported };
+// kNotAllowed: this descriptor cannot take that lock (an exclusive one on a lock file
+// only readable); kNoLocks: the host has no such locks at all.
+enum class Attempt { kTaken, kBusy, kNotAllowed, kNoLocks };
 
 Attempt TryLock(int fd, short type) {
   struct flock range = WholeFile(type);
   if (::fcntl(fd, F_OFD_SETLK, &range) == 0) return Attempt::kTaken;
-  return errno == EAGAIN || errno == EACCES || errno == EINTR ? Attempt::kBusy
-                                                              : Attempt::kUnsupported;
+  if (errno == EAGAIN || errno == EACCES || errno == EINTR) return Attempt::kBusy;
+  return errno == EINVAL || errno == ENOSYS ? Attempt::kNoLocks : Attempt::kNotAllowed;
 }
 
 bool SameFile(int fd, const fs::path& path) {
@@ -99,7 +101,9 @@ bool NameLock::Take(LockKind kind) {
     if (attempt == Attempt::kTaken && SameFile(fd_, path_)) return true;
     ::close(fd_);
     fd_ = -1;
-    if (attempt == Attempt::kUnsupported) return true;
+    // Where nothing can be locked, the lock file serves no one: it is not left behind.
+    if (attempt == Attempt::kNoLocks) ::unlink(path_.c_str());
+    if (attempt == Attempt::kNoLocks || attempt == Attempt::kNotAllowed) return true;
     if (attempt == Attempt::kBusy) {
       error_ = path_.filename().string().substr(1) + ": the name is in use by another program";
       return false;
