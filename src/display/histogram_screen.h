@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "display/histogram_kernels.h"
-#include "display/row_offset.h"
+#include "machine/video.h"
 #include "machine/video.h"
 #include "screen/answers.h"
 #include "screen/graphics_services.h"

@@ -1,6 +1,6 @@
 #include "display/slot_legend.h"
 
-#include "display/row_offset.h"
+#include "machine/video.h"
 #include "screen/graphics_services.h"
 
 namespace bandscope {

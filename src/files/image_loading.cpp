@@ -1,12 +1,12 @@
 #include "files/image_loading.h"
 
+#include "machine/video.h"
 #include "screen/image_store.h"
 
 namespace bandscope {
 namespace {
 
 constexpr int kImageAreaWidth = 640;
-constexpr int kPixelsPerByte = 8;
 
 }  // namespace
 

@@ -1,9 +1,8 @@
 #include "machine/printer.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <utility>
+
+#include "host/append_file.h"
 
 namespace bandscope {
 
@@ -18,26 +17,11 @@ void Printer::SetSink(std::filesystem::path path) {
   sinkPath_ = std::move(path);
 }
 
-namespace {
-
-// Appends to the sink without following a link planted under its name, and without
-// waiting for a reader when the sink is a FIFO (no reader: the printer is off line).
-std::FILE* OpenSink(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                        0666);
-  if (fd < 0) return nullptr;
-  const int flags = ::fcntl(fd, F_GETFL);
-  std::FILE* file = flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ? nullptr
-                                                                                : ::fdopen(fd, "ab");
-  if (file == nullptr) ::close(fd);
-  return file;
-}
-
-}  // namespace
-
 bool Printer::Open() {
   if (sink_ == nullptr && !openFailed_) {
-    sink_ = OpenSink(sinkPath_);
+    // A link planted under the name is not followed, and a FIFO without a reader means
+    // the printer is off line.
+    sink_ = OpenForAppending(sinkPath_);
     openFailed_ = sink_ == nullptr;
   }
   return sink_ != nullptr;

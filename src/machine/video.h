@@ -18,6 +18,15 @@ inline constexpr int kGraphicsWidth = 640;
 inline constexpr int kGraphicsHeight = 350;
 inline constexpr int kGraphicsPages = 2;
 inline constexpr int kPaletteSize = 17;  // 16 slots and the border
+// A graphics page as the display adapter addresses it: a byte column holds 8 pixels,
+// so a pixel row is 80 bytes.
+inline constexpr int kPixelsPerByte = 8;
+inline constexpr int kGraphicsRowBytes = kGraphicsWidth / kPixelsPerByte;
+
+// The byte offset of pixel row `row` (1-based) in a graphics page.
+constexpr int RowOffset(int row) {
+  return (row - 1) * kGraphicsRowBytes;
+}
 
 inline constexpr int kTextMode = 3;
 inline constexpr int kMonochromeMode = 7;
@@ -99,7 +108,9 @@ class Video {
   void SetCursorVisible(bool visible);
 
   GraphicsPage& Graphics(int page) { return memory_.graphics[Clamp(page, kGraphicsPages)]; }
-  const GraphicsPage& Graphics(int page) const { return memory_.graphics[Clamp(page, kGraphicsPages)]; }
+  const GraphicsPage& Graphics(int page) const {
+    return memory_.graphics[Clamp(page, kGraphicsPages)];
+  }
   void ClearGraphics(int page);
 
   const PaletteRegisters& Palette() const { return memory_.palette; }

@@ -18,8 +18,6 @@ namespace bandscope {
 namespace {
 
 constexpr int kZoomHelpTopic = HelpTopicNamed("Zoom: marking the rectangle");
-constexpr int kGroupPixels = 8;
-constexpr int kPageBytes = 80;
 constexpr int kZoomCentreRows = 310;
 constexpr int kDialogRow = 23;
 constexpr int kXLabelColumn = 12;
@@ -65,7 +63,7 @@ struct ZoomLimits {
 };
 
 ZoomLimits LimitsFor(int width, int height) {
-  const int maxX = kZoomWidthBytes / ((width - 1) / kGroupPixels + 1);
+  const int maxX = kZoomWidthBytes / ((width - 1) / kPixelsPerByte + 1);
   ZoomLimits limits;
   limits.maxLevel = maxX >= 8 ? 4 : maxX >= 4 ? 3 : maxX >= 2 ? 2 : 1;
   limits.maxY = kZoomHeightRows / height;
@@ -145,8 +143,8 @@ void Zoom(const AppState& state) {
   view.width = r.x2 - r.x1 + 1;
   view.height = r.y2 - r.y1 + 1;
   if (!ChooseFactors(state, view)) return;
-  const int groups = (view.width - 1) / kGroupPixels + 1;
-  view.leftCol = (kPageBytes - groups * view.factorX) / 2;
+  const int groups = (view.width - 1) / kPixelsPerByte + 1;
+  view.leftCol = (kGraphicsRowBytes - groups * view.factorX) / 2;
   view.topRow = (kZoomCentreRows - view.height * view.factorY) / 2;
   SetVideoModeKeep(kGraphicsMode);
   DrawZoomedPicture(state, view);

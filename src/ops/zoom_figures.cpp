@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "machine/video.h"
 #include "screen/device_services.h"
 #include "screen/graphics_services.h"
 #include "screen/text_services.h"
@@ -18,7 +19,6 @@ constexpr int kYBoxLeft = 38;
 constexpr int kBoxWidth = 19;
 constexpr int kLabelOffset = 2;
 constexpr int kFigureOffset = 15;
-constexpr int kGroupPixels = 8;
 constexpr int kMinSpan = 5;  // a span of 6 pixels or fewer cannot be zoomed
 
 void WriteFigure(int boxLeft, int figure) {
@@ -28,7 +28,7 @@ void WriteFigure(int boxLeft, int figure) {
 
 void WriteXFigure(const SelectionCorners& c, int width) {
   const int figure =
-      c.x2 <= c.x1 + kMinSpan ? 0 : kZoomWidthBytes / ((width - 1) / kGroupPixels + 1);
+      c.x2 <= c.x1 + kMinSpan ? 0 : kZoomWidthBytes / ((width - 1) / kPixelsPerByte + 1);
   WriteFigure(kXBoxLeft, figure);
 }
 

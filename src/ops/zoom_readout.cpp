@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kLargeStep = 10;
 constexpr int kWideFactor = 8;  // the one factor whose count is in pixels, not groups
-constexpr int kGroupPixels = 8;
 
 // The cross on the zoomed picture and the image pixel it stands on.
 struct ZoomCursor {
@@ -91,11 +90,11 @@ void ShowBuiltInHelp(const AppState& state, const ZoomView& view, ZoomCursor& cu
 
 void DrawZoomedPicture(const AppState& state, const ZoomView& view) {
   const DisplayArea& area = state.displayArea;
-  const int groups = (view.width - 1) / kGroupPixels + 1;
+  const int groups = (view.width - 1) / kPixelsPerByte + 1;
   const int count = view.factorX == kWideFactor ? view.width : groups;
   // Grey level 0 fills the last group past the rectangle's width; the row is longer
   // than a line by one group so that a 512-pixel rectangle has room for it.
-  std::array<std::uint8_t, kMaxLineLength + kGroupPixels> row{};
+  std::array<std::uint8_t, kMaxLineLength + kPixelsPerByte> row{};
   SetDisplayPage(kChartPage);
   ClearGraphicsPage();
   SetPalette(state.palette);
@@ -114,7 +113,7 @@ void ZoomReadout(const AppState& state, const ZoomView& view) {
   ZoomCursor cursor;
   cursor.column = view.x1 - state.displayArea.originLeft;
   cursor.line = view.y1 - state.displayArea.originTop;
-  cursor.sx = view.leftCol * kGroupPixels + view.factorX / 2;
+  cursor.sx = view.leftCol * kPixelsPerByte + view.factorX / 2;
   cursor.sy = view.topRow + view.factorY / 2;
   DrawReadoutFrames(kChartPage);
   ShowReadoutValues(state, cursor);
@@ -123,7 +122,7 @@ void ZoomReadout(const AppState& state, const ZoomView& view) {
   for (;;) {
     const int firstColumn = view.x1 - state.displayArea.originLeft;
     const int firstLine = view.y1 - state.displayArea.originTop;
-    const ShapeView<CursorGrid> grid({.left = view.leftCol * kGroupPixels,
+    const ShapeView<CursorGrid> grid({.left = view.leftCol * kPixelsPerByte,
                                       .top = view.topRow,
                                       .cellWidth = view.factorX,
                                       .cellHeight = view.factorY,

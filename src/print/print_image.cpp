@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "print/printer_codes.h"
 #include "screen/device_services.h"
 #include "screen/image_store.h"
 
@@ -15,32 +16,52 @@ constexpr std::uint8_t kSlotMask = 0x0F;  // lut entries above 15 print as the s
 constexpr int kLegendRows = 5;
 
 constexpr std::array<ShadeCell, kSlotCount> kShadePatterns = {{
-    {0x0F, 0x0F, 0x0F, 0x0F}, {0x0F, 0x0D, 0x0F, 0x0F}, {0x0F, 0x0D, 0x0B, 0x0F},
-    {0x0F, 0x0D, 0x0B, 0x0E}, {0x07, 0x0D, 0x0B, 0x0E}, {0x07, 0x0C, 0x0D, 0x0B},
-    {0x06, 0x0D, 0x0B, 0x06}, {0x06, 0x09, 0x0B, 0x06}, {0x05, 0x0A, 0x05, 0x0A},
-    {0x04, 0x0A, 0x05, 0x0C}, {0x04, 0x0A, 0x05, 0x04}, {0x04, 0x0A, 0x04, 0x02},
-    {0x04, 0x02, 0x04, 0x02}, {0x00, 0x02, 0x04, 0x02}, {0x00, 0x02, 0x04, 0x00},
+    {0x0F, 0x0F, 0x0F, 0x0F},
+    {0x0F, 0x0D, 0x0F, 0x0F},
+    {0x0F, 0x0D, 0x0B, 0x0F},
+    {0x0F, 0x0D, 0x0B, 0x0E},
+    {0x07, 0x0D, 0x0B, 0x0E},
+    {0x07, 0x0C, 0x0D, 0x0B},
+    {0x06, 0x0D, 0x0B, 0x06},
+    {0x06, 0x09, 0x0B, 0x06},
+    {0x05, 0x0A, 0x05, 0x0A},
+    {0x04, 0x0A, 0x05, 0x0C},
+    {0x04, 0x0A, 0x05, 0x04},
+    {0x04, 0x0A, 0x04, 0x02},
+    {0x04, 0x02, 0x04, 0x02},
+    {0x00, 0x02, 0x04, 0x02},
+    {0x00, 0x02, 0x04, 0x00},
     {0x00, 0x00, 0x04, 0x00},
 }};
 
-constexpr char kEsc = 27;
 // Line spacing 13/216 inch: four dots of 1/72 inch and a hair, so the rows of cells touch.
-constexpr char kCellRowSpacing = 13;
+constexpr std::uint8_t kCellRowSpacing = 13;
 
 // Printing goes on only while the printer is selected (and busy or not).
-bool StatusOk(std::uint8_t status) { return status == 0x90 || status == 0x10; }
+bool StatusOk(std::uint8_t status) {
+  return status == 0x90 || status == 0x10;
+}
 
 // The record that starts a row of bit image: line advance, spacing, ESC K and the count.
 void WriteRowRecord(int columns) {
-  const char record[] = {'\r', '\n', kEsc, '3', kCellRowSpacing, kEsc, 'K',
-                         static_cast<char>(columns % 256), static_cast<char>(columns / 256)};
-  WritePrinterDevice(std::string_view(record, sizeof record));
+  using namespace printer_code;
+  const std::uint8_t record[] = {kCarriageReturn,
+                                 kLineFeed,
+                                 kEsc,
+                                 kSpacing216ths,
+                                 kCellRowSpacing,
+                                 kEsc,
+                                 kDoubleDensityImage,
+                                 static_cast<std::uint8_t>(columns % 256),
+                                 static_cast<std::uint8_t>(columns / 256)};
+  WritePrinterDevice(std::string_view(reinterpret_cast<const char*>(record), sizeof record));
 }
 
 // Line advance and the default line spacing again.
 void WriteClosingRecord() {
-  const char record[] = {'\r', '\n', kEsc, '2'};
-  WritePrinterDevice(std::string_view(record, sizeof record));
+  using namespace printer_code;
+  const std::uint8_t record[] = {kCarriageReturn, kLineFeed, kEsc, kDefaultSpacing};
+  WritePrinterDevice(std::string_view(reinterpret_cast<const char*>(record), sizeof record));
 }
 
 // Sends the cells of the given slots; false at the first bad status.
@@ -55,7 +76,9 @@ bool SendCells(std::span<const std::uint8_t> slots) {
 
 }  // namespace
 
-const ShadeCell& ShadePattern(int slot) { return kShadePatterns[slot & kSlotMask]; }
+const ShadeCell& ShadePattern(int slot) {
+  return kShadePatterns[slot & kSlotMask];
+}
 
 void PrintStrip(int firstLine, int lastLine, int firstPixel, int width, const Lut& lut,
                 const ImageSize& imageSize, bool& abort) {

@@ -2,18 +2,16 @@
 
 #include <algorithm>
 
+#include "print/printer_codes.h"
+
 namespace bandscope {
 namespace {
 
-constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kCarriageReturn = 13;
-constexpr std::uint8_t kLineFeed = 10;
-constexpr std::uint8_t kFormFeed = 12;
-constexpr std::uint8_t kBackspace = 8;
+using namespace printer_code;
 constexpr int kHalfColumnsPerCharacter = 12;  // 10 characters per inch
 constexpr int kPageLengthUnits = 11 * kVerticalUnitsPerInch;
-constexpr int kEighthInchSpacing = 27;
-constexpr int kSevenSeventySecondsSpacing = 21;
+constexpr int kEighthInchUnits = 27;
+constexpr int kSevenSeventySecondsUnits = 21;
 constexpr std::int32_t kMaxPaperUnits = kMaxPaperInches * kVerticalUnitsPerInch;
 
 class StreamReader {
@@ -70,8 +68,7 @@ class Head {
   }
   void Extend() {
     printout_.widthHalfColumns = std::max({printout_.widthHalfColumns, x_, 2 * kPageWidthColumns});
-    printout_.heightUnits =
-        std::max(printout_.heightUnits, y_ + kPinsPerColumn * kPinPitchUnits);
+    printout_.heightUnits = std::max(printout_.heightUnits, y_ + kPinsPerColumn * kPinPitchUnits);
   }
 
   Printout printout_;
@@ -96,18 +93,18 @@ void BitImage(StreamReader& in, Head& head, int halfColumnsPerColumn) {
 void Escape(StreamReader& in, Head& head) {
   if (in.AtEnd()) return;
   switch (in.Take()) {
-    case 'K': BitImage(in, head, 2); break;
-    case 'L': BitImage(in, head, 1); break;
-    case '3':
+    case kDoubleDensityImage: BitImage(in, head, 2); break;
+    case kSingleDensityImage: BitImage(in, head, 1); break;
+    case kSpacing216ths:
       if (!in.AtEnd()) head.SetLineSpacing(in.Take());
       break;
-    case 'A':
+    case kSpacing72nds:
       if (!in.AtEnd()) head.SetLineSpacing(in.Take() * kPinPitchUnits);
       break;
-    case '2': head.SetLineSpacing(kDefaultLineSpacing); break;
-    case '0': head.SetLineSpacing(kEighthInchSpacing); break;
-    case '1': head.SetLineSpacing(kSevenSeventySecondsSpacing); break;
-    case '@': head.SetLineSpacing(kDefaultLineSpacing); break;
+    case kDefaultSpacing: head.SetLineSpacing(kDefaultLineSpacing); break;
+    case kEighthInchSpacing: head.SetLineSpacing(kEighthInchUnits); break;
+    case kSevenSeventySecondsSpacing: head.SetLineSpacing(kSevenSeventySecondsUnits); break;
+    case kReset: head.SetLineSpacing(kDefaultLineSpacing); break;
     default: break;  // other commands do not move dots; their byte is skipped
   }
 }

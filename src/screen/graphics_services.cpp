@@ -15,12 +15,12 @@
 #endif
 
 #include "machine/machine.h"
+#include "machine/video.h"
 
 namespace bandscope {
 namespace {
 
 constexpr int kPagePixels = kGraphicsWidth * kGraphicsHeight;
-constexpr int kPixelsPerByte = 8;
 constexpr int kSlotMask = 0x0F;
 constexpr int kLutBarWidth = 16;
 constexpr int kLutBarRows = 256;

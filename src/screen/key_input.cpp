@@ -13,7 +13,6 @@
 namespace bandscope {
 namespace {
 
-constexpr std::uint8_t kBackspaceChar = 8;
 constexpr std::uint8_t kFirstPrintable = 32;
 constexpr std::uint8_t kLastPrintable = 127;
 constexpr std::uint8_t kBlank = ' ';
@@ -202,7 +201,7 @@ void ReadField(int startColumn, int row, int endColumn, PageAttr pageAttr,
       field[typed] = c;
       Echo(c, row, startColumn + typed, pageAttr);
       ++typed;
-    } else if (c == kBackspaceChar) {
+    } else if (c == kBackspaceCharacter) {
       if (typed == 0) continue;
       --typed;
       field[typed] = kBlank;

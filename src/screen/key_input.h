@@ -9,6 +9,7 @@
 #include <span>
 
 #include "machine/hardware_types.h"
+#include "machine/keyboard_layout.h"
 #include "screen/screen_view.h"
 #include "screen/text_services.h"
 
@@ -41,8 +42,8 @@ constexpr std::uint8_t ArrowCode(ArrowKey key) {
 std::optional<ArrowKey> DecodeArrow(std::uint8_t code);
 
 namespace key {
-inline constexpr std::uint8_t kEsc = 27;
-inline constexpr std::uint8_t kEnter = 13;
+inline constexpr std::uint8_t kEsc = kEscCharacter;
+inline constexpr std::uint8_t kEnter = kEnterCharacter;
 inline constexpr std::uint8_t kSpace = 32;
 inline constexpr std::uint8_t kHelp = keycode::kH;  // H or h
 inline constexpr std::uint8_t kSave = keycode::kS;  // S or s
@@ -114,7 +115,7 @@ struct KeyWait {
   MenuReadMode menuMode = MenuReadMode::kAnyKey;        // for kMenuKey
   ActionReadMode actionMode = ActionReadMode::kAnyKey;  // for kActionKey
   const ScreenView* view = nullptr;                     // the screen's view, if it gave one
-  const UndoSteps* undo = nullptr;  // set at the wait that takes undo and redo
+  const UndoSteps* undo = nullptr;                      // set at the wait that takes undo and redo
 };
 
 // The wait in progress while a key source is asked for a key; reader kNone otherwise.

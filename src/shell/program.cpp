@@ -10,6 +10,7 @@
 #include "help/help_file.h"
 #include "help/help_viewer.h"
 #include "machine/machine.h"
+#include "machine/video.h"
 #include "screen/key_input.h"
 #include "screen/text_services.h"
 #include "shell/main_menu.h"
@@ -22,7 +23,6 @@ namespace bandscope {
 namespace {
 
 constexpr std::string_view kStopLine = "Stop - Program terminated.";
-constexpr int kRowBytes = 80;
 
 class HelpFileAttachment {
  public:
@@ -49,7 +49,7 @@ std::optional<HelpFile> OpenHelpFile() {
 
 void FillRowOffsets(AppState& state) {
   for (int r = 1; r <= kScreenRows; ++r) {
-    state.rowOffsets[static_cast<std::size_t>(r)] = static_cast<std::int16_t>((r - 1) * kRowBytes);
+    state.rowOffsets[static_cast<std::size_t>(r)] = static_cast<std::int16_t>(RowOffset(r));
   }
 }
 

@@ -107,14 +107,14 @@ TEST_P(ImageNavigation, ArrowsFollowTheTables) {
   ExpectSubmenu(kImageItems, GetParam().item);
 }
 
-// Left and Right move by a column, around the end.
+// Left and Right both move on by a column, around the end.
 INSTANTIATE_TEST_SUITE_P(
     Keys, ImageNavigation,
     ::testing::Values(NavigationCase{"<Up>", kImageCount}, NavigationCase{"<Down>", 2},
                       NavigationCase{Press("Down", kImageCount), 1},
                       NavigationCase{"<Right>", 1 + kImageRows},
-                      NavigationCase{"<Left>", Around(1 - kImageRows, kImageCount)},
-                      NavigationCase{"<Down><Left>", Around(2 - kImageRows, kImageCount)},
+                      NavigationCase{"<Left>", Around(1 + kImageRows, kImageCount)},
+                      NavigationCase{"<Down><Left>", Around(2 + kImageRows, kImageCount)},
                       NavigationCase{"<Up><Right>",
                                      Around(kImageCount + kImageRows, kImageCount)}));
 
