@@ -5,6 +5,7 @@
 // which and why.
 import assert from "node:assert/strict";
 import { copyFile, readFile } from "node:fs/promises";
+import { createRequire } from "node:module";
 import { join } from "node:path";
 import { test } from "node:test";
 
@@ -83,6 +84,11 @@ test("the shipped lab played with Next shows each step as the native program doe
     await AssertStepShown(page, native, step);
   }
   assert.ok(await page.$eval("#lab-next", (button) => button.disabled), "Next after the end");
+  // The lab panel is read and reached as the rest of the page is.
+  await page.addScriptTag({ path: createRequire(import.meta.url).resolve("axe-core/axe.min.js") });
+  const faults = await page.evaluate(async () => (await axe.run(document)).violations
+    .filter((v) => ["serious", "critical"].includes(v.impact)).map((v) => v.id));
+  assert.deepEqual(faults, []);
   assert.deepEqual(page.errors, []);
 });
 
