@@ -4,6 +4,6 @@
 set -eu
 cd "$(dirname "$0")/.."
 preset="${1:-release}"
-scripts/setup.sh
+scripts/install.sh build run
 cmake --preset "$preset"
 cmake --build --preset "$preset" -j "$(nproc)"

@@ -6,7 +6,7 @@ set -u
 cd "$(dirname "$0")/.." || exit 1
 build="${1:-build/release}"
 if ! ls "$build"/python/bandscope.*.so >/dev/null 2>&1; then
-  echo "python tests: no Python module in $build (is pybind11-dev installed? scripts/setup.sh)" >&2
+  echo "python tests: no Python module in $build (is pybind11-dev installed? scripts/install.sh build)" >&2
   exit 1
 fi
 # No cache or byte code left in the source tree.

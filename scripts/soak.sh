@@ -7,7 +7,7 @@ set -eu
 cd "$(dirname "$0")/.."
 keys="${1:-1000000}"
 start="${2:-1}"
-scripts/setup.sh
+scripts/install.sh build run test
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$(nproc)" --target tests_soak
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \

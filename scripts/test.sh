@@ -4,5 +4,6 @@
 set -eu
 cd "$(dirname "$0")/.."
 preset="${1:-release}"
+scripts/install.sh test
 scripts/build.sh "$preset"
 ctest --preset "$preset" -j "$(nproc)"

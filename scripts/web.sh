@@ -7,30 +7,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 
-packages="emscripten nodejs cmake make console-setup-linux nlohmann-json3-dev"
-missing=""
-for p in $packages; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing="$missing $p"
-  fi
-done
-# npm comes with some builds of node, which then refuse Debian's package npm.
-command -v npm >/dev/null 2>&1 || missing="$missing npm"
-if [ -n "$missing" ]; then
-  if [ "$(id -u)" -eq 0 ]; then
-    as_root=""
-  elif command -v sudo >/dev/null 2>&1; then
-    as_root="sudo"
-  else
-    echo "web: please install as root:$missing" >&2
-    exit 1
-  fi
-  echo "web: installing$missing"
-  # Another package manager at work (an unattended upgrade) is waited for, up to 10 min.
-  $as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -q
-  # shellcheck disable=SC2086
-  $as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends $missing
-fi
+scripts/install.sh web
 
 # Debian's emscripten runs its optimizer with node and finds its modules here, also
 # when the node on the path is not Debian's.
