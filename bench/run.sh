@@ -10,6 +10,7 @@
 #   - sessions of 1,000,000 keys: resident memory, written as repeats and one by one;
 #   - the undo history at its largest (100 steps that each change the image and the
 #     picture): resident memory beside one smoothing's;
+#   - `bandscope stats` of the sample scene, and "Print image." of it with its writes;
 #   - the per-key latency of the recorded session by operation (bandscope_session_latency);
 #   - the window under Xvfb (bench/window.sh, built in BUILD_DIR-window) and the web page
 #     in headless Chromium (bench/web.sh, built in BUILD_DIR-web), each when present.
@@ -140,6 +141,23 @@ done
 "$meter" "$RUNS" "$program" --headless --keys repeats.keys --shots shots >repeats.runs
 "$meter" "$RUNS" "$program" --headless --keys written.keys --shots shots >written.runs
 
+# `bandscope stats` of the sample scene, which the command answers itself.
+"$meter" "$start_runs" "$program" stats SCENE_R >stats.runs
+
+# "Print image." of SCENE_R: processor time, and the write calls that reach the printer
+# file (strace, when it is there: the writes to the descriptor its open returned).
+printf ' <Enter>SCENE_R<Enter><Right><Down*4><Enter>' >print.keys
+"$meter" "$RUNS" "$program" --headless --keys print.keys --shots shots --printer print.prn >print.runs
+rm -f print.prn
+print_writes="not counted (no strace)"
+if command -v strace >/dev/null; then
+  strace -f -qq -e trace=openat,write -o print.trace "$program" --headless \
+    --keys print.keys --shots shots --printer print.prn >/dev/null || true
+  sink="$(sed -n 's/.*"print.prn".*= \([0-9]*\)$/\1/p' print.trace | head -n 1)"
+  print_writes="$(grep -c "write($sink," print.trace || true)"
+fi
+print_bytes="$(stat -c %s print.prn 2>/dev/null || echo 0)"
+
 cat <<REPORT
 ## The headless program (median of the runs, lowest-highest in brackets)
 
@@ -156,6 +174,10 @@ cat <<REPORT
 | 110 smoothings of SCENE_R, 100 of them kept as undo steps, then 100 undos: peak resident memory (the history's bound: 32 MB) | $(column 4 undo.runs | spread 0.001 1) MB |
 | one smoothing of SCENE_R, for comparison | $(column 4 undo-one.runs | spread 0.001 1) MB |
 | the same 110 smoothings and 100 undos, processor time | $(column 3 undo.runs | spread 0.000001 3) s |
+| \`bandscope stats SCENE_R\`, processor time ($start_runs runs) | $(column 3 stats.runs | spread 0.001 2) ms |
+| the same, peak resident memory | $(column 4 stats.runs | spread 0.001 1) MB |
+| "Print image." of SCENE_R (512 x 256), processor time from start to end ($RUNS runs) | $(column 3 print.runs | spread 0.001 1) ms |
+| the same printout: bytes, and write calls to the printer file | $print_bytes bytes in $print_writes writes |
 
 REPORT
 
