@@ -137,6 +137,13 @@ void SaveFile(int mode, AppState& state, const FrameChars& frame) {
     if (!error.empty()) ReportEvent("not saved: " + error);
     return ShowUntilKey(row, kWriteError);
   }
+  // The header's name stops at the first blank, as the file format says: "MY FILE.DAT"
+  // is written with MY.HDR, and no name typed in the load dialog finds the two together.
+  const std::size_t baseEnd = BaseEnd(name);
+  if (mode == kImageMode && baseEnd < name.size() && name[baseEnd] == ' ') {
+    return ReportEvent("saved " + name + " with " + NameWithExtension(name, "HDR") +
+                       ": it cannot be loaded back under that name");
+  }
   ReportEvent("saved " + name);
 }
 
