@@ -69,7 +69,8 @@ fs::path LockFilePath(const fs::path& name) {
   return name.has_parent_path() ? name.parent_path() / lockName : lockName;
 }
 
-NameLock::NameLock(const fs::path& name, LockKind kind) : path_(LockFilePath(name)) {
+NameLock::NameLock(const fs::path& name, LockKind kind)
+    : path_(LockFilePath(name)), name_(name.string()) {
   Take(kind);
 }
 
@@ -105,7 +106,7 @@ bool NameLock::Take(LockKind kind) {
     if (attempt == Attempt::kNoLocks) ::unlink(path_.c_str());
     if (attempt == Attempt::kNoLocks || attempt == Attempt::kNotAllowed) return true;
     if (attempt == Attempt::kBusy) {
-      error_ = path_.filename().string().substr(1) + ": the name is in use by another program";
+      error_ = name_ + ": the name is in use by another program";
       return false;
     }
   }

@@ -39,6 +39,7 @@ class NameLock {
   void Release();
 
   std::filesystem::path path_;
+  std::string name_;  // as the caller named it, for the message
   int fd_ = -1;
   LockKind kind_ = LockKind::kShared;
   std::string error_;
