@@ -17,6 +17,7 @@
 #include "frontend/sdl/window_bell.h"
 #include "frontend/sdl/window_key_source.h"
 #include "frontend/sdl/window_view.h"
+#include "frontend/sdl/x11_wake_up_errors.h"
 #include "frontend/session/session_recorder.h"
 #include "frontend/session/user_folder.h"
 #include "machine/machine.h"
@@ -60,6 +61,7 @@ bool OpenDisplay(StartUpMessages& messages) {
   bool started = false;
   messages.Quietly([&started] { started = SDL_Init(SDL_INIT_VIDEO) == 0; });
   if (started && (AskedForVideoDriver() || !ShowsNothing(SDL_GetCurrentVideoDriver()))) {
+    IgnoreWakeUpsOfClosedWindows();
     return true;
   }
   if (started) SDL_Quit();

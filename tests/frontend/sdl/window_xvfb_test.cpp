@@ -23,6 +23,8 @@
 #include "frontend/platform/console_font.h"
 #include "frontend/sdl/window_runner.h"
 #include "frontend/sdl/window_view.h"
+#include "frontend/sdl/x11_requests.h"
+#include "frontend/sdl/x11_wake_up_errors.h"
 #include "machine/machine.h"
 #include "shell/program.h"
 #include "support/png_reader.h"
@@ -116,6 +118,26 @@ TEST_F(WindowOnXvfb, ShowsThePictureScaledAndLetterboxed) {
 }
 
 // Runs the built program in a window on the virtual display, in a directory of its own.
+// SDL's wake-up of a waiting window can reach the server after the window has gone when
+// the program ends; that error must not turn a clean end into exit status 1.
+TEST_F(WindowOnXvfb, AWakeUpOfAClosedWindowDoesNotEndTheProgram) {
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan::ScopedDisabler systemLibraries;
+#endif
+  // The check runs in a program of its own: without the filter Xlib ends the process.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  setenv("DISPLAY", Display().c_str(), 1);
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  IgnoreWakeUpsOfClosedWindows();
+  EXPECT_EXIT(
+      {
+        testing::SendEventToAClosedWindow(Display());
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  SDL_Quit();
+}
+
 class ProgramInWindow : public WindowOnXvfb {
  protected:
   void SetUp() override {

@@ -1,0 +1,12 @@
+// SDL wakes a window that waits for events by sending it a message over a second X
+// connection. When the program ends right after such a wake-up, the X server can take the
+// window's destruction ahead of the message, and Xlib's default handler then ends the
+// program with status 1 after it has ended cleanly. This filter drops exactly that error.
+#pragma once
+
+namespace bandscope {
+
+// Called once SDL's video runs; does nothing unless its driver is X11.
+void IgnoreWakeUpsOfClosedWindows();
+
+}  // namespace bandscope
