@@ -122,10 +122,12 @@ if(BANDSCOPE_WEB_KERNEL_TESTS)
   set(kernel_tests display/histogram_kernels_test.cpp display/lut_kernels_test.cpp
                    multi/multi_row_kernels_test.cpp ops/filter_kernels_test.cpp
                    screen/row_kernels_test.cpp screen/draw_pixel_row_test.cpp)
+  # With the native suite's main, which binds the test session the drawing kernels draw on.
+  list(APPEND kernel_tests support/test_main.cpp)
   list(TRANSFORM kernel_tests PREPEND "${CMAKE_SOURCE_DIR}/tests/")
   add_executable(bandscope-kernel-tests ${kernel_tests})
   target_include_directories(bandscope-kernel-tests PRIVATE "${CMAKE_SOURCE_DIR}/tests")
-  target_link_libraries(bandscope-kernel-tests PRIVATE gtest_main bandscope_display bandscope_ops
+  target_link_libraries(bandscope-kernel-tests PRIVATE gtest bandscope_display bandscope_ops
                         bandscope_multi bandscope_screen)
   set_target_properties(bandscope-kernel-tests PROPERTIES SUFFIX ".js")
   target_link_options(bandscope-kernel-tests PRIVATE -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=node)
