@@ -177,6 +177,13 @@ bool ExportRaster(const ExportOptions& options, std::ostream& out, std::ostream&
     error = "cannot tell the format of " + options.output + ": name it .tif, .tiff or .png";
     return false;
   }
+  // The image and its sidecar are read in one turn: a save between the two reads
+  // cannot pair the pixels of one image with the place of another.
+  auto turn = ImageReadingTurn(NameWithExtension(options.name, "HDR"));
+  if (turn && !turn->ok()) {
+    error = turn->error();
+    return false;
+  }
   auto image = ReadNativeImage(options.name, error);
   if (!image) return false;
   const bool rgb = options.lutFile || options.paletteFile;
@@ -188,6 +195,7 @@ bool ExportRaster(const ExportOptions& options, std::ostream& out, std::ostream&
   }
   const auto sidecar = SidecarFor(options, *image, warnings, error);
   if (!sidecar && !error.empty()) return false;
+  turn.reset();
 
   InitGdal();
   std::vector<std::uint8_t> pixels;

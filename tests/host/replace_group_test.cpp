@@ -185,6 +185,19 @@ TEST(ReplacingFileGroup, ARecordIsFoundWhateverTheCaseOfItsName) {
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"img.dat", "img.hdr"}));
 }
 
+// A reader that reads a name's files in a turn and calls on code that takes its own
+// turn of the same name (export around the image's read) is not kept waiting by itself.
+TEST(ReplacingFileGroup, ATurnWithinATurnOfTheSameNameGoesAheadAtOnce) {
+  TempFolder folder;
+  folder.Write(".IMG.DAT.Ab12Cd.tmp", "new data");
+  folder.Write(".IMG.HDR.pending", std::string(kFirstLine) + ".IMG.DAT.Ab12Cd.tmp\tIMG.DAT\n");
+  const ReadingTurn outer(folder / "IMG.HDR");
+  ASSERT_TRUE(outer.ok()) << outer.error();
+  const ReadingTurn inner(folder / "IMG.HDR");
+  EXPECT_TRUE(inner.ok()) << inner.error();
+  EXPECT_EQ(folder.Read("IMG.DAT"), "new data");
+}
+
 // A record that stands but cannot be carried out: the reader is told and reads
 // nothing; the record stays for a later try, which finishes it.
 TEST(ReplacingFileGroup, ARecordThatCannotBeFinishedStopsTheReaderAndStays) {
