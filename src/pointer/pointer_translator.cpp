@@ -215,7 +215,9 @@ std::vector<KeyEvent> PointerTranslator::Translate(const PointerEvent& event, co
   };
   if (wait.reader == KeyReader::kNone) return {};
   if (event.kind == Kind::kRightClick) {
-    keys.Press(kEscPress);
+    // Esc, except where Esc ends the program: a right click never loses unsaved work.
+    const auto* menu = wait.reader == KeyReader::kMenuKey ? ShapeOf<MenuShape>(wait.view) : nullptr;
+    if (menu == nullptr || !menu->look->escEndsProgram) keys.Press(kEscPress);
     return keys.Take();
   }
   if (event.kind != Kind::kWheel && !OnScreen(event.x, event.y)) return {};

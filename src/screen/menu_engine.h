@@ -33,6 +33,8 @@ struct MenuLook {
   int writeMode;  // kKeepCursor or kAdvanceCursor
   ArrowRule arrows;
   int rowsPerColumn = 0;  // kColumns: how far Left and Right move, around the end
+  // Esc here ends the program (the main menu): a pointer never presses it.
+  bool escEndsProgram = false;
 };
 
 enum class MenuKey { kMoved, kEnter, kEsc, kHelp, kOther, kUndo, kRedo };

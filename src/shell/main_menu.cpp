@@ -22,7 +22,8 @@ MenuLook MainMenuLook() {
           MakePageAttr(kMenuPage, menu_attr::kHighlight),
           kAdvanceCursor,
           ArrowsOf(Menu::kMain),
-          RowsPerColumn(Menu::kMain)};
+          RowsPerColumn(Menu::kMain),
+          /*escEndsProgram=*/true};
 }
 
 void DrawMenuScreen(MenuSelection highlighted) {
@@ -63,12 +64,8 @@ void MainMenu(AppState& state, MenuHistory& history) {
     const MenuKey key = ReadMenuStep(look, item, MenuReadMode::kMenu, &steps);
     state.selection = static_cast<MenuSelection>(item);
     switch (key) {
-      case MenuKey::kUndo:
-        history.Undo();
-        break;
-      case MenuKey::kRedo:
-        history.Redo();
-        break;
+      case MenuKey::kUndo: history.Undo(); break;
+      case MenuKey::kRedo: history.Redo(); break;
       case MenuKey::kHelp:
         SetDisplayPage(1);
         PrepareHelpWindow();

@@ -26,8 +26,8 @@ constexpr int kScriptRanOut = 3;
 constexpr int kLines = 128;
 constexpr int kLength = 256;
 
-// An operation from the main menu, standing on item 1: the keys to its item, then the
-// keys that run it and come back to the main menu.
+// An operation from the main menu, standing on item 1: the keys that choose its item
+// (the operation table's), then the keys that run it and come back to the main menu.
 struct Operation {
   const char* name;
   std::string toItem;
@@ -35,29 +35,39 @@ struct Operation {
   const char* status;  // the step's name on the status line
 };
 
+// The operation of the entry of code: the arrows to the main-menu item it is chosen
+// through (its own or its submenu's), then from that item's Enter on to the entry and
+// the keys after.
+Operation Op(const char* name, MenuSelection code, const std::string& after, const char* status) {
+  const MenuEntry* entry = EntryOf(code);
+  const MenuSelection onMain = entry->menu == Menu::kMain ? code : OpenerOf(entry->menu).code;
+  const std::string toItem = KeysToItem(onMain);
+  return {name, toItem, ChooseItem(code).substr(toItem.size()) + after, status};
+}
+
 const std::vector<Operation>& Operations() {
+  using namespace selection;
   static const std::vector<Operation> operations = {
-      {"Smooth", "<Down*6>", "<Enter><Right><Enter> ", "Smooth"},
-      {"Gradients", "<Down*6>", "<Enter><Up><Enter> ", "Gradients"},
-      {"LinearStretch", "<Down*5>",
-       "<Enter><Enter><Right*9><CapsLock><Left*100><CapsLock><Enter>n ", "Linear stretch"},
-      {"Equalization", "<Down*5>", "<Enter><Down><Enter> ", "Histogram equalization"},
-      {"ManualStretch", "<Down*5>",
-       "<Enter><Down*2><Enter><Up*8><Right*4><Enter><Right*10><Enter><Enter>Sn<Esc>",
-       "Manual stretch"},
-      {"PaletteEdit", "<Down*7>", "<Enter><Right*4><Up><Left><Enter>", "Modify palette"},
-      {"Subimage", "<Down*6>", "<Enter><Enter><Space><Enter> ", "Subimage"},
-      {"Zoom", "<Down*6>", "<Enter><Down><Enter><Space><Enter><Enter><Esc>", "Zoom"},
-      {"Histogram", "<Down*4>", "<Enter><Esc>", "Histogram"},
-      {"Ratio", "<Up*3>", "<Enter><Down><Enter>OTHER<Enter>FIRST<Enter><Space><Enter>",
-       "Multi-image"},
-      {"Masking", "<Up*3>", "<Enter><Enter>OTHER<Enter>FIRST<Enter><Right*20><Enter>",
-       "Multi-image"},
-      {"Arithmetic", "<Up*3>", "<Enter><Down*3><Enter>yOTHER<Enter><Enter><Space><Enter>",
-       "Multi-image"},
-      {"LoadImage", "", "<Enter>OTHER<Enter>", "Load image"},
-      {"LoadLut", "<Down>", "<Enter>NATURAL<Enter>", "Load LUT"},
-      {"LoadPalette", "<Down*2>", "<Enter>LANDUSE<Enter>", "Load palette"},
+      Op("Smooth", kSmooth, " ", "Smooth"),
+      Op("Gradients", kGradients, " ", "Gradients"),
+      Op("LinearStretch", kLinearStretch, "<Right*9><CapsLock><Left*100><CapsLock><Enter>n ",
+         "Linear stretch"),
+      Op("Equalization", kEqualization, " ", "Histogram equalization"),
+      Op("ManualStretch", kManualStretch, "<Up*8><Right*4><Enter><Right*10><Enter><Enter>Sn<Esc>",
+         "Manual stretch"),
+      Op("PaletteEdit", kModifyPalette, "<Right*4><Up><Left><Enter>", "Modify palette"),
+      Op("Subimage", kSubimage, "<Space><Enter> ", "Subimage"),
+      Op("Zoom", kZoom, "<Space><Enter><Enter><Esc>", "Zoom"),
+      Op("Histogram", kHistogram, "<Esc>", "Histogram"),
+      // The multi-image menu's own items: ratio second, masking first, arithmetic fourth.
+      Op("Ratio", kMultiImage, "<Down><Enter>OTHER<Enter>FIRST<Enter><Space><Enter>",
+         "Multi-image"),
+      Op("Masking", kMultiImage, "<Enter>OTHER<Enter>FIRST<Enter><Right*20><Enter>", "Multi-image"),
+      Op("Arithmetic", kMultiImage, "<Down*3><Enter>yOTHER<Enter><Enter><Space><Enter>",
+         "Multi-image"),
+      Op("LoadImage", kLoadImage, "OTHER<Enter>", "Load image"),
+      Op("LoadLut", kLoadLut, "NATURAL<Enter>", "Load LUT"),
+      Op("LoadPalette", kLoadPalette, "LANDUSE<Enter>", "Load palette"),
   };
   return operations;
 }
@@ -76,7 +86,9 @@ class UndoSession : public ::testing::Test {
     }
   }
 
-  static std::string Loaded() { return kPastTitle + LoadImageKeys("FIRST") + "<Down*3><Enter> "; }
+  static std::string Loaded() {
+    return kPastTitle + LoadImageKeys("FIRST") + ChooseItem(selection::kDisplayImage) + " ";
+  }
 
   // A snapshot's files, without what tells the moments apart by design: the status
   // line, the bell's count, the undo counts.
@@ -151,10 +163,10 @@ const std::vector<Operation>& RepeatableOperations() {
     std::vector<Operation> chosen;
     for (const Operation& op : Operations()) {
       const std::string name = op.name;
-      if (name.find("Load") == 0 || op.toItem == "<Up*3>") continue;
+      if (name.find("Load") == 0 || std::string(op.status) == "Multi-image") continue;
       chosen.push_back(op);
     }
-    chosen.push_back({"Display", "<Down*3>", "<Enter> ", "Display image"});
+    chosen.push_back(Op("Display", selection::kDisplayImage, " ", "Display image"));
     return chosen;
   }();
   return operations;
@@ -230,10 +242,10 @@ TEST_F(UndoSession, UndoAndRedoAwayFromTheMainMenuDoNothing) {
   const std::vector<Place> places = {
       {"title screen", ""},
       {"file name", "<Enter>OT"},
-      {"submenu", "<Down*6><Enter>"},
-      {"histogram", "<Down*4><Enter>"},
-      {"palette editor", "<Down*7><Enter><Right*2>"},
-      {"area selection", "<Down*6><Enter><Enter><Right*3>"},
+      {"submenu", ChooseItem(selection::kModifyImage)},
+      {"histogram", ChooseItem(selection::kHistogram)},
+      {"palette editor", ChooseItem(selection::kModifyPalette) + "<Right*2>"},
+      {"area selection", ChooseItem(selection::kSubimage) + "<Right*3>"},
       {"help", "h"},
   };
   for (const Place& place : places) {

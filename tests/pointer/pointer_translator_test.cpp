@@ -128,7 +128,7 @@ TEST(PointerTranslator, APointThatMeansNothingGivesNoKey) {
   EXPECT_TRUE(translator.Translate(Click(300, 100), {}, {}).empty());
 }
 
-TEST(PointerTranslator, ARightClickIsEscAndAClickOnAnAnyKeyWaitIsEnter) {
+TEST(PointerTranslator, ARightClickIsEscButNotOnTheMainMenuAndAClickOnAnAnyKeyWaitIsEnter) {
   PointerTranslator translator;
   const PointerEvent right{.kind = Kind::kRightClick, .x = 1, .y = 1};
   for (const KeyWait& wait : {KeyWait{.reader = KeyReader::kField},
@@ -138,6 +138,13 @@ TEST(PointerTranslator, ARightClickIsEscAndAClickOnAnAnyKeyWaitIsEnter) {
     ASSERT_EQ(keys.size(), 1U);
     EXPECT_EQ(keys[0].press, kEscPress);
   }
+  // A menu is left by Esc too, but the menu whose Esc ends the program is not.
+  const ShapeView<MenuShape> submenu({.look = &kLook, .item = 1});
+  ASSERT_EQ(translator.Translate(right, MenuWait(submenu), {}).size(), 1U);
+  MenuLook topLevel = kLook;
+  topLevel.escEndsProgram = true;
+  const ShapeView<MenuShape> mainMenu({.look = &topLevel, .item = 1});
+  EXPECT_TRUE(translator.Translate(right, MenuWait(mainMenu), {}).empty());
   const auto anyKey = translator.Translate(Click(5, 5), {.reader = KeyReader::kMenuKey}, {});
   ASSERT_EQ(anyKey.size(), 1U);
   EXPECT_EQ(anyKey[0].press, kEnterPress);

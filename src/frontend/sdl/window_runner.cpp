@@ -206,12 +206,27 @@ std::optional<WindowOptions> ParseWindowArguments(int argc, char** argv, std::st
   return options;
 }
 
+std::string CannotOpenDisplayMessage(std::string_view display) {
+  return "bandscope: cannot open display " + std::string(display) +
+         ", or use --headless (see bandscope --help)";
+}
+
 int RunWindow(const WindowOptions& options) {
   int status = kCannotStart;
   {
     StartUpMessages messages;
     if (!OpenDisplay(messages)) {
-      std::cerr << kNoDisplayMessage << '\n';
+      // A display named but not answering is another fault than none named at all.
+      const char* x11 = std::getenv("DISPLAY");
+      const char* wayland = std::getenv("WAYLAND_DISPLAY");
+      const char* named = x11 != nullptr && *x11 != '\0'           ? x11
+                          : wayland != nullptr && *wayland != '\0' ? wayland
+                                                                   : nullptr;
+      if (named != nullptr) {
+        std::cerr << CannotOpenDisplayMessage(named) << '\n';
+      } else {
+        std::cerr << kNoDisplayMessage << '\n';
+      }
       return kCannotStart;
     }
     status = RunStartedWindow(options, messages);

@@ -12,6 +12,10 @@ namespace bandscope {
 inline constexpr std::string_view kNoDisplayMessage =
     "bandscope: no display: set DISPLAY, or use --headless (see bandscope --help)";
 
+// What it says when DISPLAY (or WAYLAND_DISPLAY) names a display that does not answer:
+// "bandscope: cannot open display :55, or use --headless (see bandscope --help)".
+std::string CannotOpenDisplayMessage(std::string_view display);
+
 struct WindowOptions {
   int scale = 2;
   bool fullscreen = false;

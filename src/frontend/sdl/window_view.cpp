@@ -1,5 +1,7 @@
 #include "frontend/sdl/window_view.h"
 
+#include <algorithm>
+
 #include "frontend/sdl/window_runner.h"
 
 namespace bandscope {
@@ -21,12 +23,28 @@ std::string WindowTitle(const LockToggles& toggles, std::string_view status, boo
   return title;
 }
 
+SDL_Rect WindowPlace(int scale, bool fullscreen, const SDL_Rect& display,
+                     const SDL_Rect& fullArea) {
+  if (fullscreen) return fullArea;
+  while (scale > 1 && (kGraphicsWidth * scale > display.w || kGraphicsHeight * scale > display.h)) {
+    --scale;
+  }
+  const int width = std::min(kGraphicsWidth * scale, display.w);
+  const int height = std::min(kGraphicsHeight * scale, display.h);
+  return {display.x + (display.w - width) / 2, display.y + (display.h - height) / 2, width, height};
+}
+
 WindowView::WindowView(const WindowOptions& options) : title_(WindowTitle({})) {
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ =
-      SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       kGraphicsWidth * options.scale, kGraphicsHeight * options.scale, flags);
+  // The first display's area less panels and docks; a display SDL cannot measure is
+  // taken as large enough for the scale asked.
+  SDL_Rect full{0, 0, kGraphicsWidth * options.scale, kGraphicsHeight * options.scale};
+  SDL_GetDisplayBounds(0, &full);
+  SDL_Rect usable = full;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = full;
+  const SDL_Rect place = WindowPlace(options.scale, options.fullscreen, usable, full);
+  window_ = SDL_CreateWindow(title_.c_str(), place.x, place.y, place.w, place.h, flags);
   if (window_ == nullptr) {
     error_ = std::string("cannot open the window: ") + SDL_GetError();
     return;

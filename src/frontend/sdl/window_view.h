@@ -29,6 +29,12 @@ inline constexpr std::string_view kBellMark = "(beep) ";
 std::string WindowTitle(const LockToggles& toggles, std::string_view status = {},
                         bool bellLit = false);
 
+// Where the window opens on a display whose usable area is `display`: at the largest
+// whole scale up to the one asked whose picture fits, centred, and never larger than
+// the display even at scale 1. Fullscreen covers the whole display (`fullArea`)
+// itself, so that it does without a window manager to enlarge it.
+SDL_Rect WindowPlace(int scale, bool fullscreen, const SDL_Rect& display, const SDL_Rect& fullArea);
+
 class WindowView : public ScreenPresenter {
  public:
   // Opens the window; on failure ok() is false and error() says why.

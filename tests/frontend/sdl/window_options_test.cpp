@@ -96,6 +96,30 @@ TEST(PictureRect, WholeScaleCentredWithBars) {
   }
 }
 
+TEST(WindowPlace, TheLargestWholeScaleThatFitsTheDisplayNeverMore) {
+  struct Case {
+    const char* name;
+    int scale;
+    bool fullscreen;
+    SDL_Rect usable;
+    SDL_Rect expected;
+  };
+  const SDL_Rect full{0, 0, 1600, 1000};
+  const std::vector<Case> cases = {
+      {"scale 2 fits, centred", 2, false, {0, 0, 1600, 1000}, {160, 150, 1280, 700}},
+      {"scale 3 on 1600 x 1000 is cut to 2", 3, false, {0, 0, 1600, 1000}, {160, 150, 1280, 700}},
+      {"a panel's room left", 2, false, {0, 40, 1600, 700}, {160, 40, 1280, 700}},
+      {"a display smaller than scale 1", 1, false, {0, 0, 600, 300}, {0, 0, 600, 300}},
+      {"fullscreen covers the whole display", 3, true, {0, 40, 1600, 960}, full},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SDL_Rect r = WindowPlace(c.scale, c.fullscreen, c.usable, full);
+    EXPECT_EQ((std::vector<int>{r.x, r.y, r.w, r.h}),
+              (std::vector<int>{c.expected.x, c.expected.y, c.expected.w, c.expected.h}));
+  }
+}
+
 TEST(WindowTitle, NamesTheTogglesThatAreOn) {
   EXPECT_EQ(WindowTitle({}), "bandscope");
   EXPECT_EQ(WindowTitle({true, false, false}), "bandscope - Caps Lock");

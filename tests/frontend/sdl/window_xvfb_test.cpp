@@ -465,5 +465,14 @@ TEST(WindowWithoutDisplay, SaysSoAndEndsAtOnce) {
   EXPECT_EQ(run.output, std::string(kNoDisplayMessage) + "\n");
 }
 
+TEST(WindowWithoutDisplay, NamesADisplayThatDoesNotAnswer) {
+  const CommandResult run =
+      RunCommand({"sh", "-c", "exec \"$0\" 2>&1", BANDSCOPE_BINARY},
+                 {"DISPLAY=:55", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "ASAN_OPTIONS=detect_leaks=0"},
+                 20s);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.output, CannotOpenDisplayMessage(":55") + "\n");
+}
+
 }  // namespace
 }  // namespace bandscope
