@@ -17,11 +17,13 @@ std::string NumberText(double value) {
   return digits.data();
 }
 
-std::string ValuesTsv(const ValuesTable& table) {
+namespace {
+
+std::string ValuesLines(const ValuesTable& table, char separator) {
   std::string text;
-  const auto addLine = [&text](const auto& cells, const auto& cellText) {
+  const auto addLine = [&text, separator](const auto& cells, const auto& cellText) {
     for (std::size_t i = 0; i < cells.size(); ++i) {
-      if (i > 0) text += '\t';
+      if (i > 0) text += separator;
       text += cellText(cells[i]);
     }
     text += '\n';
@@ -29,8 +31,20 @@ std::string ValuesTsv(const ValuesTable& table) {
   addLine(table.columns, [](const std::string& name) { return name; });
   for (const auto& row : table.rows) addLine(row, NumberText);
   if (!table.figures.empty()) text += '\n';
-  for (const auto& [name, value] : table.figures) text += name + '\t' + NumberText(value) + '\n';
+  for (const auto& [name, value] : table.figures) {
+    text += name + separator + NumberText(value) + '\n';
+  }
   return text;
+}
+
+}  // namespace
+
+std::string ValuesTsv(const ValuesTable& table) {
+  return ValuesLines(table, '\t');
+}
+
+std::string ValuesCsv(const ValuesTable& table) {
+  return ValuesLines(table, ',');
 }
 
 std::string CopyNotice(const std::optional<ValuesTable>& table) {

@@ -150,13 +150,14 @@ TEST(ScreenValues, AScreenWithoutNumbersHasNoValuesAndNoPlace) {
   }
 }
 
-TEST(ValuesText, TabSeparatedRowsInTheFewestDigitsThenTheFigures) {
+TEST(ValuesText, SeparatedRowsInTheFewestDigitsThenTheFigures) {
   ValuesTable table;
   table.name = "readout";
   table.columns = {"x", "east"};
   table.rows = {{12, 500012.5}, {13, 0.1}};
   table.figures = {{"mean", 2.25}};
   EXPECT_EQ(ValuesTsv(table), "x\teast\n12\t500012.5\n13\t0.1\n\nmean\t2.25\n");
+  EXPECT_EQ(ValuesCsv(table), "x,east\n12,500012.5\n13,0.1\n\nmean,2.25\n");
   EXPECT_EQ(CopyNotice(table), "copied 2 rows");
   EXPECT_EQ(CopyNotice(std::nullopt), "no values on this screen, nothing copied");
 }

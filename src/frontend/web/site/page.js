@@ -11,7 +11,7 @@ const kHeight = 350;
 const kWorkFolder = "/home/web_user/bandscope";
 // Event kinds the core's wait returns (low byte); the byte above holds the modifiers.
 const kEventKey = 1, kEventScript = 2, kEventTick = 3, kEventPicture = 4, kEventPrintout = 5;
-const kEventPointer = 6;
+const kEventPointer = 6, kEventValues = 7;
 // Pointer event kinds as the core numbers them (pointer/pointer_event.h).
 const kClick = 0, kRightClick = 1, kDrag = 2, kWheel = 3;
 // A two-finger scroll of this many screen rows is one wheel step: one text row.

@@ -57,6 +57,11 @@ EM_JS(void, JsScreenText, (const char* text, const char* description), {
   bandscopePage.screenText(UTF8ToString(text), UTF8ToString(description));
 });
 EM_JS(void, JsFilesChanged, (), { bandscopePage.filesChanged(); });
+EM_JS(void, JsValues, (const char* name, int rows, const char* tsv, const char* csv,
+                      const char* notice), {
+  bandscopePage.values(UTF8ToString(name), rows, UTF8ToString(tsv), UTF8ToString(csv),
+                       UTF8ToString(notice));
+});
 EM_JS(void, JsPrintout, (const std::uint8_t* grey, int width, int height), {
   bandscopePage.showPrintout(grey, width, height);
 });
@@ -131,6 +136,10 @@ void PageFilesChanged() { JsFilesChanged(); }
 void ShowPageSession(const std::string& script) { JsSession(script.c_str()); }
 void ShowPageScreenText(const std::string& text, const std::string& description) {
   JsScreenText(text.c_str(), description.c_str());
+}
+void ShowPageValues(const std::string& name, int rows, const std::string& tsv,
+                    const std::string& csv, const std::string& notice) {
+  JsValues(name.c_str(), rows, tsv.c_str(), csv.c_str(), notice.c_str());
 }
 void ShowPagePrintout(std::span<const std::uint8_t> grey, int width, int height) {
   JsPrintout(grey.data(), width, height);

@@ -20,6 +20,7 @@ enum class PageEventKind {
   kPicture = 4,
   kPrintout = 5,
   kPointer = 6,  // the mouse or a touch on the screen, at screen coordinates
+  kValues = 7,   // the page asks for the numbers of the screen that waits
 };
 
 struct PageEvent {
@@ -64,6 +65,11 @@ void ShowPageSession(const std::string& script);
 // The screen's text (25 lines of 80 characters) and the words for its graphics, for the
 // page's screen reader region.
 void ShowPageScreenText(const std::string& text, const std::string& description);
+// The numbers of the screen that waits, for the page's "Copy values" and "Download CSV":
+// the table's name (empty on a screen without numbers), its rows as tab-separated and
+// as comma-separated text, and what the page says after a copy ("copied 256 rows").
+void ShowPageValues(const std::string& name, int rows, const std::string& tsv,
+                    const std::string& csv, const std::string& notice);
 // The printout as a grey page (0 black, 255 white); width 0 when nothing was printed.
 void ShowPagePrintout(std::span<const std::uint8_t> grey, int width, int height);
 

@@ -15,6 +15,8 @@
 #include "raster/one_band.h"
 #include "screen/key_input.h"
 #include "values/screen_description.h"
+#include "values/screen_values.h"
+#include "values/values_text.h"
 
 namespace bandscope {
 namespace {
@@ -133,6 +135,7 @@ KeyPress WebKeySource::NextKey() {
         keysSinceWait_ = true;
         break;
       case PageEventKind::kPrintout: ShowPrintout(); break;
+      case PageEventKind::kValues: ShowValues(); break;
     }
   }
 }
@@ -176,6 +179,16 @@ void WebKeySource::ShowPrintout() {
     return;
   }
   ShowPagePrintout(page->pixels, page->width, page->height);
+}
+
+void WebKeySource::ShowValues() {
+  const auto table = ScreenValues(CurrentKeyWait(), state_);
+  if (!table) {
+    ShowPageValues("", 0, "", "", CopyNotice(table));
+    return;
+  }
+  ShowPageValues(table->name, static_cast<int>(table->rows.size()), ValuesTsv(*table),
+                 ValuesCsv(*table), CopyNotice(table));
 }
 
 }  // namespace bandscope

@@ -4,7 +4,7 @@
 // came after it. Every key is kept as the session's key script, and the screen's text
 // and description are handed to the page for its screen reader region. While it waits the
 // core shows the screen, draws the blink phases, and does the page's other requests:
-// importing an uploaded picture, showing the printout.
+// importing an uploaded picture, showing the printout, handing over the screen's numbers.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +35,8 @@ class WebKeySource : public KeySource {
   void Present(BlinkPhase phase);
   void ImportPicture();
   void ShowPrintout();
+  // Hands the page the numbers of the screen that waits, as the window's Ctrl+C copies them.
+  void ShowValues();
 
   // Hands the page the session's keys as a key script when they changed.
   void ShowSession();
@@ -49,7 +51,7 @@ class WebKeySource : public KeySource {
   // `--record` writes a window session, for the page's "Download session".
   KeyScriptWriter session_;
   std::size_t sessionShown_ = std::string::npos;  // the size of the text the page has
-  std::string titleShown_;  // the status line the page's title shows
+  std::string titleShown_;                        // the status line the page's title shows
   PointerTranslator translator_;
   QueuedKeys pointerKeys_;  // the keys of the last pointer event still to give
   std::vector<std::uint8_t> rgb_;
