@@ -9,15 +9,6 @@
   const page = window.bandscopePage;
   const wanted = [];  // "copy" or "csv" for each request the core has not answered yet
 
-  const section = document.createElement("section");
-  section.id = "screen-values";
-  section.setAttribute("aria-labelledby", "screen-values-title");
-  section.innerHTML = `<h2 id="screen-values-title">Values</h2>
-    <button id="copy-values" type="button">Copy values</button>
-    <button id="values-csv" type="button">Download CSV</button>`;
-  const files = [...document.querySelectorAll("#panel h2")].find((h) => h.textContent === "Files");
-  document.getElementById("panel").insertBefore(section, files || null);
-
   function Ask(what) {
     wanted.push(what);
     Post({ kind: kEventValues });
