@@ -37,7 +37,7 @@ class PageBell : public BellSink {
 
 // The samples and the help file are copied into the working folder when they are not
 // there: a user's own files, and samples they changed, are never overwritten.
-void SeedWorkFolder() {
+void FillWorkFolder() {
   std::error_code ec;
   const fs::path assets = fs::path("/share/bandscope");
   fs::copy_file(assets / "HLPINF.TXT", fs::path(kWorkFolder) / "HLPINF.TXT",
@@ -72,7 +72,7 @@ int main() {
     ShowPageStatus("bandscope cannot open its working folder");
     return 1;
   }
-  SeedWorkFolder();
+  FillWorkFolder();
   Session session;
   const MachineBinding bound(session.machine);
   WebKeySource keys(session.state);
