@@ -18,14 +18,16 @@ constexpr int kDenominatorColumnBase = 190;
 constexpr int kNumeratorRowBase = 287;
 constexpr float kMaxStretch = 255.0f;
 
-std::int32_t Nearest(float value) { return static_cast<std::int32_t>(std::floor(value + 0.5f)); }
+std::int32_t Nearest(float value) {
+  return static_cast<std::int32_t>(std::floor(value + 0.5f));
+}
 
 // The rectangle marked on the scattergram, or false when none was accepted; the
-// state's own start rectangle is left as it was.
-bool MarkRatioRange(AppState& state, AreaRect& marked) {
+// state's own start rectangle is left as it was. shown: the scattergram's points.
+bool MarkRatioRange(AppState& state, const ScreenView& shown, AreaRect& marked) {
   const AreaRect saved = state.areaRect;
   state.areaRect = kRatioStartRect;
-  const bool accepted = SelectArea(state, kAreaModeRatio);
+  const bool accepted = SelectArea(state, kAreaModeRatio, &shown);
   marked = state.areaRect;
   state.areaRect = saved;
   return accepted;
@@ -33,14 +35,15 @@ bool MarkRatioRange(AppState& state, AreaRect& marked) {
 
 }  // namespace
 
+float RatioAt(int x, int y) {
+  const auto denominator = static_cast<float>(x - kDenominatorColumnBase);
+  const auto numerator = static_cast<float>(kNumeratorRowBase - y);
+  return numerator / denominator;
+}
+
 RatioParams ComputeRatioParams(const AreaRect& rect) {
-  const auto ratioAt = [](int x, int y) {
-    const auto denominator = static_cast<float>(x - kDenominatorColumnBase);
-    const auto numerator = static_cast<float>(kNumeratorRowBase - y);
-    return numerator / denominator;
-  };
-  const float s1 = ratioAt(rect.x1, rect.y1);
-  const float s2 = ratioAt(rect.x2, rect.y2);
+  const float s1 = RatioAt(rect.x1, rect.y1);
+  const float s2 = RatioAt(rect.x2, rect.y2);
   const float k = std::min(kMaxStretch / (s1 - s2), kMaxStretch);
   const float offset = -(k * s2);
   return {Nearest(k), Nearest(offset)};
@@ -53,8 +56,10 @@ MultiOutcome RatioImages(AppState& state, const SecondImage& image) {
   SecondImageReader reader(image, {1, lineCount});
   DrawScattergram(state, reader, /*currentAsY=*/true, {1, lineCount}, {1, lineLength},
                   ScattergramForm::kRatio);
+  const ShapeView<ScattergramPoints> shown(
+      {.reader = &reader, .currentAsY = true, .lines = {1, lineCount}, .pixels = {1, lineLength}});
   AreaRect marked;
-  if (!MarkRatioRange(state, marked)) return MultiOutcome::kFreshMenu;
+  if (!MarkRatioRange(state, shown, marked)) return MultiOutcome::kFreshMenu;
   const RatioParams params = ComputeRatioParams(marked);
 
   // Records as long as the lines (the dialog's check): one call over all the lines

@@ -32,6 +32,9 @@ struct MarkedCorners {
   int kind = kKindRectangle;
   SelectionCorners corners;
   ScreenBox bounds;
+  // The screen the corners are marked on, where it has numbers of its own (the ratio
+  // scattergram's points), for the table of values; nothing on the image itself.
+  const ScreenView* within = nullptr;
 };
 
 inline constexpr int kCornerLargeStep = 20;

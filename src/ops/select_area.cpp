@@ -87,7 +87,7 @@ class CornerMarkers {
 
 // The marker loop; returns the corners to write to areaRect, or nothing after Esc.
 std::optional<SelectionCorners> MarkArea(AppState& state, std::int16_t areaMode, int kind,
-                                         bool& areaSelected) {
+                                         const ScreenView* within, bool& areaSelected) {
   SelectionCorners c{state.areaRect.x1, state.areaRect.y1, state.areaRect.x2, state.areaRect.y2};
   // Corners left off the displayed pixels (an image of fewer than 3 lines puts them one
   // row above it) would be read and drawn outside the image.
@@ -99,8 +99,10 @@ std::optional<SelectionCorners> MarkArea(AppState& state, std::int16_t areaMode,
   int transectCount = 0;
 
   for (;;) {
-    const ShapeView<MarkedCorners> view(
-        {.kind = kind, .corners = c, .bounds = DisplayedPixels(state.displayArea)});
+    const ShapeView<MarkedCorners> view({.kind = kind,
+                                         .corners = c,
+                                         .bounds = DisplayedPixels(state.displayArea),
+                                         .within = within});
     const std::uint8_t code = ReadActionKey(ActionReadMode::kCorners, view);
     bool firstMoved = false;
     if (code == key::kEsc) {
@@ -140,7 +142,7 @@ std::optional<SelectionCorners> MarkArea(AppState& state, std::int16_t areaMode,
 
 }  // namespace
 
-bool SelectArea(AppState& state, std::int16_t areaMode) {
+bool SelectArea(AppState& state, std::int16_t areaMode, const ScreenView* within) {
   bool areaSelected = false;
   const int kind = areaMode == kAreaModeTransect ? kKindLine : kKindRectangle;
   SetVideoModeKeep(kGraphicsMode);
@@ -160,7 +162,7 @@ bool SelectArea(AppState& state, std::int16_t areaMode) {
     state.displayArea = savedArea;
     return false;
   }
-  if (const auto corners = MarkArea(state, areaMode, kind, areaSelected)) {
+  if (const auto corners = MarkArea(state, areaMode, kind, within, areaSelected)) {
     state.areaRect = {
         static_cast<std::int16_t>(corners->x1), static_cast<std::int16_t>(corners->y1),
         static_cast<std::int16_t>(corners->x2), static_cast<std::int16_t>(corners->y2)};

@@ -6,6 +6,7 @@
 
 #include "display/histogram_screen.h"
 #include "display/slot_legend.h"
+#include "multi/ratio_images.h"
 #include "multi/scattergram.h"
 #include "ops/pointer_shapes.h"
 #include "ops/transect_plot.h"
@@ -128,6 +129,23 @@ ValuesTable ScattergramTable(const AppState& state, const ScattergramPoints& poi
   return table;
 }
 
+// The ratio scattergram while its range is marked: the points (denominator across,
+// numerator up) and the range the corners give, with the stretch it makes.
+ValuesTable RatioTable(const AppState& state, const ScattergramPoints& points,
+                       const SelectionCorners& c) {
+  ValuesTable table = ScattergramTable(state, points);
+  table.name = "ratio";
+  table.columns = {"denominator", "numerator", "count"};
+  const auto corner = [](int value) { return static_cast<std::int16_t>(value); };
+  const RatioParams params =
+      ComputeRatioParams({corner(c.x1), corner(c.y1), corner(c.x2), corner(c.y2)});
+  table.figures = {{"ratio at first corner", RatioAt(c.x1, c.y1)},
+                   {"ratio at second corner", RatioAt(c.x2, c.y2)},
+                   {"k", params.k},
+                   {"offset", params.offset}};
+  return table;
+}
+
 }  // namespace
 
 std::optional<ValuesTable> ScreenValues(const KeyWait& wait, const AppState& state) {
@@ -137,6 +155,11 @@ std::optional<ValuesTable> ScreenValues(const KeyWait& wait, const AppState& sta
     return HistogramTable(state, lines->kind == HistogramLines::Kind::kCursor);
   }
   if (ShapeOf<ManualStretchCursor>(view) != nullptr) return LutTable(state);
+  if (const auto* marked = ShapeOf<MarkedCorners>(view)) {
+    if (const auto* points = ShapeOf<ScattergramPoints>(marked->within)) {
+      return RatioTable(state, *points, marked->corners);
+    }
+  }
   if (const auto* slots = ShapeOf<PaletteSlots>(view)) {
     return PaletteTable(slots->palette != nullptr ? *slots->palette : state.palette);
   }

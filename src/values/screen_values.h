@@ -15,7 +15,7 @@
 namespace bandscope {
 
 struct ValuesTable {
-  std::string name;  // histogram, lut, palette, readout, transect, scattergram
+  std::string name;  // histogram, lut, palette, readout, transect, scattergram, ratio
   std::vector<std::string> columns;
   std::vector<std::vector<double>> rows;
   // Named figures the screen shows beside the table (the histogram's statistics).

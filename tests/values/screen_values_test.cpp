@@ -1,7 +1,8 @@
 // The numbers of each screen as the snapshot's `values` and `where`, end to end: every
 // table against what the screen draws (the counts and statistics of the histogram, the
-// plotted profile, the read-out's text, the points of the scattergram, the palette
-// loaded), and nothing on a screen without numbers.
+// plotted profile, the read-out's text, the points of the scattergram and of the ratio
+// scattergram with the stretch its range makes, the palette loaded), and nothing on a
+// screen without numbers.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -36,7 +37,8 @@ int SceneGrey(int line, int pixel) {
 TEST(ScreenValues, TheHistogramHoldsTheCountsAndTheStatisticsTheScreenShows) {
   HeadlessSession session;
   session.WriteImage("SCENE", 10, 20, 0, SceneGrey);
-  const json shot = ShotAfter(session, kPastTitle + LoadImageKeys("SCENE") + ChooseItem(selection::kHistogram));
+  const json shot =
+      ShotAfter(session, kPastTitle + LoadImageKeys("SCENE") + ChooseItem(selection::kHistogram));
   const json& values = shot["values"];
   ASSERT_TRUE(values.is_object()) << shot.dump();
   EXPECT_EQ(values["table"], "histogram");
@@ -106,8 +108,9 @@ TEST(ScreenValues, TheScattergramCountsThePixelsOfEachPointItSets) {
   const auto second = [](int l, int p) { return (l / 2 + p / 3) % 256; };
   session.WriteImage("CUR", 40, 40, 0, current);
   session.WriteImage("SECOND", 40, 40, 0, second);
-  const json shot = ShotAfter(session, kPastTitle + LoadImageKeys("CUR") + kToMultiMenu +
-                                           ChooseMultiItem(3) + "yxSECOND<Enter><Space><Space><Enter>");
+  const json shot =
+      ShotAfter(session, kPastTitle + LoadImageKeys("CUR") + kToMultiMenu + ChooseMultiItem(3) +
+                             "yxSECOND<Enter><Space><Space><Enter>");
   const json& values = shot["values"];
   ASSERT_TRUE(values.is_object()) << shot.dump();
   EXPECT_EQ(values["table"], "scattergram");
@@ -127,10 +130,60 @@ TEST(ScreenValues, TheScattergramCountsThePixelsOfEachPointItSets) {
   EXPECT_EQ(counted, expected);
 }
 
+TEST(ScreenValues, TheRatioScattergramHoldsItsPointsAndTheRangeItsCornersMark) {
+  HeadlessSession session;
+  // Line 1 starts with the pairs the start rectangle's corners stand for: 156 / 101 at
+  // the first (stretched to 254) and 87 / 180 at the second (to 0), and 100 / 100.
+  const auto numerator = [](int l, int p) {
+    if (l == 0 && p < 3) return std::array{156, 87, 100}[p];
+    return (l * 3 + p) % 256;
+  };
+  const auto denominator = [](int l, int p) {
+    if (l == 0 && p < 3) return std::array{101, 180, 100}[p];
+    return 60 + l + p;
+  };
+  session.WriteImage("NUM", 40, 40, 0, numerator);
+  session.WriteImage("DEN", 40, 40, 0, denominator);
+  const json shot = ShotAfter(session, std::string(kPastTitle) + kToMultiMenu + ChooseMultiItem(2) +
+                                           "NUM<Enter>DEN<Enter>");
+  const json& values = shot["values"];
+  ASSERT_TRUE(values.is_object()) << shot.dump();
+  EXPECT_EQ(values["table"], "ratio");
+  EXPECT_EQ(values["columns"], json::array({"denominator", "numerator", "count"}));
+  std::map<std::pair<int, int>, int> expected;
+  for (int l = 0; l < 40; ++l) {
+    for (int p = 0; p < 40; ++p) expected[{denominator(l, p), numerator(l, p)}] += 1;
+  }
+  std::map<std::pair<int, int>, int> counted;
+  for (const json& row : values["rows"]) counted[{row[0], row[1]}] = row[2];
+  EXPECT_EQ(counted, expected);
+
+  const json& figures = values["figures"];
+  EXPECT_NEAR(figures["ratio at first corner"].get<double>(), 156.0 / 101.0, 1e-6);
+  EXPECT_NEAR(figures["ratio at second corner"].get<double>(), 87.0 / 180.0, 1e-6);
+  // The stretch the range makes gives the pairs the grey levels accepting it stores.
+  const int k = figures["k"];
+  const int offset = figures["offset"];
+  EXPECT_EQ(session.Run(std::string(kPastTitle) + kToMultiMenu + ChooseMultiItem(2) +
+                        "NUM<Enter>DEN<Enter><Space><Enter>"),
+            kScriptRanOut);
+  for (int p = 0; p < 3; ++p) {
+    const int stretched = (numerator(0, p) * k / denominator(0, p) + offset) & 0xFF;
+    EXPECT_EQ(StoreRow(0, 3)[p], stretched) << "pixel " << p;
+  }
+  EXPECT_EQ(StoreRow(0, 2), (std::vector<std::uint8_t>{254, 0}));
+  // Page 1 keeps the scattergram, its corner markers gone: each point of the table is lit.
+  for (const auto& [point, count] : counted) {
+    EXPECT_EQ(HeadlessSession::Pixel(1, 192 + point.first, 286 - point.second), 15)
+        << point.first << ", " << point.second;
+  }
+}
+
 TEST(ScreenValues, ThePaletteEditorHoldsTheColoursItShows) {
   HeadlessSession session;
   // "Modify palette.", slot 1 two colours on.
-  const json shot = ShotAfter(session, kPastTitle + ChooseItem(selection::kModifyPalette) + "<Right*2>");
+  const json shot =
+      ShotAfter(session, kPastTitle + ChooseItem(selection::kModifyPalette) + "<Right*2>");
   const json& values = shot["values"];
   EXPECT_EQ(values["table"], "palette");
   ASSERT_EQ(values["rows"].size(), 16u);
