@@ -1,5 +1,8 @@
 #include "interop/command_line.h"
 
+#include <unistd.h>
+
+#include <iostream>
 #include <optional>
 #include <string>
 
@@ -45,6 +48,8 @@ int Import(Arguments& args, std::ostream& out, std::ostream& err) {
   }
   options.source = parsed.operands[0];
   options.name = parsed.operands[1];
+  // GDAL's progress line goes to standard output: only where out is that, on a terminal.
+  options.progressOnTerminal = &out == &std::cout && ::isatty(STDOUT_FILENO) == 1;
   std::string error;
   return Report(ImportRaster(options, out, error), "import", error, err);
 }

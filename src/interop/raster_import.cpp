@@ -12,6 +12,7 @@
 #include "files/native_image.h"
 #include "files/sidecar_file.h"
 #include "interop/gdal_dataset.h"
+#include "interop/import_progress.h"
 #include "raster/block_fit.h"
 
 namespace bandscope {
@@ -51,7 +52,7 @@ bool WindowInside(const PixelWindow& w, int width, int height) {
 // strip of up to blockSize lines at a time so that a large raster never sits in memory
 // (the caller has checked the strip against kMaxStripBytes).
 bool ReadReduced(GDALRasterBand& band, const PixelWindow& w, int blockSize,
-                 std::vector<double>& values, std::string& error) {
+                 std::vector<double>& values, ImportProgress& progress, std::string& error) {
   int hasNoData = 0;
   const double noData = band.GetNoDataValue(&hasNoData);
   const int outWidth = ReducedLength(w.width, blockSize);
@@ -82,6 +83,7 @@ bool ReadReduced(GDALRasterBand& band, const PixelWindow& w, int blockSize,
                       std::span(values).subspan(
                           static_cast<std::size_t>(line) * static_cast<std::size_t>(outWidth),
                           static_cast<std::size_t>(outWidth)));
+    progress.Report(static_cast<double>(line + 1) / outLines);
   }
   return true;
 }
@@ -233,7 +235,8 @@ bool ImportRaster(const ImportOptions& options, std::ostream& out, std::string& 
   }
 
   std::vector<double> values;
-  if (!ReadReduced(band, window, blockSize, values, error)) return false;
+  ImportProgress progress(options.progressOnTerminal);
+  if (!ReadReduced(band, window, blockSize, values, progress, error)) return false;
   NativeImage image{ReducedLength(window.width, blockSize), ReducedLength(window.height, blockSize),
                     std::vector<std::uint8_t>(values.size())};
   Sidecar sidecar;

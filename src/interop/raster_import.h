@@ -27,6 +27,7 @@ struct ImportOptions {
   std::optional<ValueRange> range;  // --range MIN MAX
   bool noScale = false;
   bool force = false;  // replace an image of the same name
+  bool progressOnTerminal = false;  // show how far the read is once it takes a while
 };
 
 // Imports as the options say, telling out what it chose (window or reduction,
