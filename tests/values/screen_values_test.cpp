@@ -179,6 +179,45 @@ TEST(ScreenValues, TheRatioScattergramHoldsItsPointsAndTheRangeItsCornersMark) {
   }
 }
 
+TEST(ScreenValues, TheStretchHoldsTheSlotOfEachGreyLevelThatItsColourBarShows) {
+  HeadlessSession session;
+  session.WriteImage("SCENE", 10, 20, 0, SceneGrey);
+  // The manual stretch, its cursor moved and two slot changes painted.
+  const json shot =
+      ShotAfter(session, LoadAndDisplay("SCENE") + ChooseItem(selection::kManualStretch) +
+                             "<Right*40><Enter><Right*30><Enter>");
+  const json& values = shot["values"];
+  ASSERT_TRUE(values.is_object()) << shot.dump();
+  EXPECT_EQ(values["table"], "lut");
+  EXPECT_EQ(values["columns"], json::array({"grey", "count", "slot"}));
+  ASSERT_EQ(values["rows"].size(), 256u);
+  std::array<int, 256> counts{};
+  for (int line = 0; line < 10; ++line) {
+    for (int pixel = 0; pixel < 20; ++pixel) counts[SceneGrey(line, pixel)] += 1;
+  }
+  // The colour bar paints each grey level's two columns from column 65 in the slot the
+  // LUT gives it; the cursor's white line covers its own grey level.
+  constexpr int kColourBarY = 330;
+  constexpr int kCursorLine = 15;
+  std::map<int, int> slotsSeen;
+  int underCursor = 0;
+  for (int grey = 0; grey < 256; ++grey) {
+    const json& row = values["rows"][grey];
+    EXPECT_EQ(row[0], grey);
+    EXPECT_EQ(row[1], counts[grey]) << grey;
+    EXPECT_EQ(row[2], shot["state"]["lut"][grey]) << grey;
+    const int shown = HeadlessSession::Pixel(0, 65 + 2 * grey, kColourBarY);
+    if (shown == kCursorLine && row[2] != kCursorLine) {
+      ++underCursor;
+    } else {
+      EXPECT_EQ(row[2], shown) << grey;
+    }
+    slotsSeen[row[2].get<int>()] += 1;
+  }
+  EXPECT_EQ(underCursor, 1);
+  EXPECT_GT(slotsSeen.size(), 1u) << "the stretch painted nothing to tell the slots apart";
+}
+
 TEST(ScreenValues, ThePaletteEditorHoldsTheColoursItShows) {
   HeadlessSession session;
   // "Modify palette.", slot 1 two colours on.
