@@ -118,6 +118,20 @@ test("the Undo and Redo buttons take the smoothing back and forth", async (t) =>
   assert.deepEqual(page.errors, []);
 });
 
+// The title carries the status line with the pixel under the cursor read-out, as the
+// native program's status has it.
+test("the title names the pixel under the cursor read-out", async (t) => {
+  const keys = "<Space><Enter>SCENE_R<Enter><Down*3><Enter> <Down*3><Right><Enter><Right*5>";
+  const [page, folder] = await Promise.all([
+    shared.open(t), RunNativeScript(t, keys + "<Shot cursor>")]);
+  const native = await NativeSnapshot(folder, "cursor");
+  assert.ok(native.json.where !== null, "the native snapshot is not at the read-out");
+  assert.match(native.json.status, /x \d+, y \d+, grey \d+$/);
+  await RunScript(page, keys + "<Shot cursor>");
+  assert.equal(await page.title(), "bandscope - " + native.json.status);
+  assert.deepEqual(page.errors, []);
+});
+
 // Keys of other layouts, sent as the browser gets them from the keyboard: the key's
 // position (code) and the character the layout gives it (key).
 const kCdpShift = 8;

@@ -14,6 +14,7 @@
 #include "print/printout_page.h"
 #include "raster/one_band.h"
 #include "screen/key_input.h"
+#include "values/pixel_place.h"
 #include "values/screen_description.h"
 #include "values/screen_values.h"
 #include "values/values_text.h"
@@ -38,7 +39,9 @@ void WebKeySource::Present(BlinkPhase phase) {
   PresentScreen(rgb_);
   const LockToggles& toggles = TheMachine().keyboard.Toggles();
   ShowPageToggles(toggles.caps, toggles.num, toggles.scroll);
-  const std::string status = TheMachine().statusLine.Text();
+  // The status line with the place of the pixel under a read-out, as the window's title.
+  const std::string status =
+      StatusWithPlace(TheMachine().statusLine.Text(), CurrentKeyWait(), state_);
   if (status != titleShown_) ShowPageTitle(titleShown_ = status);
 }
 
