@@ -40,9 +40,9 @@ struct ImagePair {
 };
 
 // Uniform random grey levels from a fixed generator, so that every run times the same.
-BenchImage RandomImage(unsigned seed) {
+BenchImage RandomImage(unsigned start) {
   BenchImage image{cv::Mat(kBenchLines, kBenchPixels, CV_8UC1)};
-  std::mt19937 generator(seed);
+  std::mt19937 generator(start);
   std::uniform_int_distribution<int> grey(0, 255);
   for (int i = 0; i < kImageBytes; ++i) {
     image.pixels.data[i] = static_cast<std::uint8_t>(grey(generator));

@@ -40,20 +40,21 @@ SubmenuSpec SpecOf(Menu menu) {
   const auto [top, bottom] = std::minmax_element(
       texts.begin(), texts.end(),
       [](const MenuItemText& a, const MenuItemText& b) { return a.row < b.row; });
-  SubmenuSpec spec{menu,
-                   {kMenuPage, kWindowLeft, static_cast<std::int16_t>(top->row - 1), kWindowRight,
-                    static_cast<std::int16_t>(bottom->row + 1), menu_attr::kPopup},
-                   OpenerOf(menu).code,
-                   {}};
+  SubmenuSpec submenu{menu,
+                      {kMenuPage, kWindowLeft, static_cast<std::int16_t>(top->row - 1),
+                       kWindowRight, static_cast<std::int16_t>(bottom->row + 1), menu_attr::kPopup},
+                      OpenerOf(menu).code,
+                      {}};
   const auto mainItems = MenuTexts(Menu::kMain);
   for (int n = 1; n <= static_cast<int>(mainItems.size()); ++n) {
     const MenuItemText& item = mainItems[static_cast<std::size_t>(n - 1)];
-    if (n != spec.parent && item.row >= spec.window.top && item.row <= spec.window.bottom &&
-        item.column >= spec.window.left && item.column <= spec.window.right) {
-      spec.coveredItems.push_back(n);
+    if (n != submenu.parent && item.row >= submenu.window.top &&
+        item.row <= submenu.window.bottom && item.column >= submenu.window.left &&
+        item.column <= submenu.window.right) {
+      submenu.coveredItems.push_back(n);
     }
   }
-  return spec;
+  return submenu;
 }
 
 MenuLook LookOf(const SubmenuSpec& submenu) {
@@ -108,8 +109,7 @@ void RunSubmenu(Menu menu, MenuSelection& selection, const FrameChars& frame) {
       case MenuKey::kMoved:
       case MenuKey::kOther:
       case MenuKey::kUndo:  // only the main menu asks for these
-      case MenuKey::kRedo:
-        break;
+      case MenuKey::kRedo: break;
     }
   }
 }
