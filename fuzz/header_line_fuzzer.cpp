@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool readFour = ParseHeaderFields(line, four);
   const bool readThree = ParseHeaderFields(line, three);
   if (readFour) {
-    for (const std::int32_t value : four) Require(value >= kSmallestField && value <= kLargestField);
+    for (const std::int32_t value : four)
+      Require(value >= kSmallestField && value <= kLargestField);
     // The fourth field plays no part in the second image's header.
     Require(readThree);
     for (std::size_t i = 0; i < three.size(); ++i) Require(three[i] == four[i]);
@@ -41,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(again == four);
   }
   if (readThree) {
-    for (const std::int32_t value : three) Require(value >= kSmallestField && value <= kLargestField);
+    for (const std::int32_t value : three)
+      Require(value >= kSmallestField && value <= kLargestField);
   }
   return 0;
 }

@@ -21,8 +21,8 @@
 #include "files/native_image.h"
 #include "frontend/headless/snapshot.h"
 #include "frontend/platform/png_writer.h"
-#include "frontend/render/screen_text.h"
 #include "frontend/python/script_session.h"
+#include "frontend/render/screen_text.h"
 #include "machine/machine.h"
 
 namespace py = pybind11;

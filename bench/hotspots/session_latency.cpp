@@ -47,7 +47,7 @@ enum class Operation {
 };
 
 constexpr std::array<std::string_view, static_cast<std::size_t>(Operation::kCount)> kNames = {
-    "menu and typing", "load image (Enter)",  "display image (Enter)",
+    "menu and typing",   "load image (Enter)",   "display image (Enter)",
     "histogram (Enter)", "histogram bin cursor", "smoothing and its display (Enter)",
     "cursor (Enter)",    "cursor read-out"};
 
@@ -220,9 +220,10 @@ int main(int argc, char** argv) {
     totals.push_back(total / 1000.0);
   }
 
-  std::printf("## Per-key latency of a recorded session (%d rounds, %zu keys; median of %d runs, "
-              "smallest-largest run in brackets)\n\n",
-              rounds, session.operationOfKey.size(), runs);
+  std::printf(
+      "## Per-key latency of a recorded session (%d rounds, %zu keys; median of %d runs, "
+      "smallest-largest run in brackets)\n\n",
+      rounds, session.operationOfKey.size(), runs);
   std::printf("| operation | keys | p50 us | p99 us | max us |\n|---|---|---|---|---|\n");
   for (std::size_t op = 0; op < kOperations; ++op) {
     std::printf("| %s | %zu | %s | %s | %s |\n", std::string(kNames[op]).c_str(), keys[op],

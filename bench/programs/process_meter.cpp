@@ -4,10 +4,10 @@
 // wall-clock time. Its standard output goes to /dev/null; any exit status counts.
 // Usage: process_meter RUNS COMMAND [ARGUMENT...]
 // Prints: user_us system_us processor_us max_rss_kb wall_us
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/time.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>

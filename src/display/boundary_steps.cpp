@@ -36,8 +36,8 @@ void Move(const Line& line, int direction) {
 }
 
 // The region takes in the bin the line moves onto.
-void Grow(const AppState& state, HistogramScreen& screen, const Line& line,
-          int direction, BarColours colours, Readout readout) {
+void Grow(const AppState& state, HistogramScreen& screen, const Line& line, int direction,
+          BarColours colours, Readout readout) {
   Move(line, direction);
   DrawBinBar(state, line.bin, line.x, colours);
   line.percent = static_cast<std::int16_t>(line.percent + screen.binPercents[line.bin - 1]);
@@ -45,8 +45,8 @@ void Grow(const AppState& state, HistogramScreen& screen, const Line& line,
 }
 
 // The region gives up the bin the line leaves.
-void Shrink(const AppState& state, HistogramScreen& screen, const Line& line,
-            int direction, Readout readout) {
+void Shrink(const AppState& state, HistogramScreen& screen, const Line& line, int direction,
+            Readout readout) {
   DrawBinBar(state, line.bin, line.x, kNormalBar);
   line.percent = static_cast<std::int16_t>(line.percent - screen.binPercents[line.bin - 1]);
   Move(line, direction);
@@ -65,8 +65,12 @@ bool LinesApart(const HistogramScreen& screen) {
   return screen.leftLineX + kStep <= screen.rightLineX - kStep;
 }
 
-bool CanStepRight(int x) { return x + kStep <= kLastBarColumn; }
-bool CanStepLeft(int x) { return x - kStep > kFirstBarColumn - kStep; }
+bool CanStepRight(int x) {
+  return x + kStep <= kLastBarColumn;
+}
+bool CanStepLeft(int x) {
+  return x - kStep > kFirstBarColumn - kStep;
+}
 
 void StepCursor(AppState& state, HistogramScreen& screen, int direction) {
   DrawBinBar(state, state.stretchLeftBin, screen.cursorX, kNormalBar);

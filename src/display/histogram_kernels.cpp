@@ -84,8 +84,7 @@ void ComputeBinPercents(const HistogramCounts& counts, int lines, int pixels,
       carry += counts[b] - p * total / 100;
     } else {
       // Small areas round the uncovered part in single precision instead.
-      const float r = static_cast<float>(counts[b]) -
-                      static_cast<float>(p * total) / 100.0F + 0.5F;
+      const float r = static_cast<float>(counts[b]) - static_cast<float>(p * total) / 100.0F + 0.5F;
       carry += static_cast<std::int32_t>(std::trunc(r)) - (r <= 0.0F ? 1 : 0);
     }
   }

@@ -10,10 +10,9 @@ void HistogramOperation(AppState& state) {
     RunEqualization(state);
     return;
   }
-  const bool known = state.selection == selection::kHistogram ||
-                     state.selection == selection::kLinearStretch ||
-                     state.selection == selection::kManualStretch ||
-                     state.selection == selection::kMaskRange;
+  const bool known =
+      state.selection == selection::kHistogram || state.selection == selection::kLinearStretch ||
+      state.selection == selection::kManualStretch || state.selection == selection::kMaskRange;
   if (!known) return;
 
   SetVideoModeKeep(kGraphicsMode);
@@ -21,18 +20,10 @@ void HistogramOperation(AppState& state) {
   HistogramScreen screen(state.histogramCache.binPercents);
   state.stretchLeftBin = 1;
   switch (state.selection) {
-    case selection::kHistogram:
-      RunHistogramDisplay(state, screen);
-      break;
-    case selection::kLinearStretch:
-      RunLinearStretch(state, screen);
-      break;
-    case selection::kMaskRange:
-      RunMaskRange(state, screen);
-      break;
-    default:
-      RunManualStretch(state);
-      break;
+    case selection::kHistogram: RunHistogramDisplay(state, screen); break;
+    case selection::kLinearStretch: RunLinearStretch(state, screen); break;
+    case selection::kMaskRange: RunMaskRange(state, screen); break;
+    default: RunManualStretch(state); break;
   }
 }
 

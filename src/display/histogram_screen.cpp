@@ -2,9 +2,9 @@
 
 #include <array>
 
+#include "help/help_viewer.h"
 #include "screen/device_services.h"
 #include "screen/key_input.h"
-#include "help/help_viewer.h"
 
 namespace bandscope {
 
@@ -20,8 +20,7 @@ constexpr PageAttr kAnswerAttr = MakePageAttr(kChartPage, 7);
 }  // namespace
 
 void DrawBinBar(const AppState& state, int bin, int x, BarColours colours) {
-  DrawVerticalBar(kChartPage, x, RowOffset(kHistogramBaseRow), state.barHeights[bin - 1],
-                  colours);
+  DrawVerticalBar(kChartPage, x, RowOffset(kHistogramBaseRow), state.barHeights[bin - 1], colours);
 }
 
 void DrawBars(const AppState& state, int firstBin, int lastBin, BarColours colours) {
@@ -52,12 +51,9 @@ void DrawRegionChart(const AppState& state, int leftBin, int rightBin) {
 
 void DrawReadoutFrames(std::initializer_list<std::array<int, 2>> columns) {
   for (const auto& [left, right] : columns) {
-    const WindowSpec window{kChartPage,
-                            static_cast<std::int16_t>(left),
-                            kReadoutTopRow,
-                            static_cast<std::int16_t>(right),
-                            kReadoutBottomRow,
-                            kChartColour};
+    const WindowSpec window{kChartPage,        static_cast<std::int16_t>(left),
+                            kReadoutTopRow,    static_cast<std::int16_t>(right),
+                            kReadoutBottomRow, kChartColour};
     DrawFrame(window, frame::kSingleVerticalDoubleHorizontal);
   }
 }
@@ -94,6 +90,8 @@ Answer AskYesNo(std::string_view question, int answerColumn) {
   }
 }
 
-Answer AskOverlay() { return AskYesNo(kOverlayQuestion, kOverlayAnswerColumn); }
+Answer AskOverlay() {
+  return AskYesNo(kOverlayQuestion, kOverlayAnswerColumn);
+}
 
 }  // namespace bandscope

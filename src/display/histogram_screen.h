@@ -10,7 +10,6 @@
 
 #include "display/histogram_kernels.h"
 #include "machine/video.h"
-#include "machine/video.h"
 #include "screen/answers.h"
 #include "screen/graphics_services.h"
 #include "screen/screen_view.h"
@@ -22,8 +21,8 @@ namespace bandscope {
 inline constexpr int kHistogramBaseRow = 300;
 inline constexpr int kAxisColumn = 64;
 inline constexpr int kAxisHeight = 256;
-inline constexpr int kFirstBarColumn = 65;   // bin 1
-inline constexpr int kLastBarColumn = 575;   // bin 256
+inline constexpr int kFirstBarColumn = 65;  // bin 1
+inline constexpr int kLastBarColumn = 575;  // bin 256
 inline constexpr int kReadoutRow = 23;
 // The bottom frame row of the manual stretch's colour bar under the chart.
 inline constexpr int kColourBarBottomRow = 339;
@@ -41,15 +40,21 @@ inline constexpr PageAttr kChartTextAttr = MakePageAttr(kChartPage, 7);
 // Shown again on the chart after an image preview: the palette of the graphics mode.
 inline constexpr const PaletteRegisters& kDefaultPaletteTable = kStandardPalette;
 
-constexpr int BarColumn(int bin) { return 63 + 2 * bin; }
-constexpr int GapColumn(int bin) { return 64 + 2 * bin; }
+constexpr int BarColumn(int bin) {
+  return 63 + 2 * bin;
+}
+constexpr int GapColumn(int bin) {
+  return 64 + 2 * bin;
+}
 
 // Where a pointer names a bin: its bar and gap columns, from the top of the axis down to
 // the colour bar of the manual stretch under the chart (screen rows from 1).
 inline constexpr ScreenBox kBinColumns = {BarColumn(1), kHistogramBaseRow - kAxisHeight,
                                           GapColumn(kBinCount), kColourBarBottomRow};
 // The bin whose bar or gap column is pixel column x; x must lie in kBinColumns.
-constexpr int BinAtColumn(int x) { return (x - BarColumn(0)) / 2; }
+constexpr int BinAtColumn(int x) {
+  return (x - BarColumn(0)) / 2;
+}
 
 // The lines of a histogram screen as its key loop stands at a wait: the cursor (the
 // histogram display), the mask line, or the two lines of the linear stretch.
@@ -102,7 +107,8 @@ void WriteReadout3(ReadoutText& readout, int value, int column);
 // back to graphics mode with display memory kept. Page 0 is lost: callers redraw it.
 void ShowHelpOverGraphics(int topic);
 
-inline constexpr std::string_view kOverlayQuestion = "Do you want to overlay this stretch [y/n] ?  ";
+inline constexpr std::string_view kOverlayQuestion =
+    "Do you want to overlay this stretch [y/n] ?  ";
 // Asks on the read-out lines until the key is y, Y, n, N or Esc; the key is echoed at
 // answerColumn.
 Answer AskYesNo(std::string_view question, int answerColumn);

@@ -38,7 +38,8 @@ void BuildLinearStretchLut(bool overlay, int lowBin, int highBin, Lut& lut) {
 
 void BuildEqualizationLut(bool maskActive, Lut& lut, const HistogramCounts& counts,
                           const DisplayArea& area) {
-  std::int32_t total = (area.lastLine - area.firstLine + 1) * (area.lastPixel - area.firstPixel + 1);
+  std::int32_t total =
+      (area.lastLine - area.firstLine + 1) * (area.lastPixel - area.firstPixel + 1);
   std::int32_t share = 0;
   if (maskActive) {
     total -= counts[kMaskedGrey];

@@ -10,7 +10,8 @@ void WriteDialogText(int row, std::string_view text, PageAttr pageAttr, int mode
 
 std::uint8_t ReadDialogAnswer(int row, int keyColumn, std::string_view letters,
                               std::string_view repeat, int repeatMode) {
-  const RepeatedLine line{repeat, kDialogColumn, kDialogTextLength, kPleaseAnswerKeyColumn, repeatMode};
+  const RepeatedLine line{repeat, kDialogColumn, kDialogTextLength, kPleaseAnswerKeyColumn,
+                          repeatMode};
   return ReadInsistedAnswer(row, keyColumn, kDialogAttr, letters, line);
 }
 

@@ -1,12 +1,10 @@
 #include "files/file_names.h"
 
-#include "host/checked_read.h"
-
 #include <cctype>
 #include <system_error>
 
+#include "host/checked_read.h"
 #include "machine/disk.h"
-#include "screen/device_services.h"
 #include "screen/device_services.h"
 
 namespace bandscope {

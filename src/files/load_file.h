@@ -14,7 +14,7 @@ namespace bandscope {
 // left of the name field, which starts at inputColumn; title (45 characters) is the
 // banner of the lower-screen variant. Returns the last answer: 'Y' when the file was
 // read, 'N', 'n' or Esc (key::kEsc) when the user gave up.
-std::uint8_t LoadFile(AppState& state, int& mode, std::string_view prompt,
-                      std::string_view title, int inputColumn);
+std::uint8_t LoadFile(AppState& state, int& mode, std::string_view prompt, std::string_view title,
+                      int inputColumn);
 
 }  // namespace bandscope

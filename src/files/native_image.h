@@ -19,8 +19,9 @@ struct NativeImage {
   std::vector<std::uint8_t> pixels;
 
   std::span<const std::uint8_t> Row(int line) const {
-    return std::span(pixels).subspan(static_cast<std::size_t>(line) * static_cast<std::size_t>(width),
-                                     static_cast<std::size_t>(width));
+    return std::span(pixels).subspan(
+        static_cast<std::size_t>(line) * static_cast<std::size_t>(width),
+        static_cast<std::size_t>(width));
   }
 };
 

@@ -29,7 +29,8 @@ DatasetPtr OpenRaster(const std::string& path, std::string& error) {
   InitGdal();
   CPLErrorReset();
   DatasetPtr dataset(GDALDataset::FromHandle(
-      GDALOpenEx(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR, nullptr, nullptr, nullptr)));
+      GDALOpenEx(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR, nullptr,
+                 nullptr, nullptr)));
   if (!dataset) {
     error = "cannot open " + path + " as a raster: " + GdalMessage("not a format GDAL reads");
   }

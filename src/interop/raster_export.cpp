@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "files/file_io.h"
-#include "host/replace_group.h"
 #include "files/file_names.h"
-#include "interop/gdal_dataset.h"
 #include "files/sidecar_file.h"
+#include "host/replace_group.h"
+#include "interop/gdal_dataset.h"
 #include "machine/hardware_types.h"
 
 namespace bandscope {
@@ -38,8 +38,7 @@ template <std::size_t N>
 bool ReadTable(const std::optional<std::string>& file, std::string_view extension,
                std::array<std::uint8_t, N>& table, std::string& error) {
   if (!file) return true;
-  const std::string name =
-      ReadableFileExists(*file) ? *file : NameWithExtension(*file, extension);
+  const std::string name = ReadableFileExists(*file) ? *file : NameWithExtension(*file, extension);
   // As the program loads them: a short file replaces only the leading entries.
   if (!ReadableFileExists(name) || !ReadLeadingBytes(name, table)) {
     error = "cannot read " + *file;
@@ -51,14 +50,15 @@ bool ReadTable(const std::optional<std::string>& file, std::string_view extensio
 // The sidecar that belongs to the image, if it has one and it describes this image.
 std::optional<Sidecar> SidecarFor(const ExportOptions& options, const NativeImage& image,
                                   std::ostream& warnings, std::string& error) {
-  const std::string path = options.sidecarFile.value_or(NameWithExtension(options.name, kSidecarExtension));
+  const std::string path =
+      options.sidecarFile.value_or(NameWithExtension(options.name, kSidecarExtension));
   if (!options.sidecarFile && !ReadableFileExists(path)) return std::nullopt;
   auto sidecar = ReadSidecar(path, error);
   if (!sidecar) return std::nullopt;
   if (sidecar->width != image.width || sidecar->lines != image.lines) {
     warnings << "warning: " << path << " describes a " << sidecar->width << " x " << sidecar->lines
-        << " image, not this " << image.width << " x " << image.lines
-        << " one: written without georeferencing\n";
+             << " image, not this " << image.width << " x " << image.lines
+             << " one: written without georeferencing\n";
     return std::nullopt;
   }
   return sidecar;
@@ -83,13 +83,13 @@ void ApplySidecar(GDALDataset& dataset, const Sidecar& sidecar, bool grey) {
 DatasetPtr MemoryDataset(const NativeImage& image, int bands, std::span<std::uint8_t> pixels,
                          std::string& error) {
   GDALDriver* memory = GetGDALDriverManager()->GetDriverByName("MEM");
-  DatasetPtr dataset(memory == nullptr ? nullptr
-                                       : memory->Create("", image.width, image.lines, bands,
-                                                        GDT_Byte, nullptr));
-  if (!dataset || dataset->RasterIO(GF_Write, 0, 0, image.width, image.lines, pixels.data(),
-                                    image.width, image.lines, GDT_Byte, bands, nullptr, bands,
-                                    static_cast<GSpacing>(bands) * image.width, 1,
-                                    nullptr) != CE_None) {
+  DatasetPtr dataset(memory == nullptr
+                         ? nullptr
+                         : memory->Create("", image.width, image.lines, bands, GDT_Byte, nullptr));
+  if (!dataset ||
+      dataset->RasterIO(GF_Write, 0, 0, image.width, image.lines, pixels.data(), image.width,
+                        image.lines, GDT_Byte, bands, nullptr, bands,
+                        static_cast<GSpacing>(bands) * image.width, 1, nullptr) != CE_None) {
     error = "cannot build the picture in memory: " + GdalMessage("GDAL failed");
     return nullptr;
   }
@@ -127,10 +127,10 @@ bool EncodeDataset(GDALDataset& dataset, OutputFormat format, bool rgb, std::str
   // picture only: every other file stays without one.
   const bool png = format == OutputFormat::kPng;
   if (png) CPLSetThreadLocalConfigOption("GDAL_PAM_ENABLED", "YES");
-  DatasetPtr written(driver == nullptr ? nullptr
-                                       : driver->CreateCopy(memoryPath.c_str(), &dataset, FALSE,
-                                                            createOptions.List(), nullptr,
-                                                            nullptr));
+  DatasetPtr written(driver == nullptr
+                         ? nullptr
+                         : driver->CreateCopy(memoryPath.c_str(), &dataset, FALSE,
+                                              createOptions.List(), nullptr, nullptr));
   bool ok = written != nullptr;
   // Closing completes the file; a failure there shows as GDAL's last error.
   written.reset();
@@ -166,7 +166,8 @@ void RenderThroughPalette(std::span<const std::uint8_t> grey, const Lut& lut,
   }
   const std::size_t count = std::min(grey.size(), rgb.size() / kRgbChannels);
   for (std::size_t i = 0; i < count; ++i) {
-    std::copy_n(colourOfGrey[grey[i]].begin(), kRgbChannels, rgb.begin() + static_cast<std::ptrdiff_t>(i * kRgbChannels));
+    std::copy_n(colourOfGrey[grey[i]].begin(), kRgbChannels,
+                rgb.begin() + static_cast<std::ptrdiff_t>(i * kRgbChannels));
   }
 }
 

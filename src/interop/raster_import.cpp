@@ -160,8 +160,8 @@ std::optional<std::string> ExistingImage(const std::string& name) {
 // (A stretch or a reduction can give a data pixel any grey level, so there they stay
 // grey 0 among the data.)
 void KeepNoDataApart(GDALRasterBand& band, const ImportOptions& options, int blockSize,
-                     std::span<const double> values, std::span<std::uint8_t> grey,
-                     Sidecar& sidecar, std::ostream& out) {
+                     std::span<const double> values, std::span<std::uint8_t> grey, Sidecar& sidecar,
+                     std::ostream& out) {
   int hasNoData = 0;
   const double noData = band.GetNoDataValue(&hasNoData);
   if (hasNoData == 0 || !options.noScale || blockSize != 1 || noData != std::round(noData) ||

@@ -26,7 +26,7 @@ struct ImportOptions {
   bool fit = false;
   std::optional<ValueRange> range;  // --range MIN MAX
   bool noScale = false;
-  bool force = false;  // replace an image of the same name
+  bool force = false;               // replace an image of the same name
   bool progressOnTerminal = false;  // show how far the read is once it takes a while
 };
 

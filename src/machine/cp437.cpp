@@ -46,7 +46,9 @@ constexpr std::array<char32_t, 256> kCodePoints = {
 
 }  // namespace
 
-char32_t Cp437ToUnicode(std::uint8_t c) { return kCodePoints[c]; }
+char32_t Cp437ToUnicode(std::uint8_t c) {
+  return kCodePoints[c];
+}
 
 std::optional<std::uint8_t> UnicodeToCp437(char32_t u) {
   static const std::unordered_map<char32_t, std::uint8_t> reverse = [] {

@@ -1,10 +1,9 @@
 #include "machine/disk.h"
 
-#include <csignal>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <streambuf>
 #include <string>
@@ -90,7 +89,8 @@ class DiskReadBuffer : public std::streambuf {
 
 class DiskInputStream : public std::istream {
  public:
-  DiskInputStream(FilePtr file, Disk& disk) : std::istream(nullptr), buffer_(std::move(file), disk) {
+  DiskInputStream(FilePtr file, Disk& disk)
+      : std::istream(nullptr), buffer_(std::move(file), disk) {
     rdbuf(&buffer_);
   }
 
@@ -172,9 +172,7 @@ bool Disk::Exists(std::string_view name) const {
 // count within 16 bits, so small figures (as tests set them) stay exact.
 DiskInfo Disk::FreeSpace(int drive) const {
   if (drive != 0 && drive != kCurrentDriveNumber) return DiskInfo{kNoSuchDrive, 0, 0, 0};
-  const std::uint64_t bytes = freeOverride_ ? *freeOverride_
-                               : freeSource_  ? freeSource_()
-                                              : 0;
+  const std::uint64_t bytes = freeOverride_ ? *freeOverride_ : freeSource_ ? freeSource_() : 0;
   constexpr std::uint64_t kMaxClusters = 65535;
   constexpr std::uint64_t kSectorBytes = 512;
   constexpr std::uint64_t kMaxSectorsPerCluster = 32768;

@@ -97,8 +97,10 @@ bool Parse(std::span<const std::uint8_t> data, ParsedFont& font, std::string& er
         const char32_t u = p[0] | (p[1] << 8);
         p += 2;
         if (u == 0xFFFF) break;
-        if (u == 0xFFFE) inSequence = true;
-        else if (!inSequence) font.glyphOf.emplace(u, g);
+        if (u == 0xFFFE)
+          inSequence = true;
+        else if (!inSequence)
+          font.glyphOf.emplace(u, g);
       }
     }
   }
@@ -121,7 +123,8 @@ std::array<std::uint8_t, kGlyphHeight> DrawnGlyph(char32_t u) {
   switch (u) {
     case U' ': return Rows{};
     case U'\u2302': return Rows{0, 0, 0, 0x10, 0x38, 0x6C, 0xC6, 0xC6, 0xC6, 0xFE, 0, 0, 0, 0};
-    case U'\u20A7': return Rows{0, 0xF8, 0xCC, 0xCC, 0xF8, 0xC4, 0xCC, 0xDE, 0xCC, 0xCC, 0xC6, 0, 0, 0};
+    case U'\u20A7':
+      return Rows{0, 0xF8, 0xCC, 0xCC, 0xF8, 0xC4, 0xCC, 0xDE, 0xCC, 0xCC, 0xC6, 0, 0, 0};
     case U'\u2310': return Rows{0, 0, 0, 0, 0, 0xFE, 0xC0, 0xC0, 0xC0, 0xC0, 0, 0, 0, 0};
     case U'\u221E': return Rows{0, 0, 0, 0, 0x7E, 0xDB, 0xDB, 0xDB, 0x7E, 0, 0, 0, 0, 0};
     case U'\u2229': return Rows{0, 0, 0x7C, 0xC6, 0xC6, 0xC6, 0xC6, 0xC6, 0xC6, 0xC6, 0, 0, 0, 0};

@@ -143,7 +143,8 @@ void Video::Touch() {
 }
 
 std::uint64_t Video::RowGeneration(int row) const {
-  const std::uint64_t rowGeneration = row >= 0 && row < kTextRows ? RowsOf(memory_.displayedPage)[row] : 0;
+  const std::uint64_t rowGeneration =
+      row >= 0 && row < kTextRows ? RowsOf(memory_.displayedPage)[row] : 0;
   return std::max({rowGeneration, unplacedGeneration_, pictureGeneration_});
 }
 

@@ -16,8 +16,7 @@ int ArithmeticMenu();
 // (screen corners) with the operation (1 add, 2 average, 3 subtract); the rectangle
 // becomes the displayed part. A second file that ends early leaves the later lines
 // as they were.
-void CombineImages(AppState& state, const SecondImage& image, const AreaRect& rect,
-                   int operation);
+void CombineImages(AppState& state, const SecondImage& image, const AreaRect& rect, int operation);
 
 // The "Image  arithmetic." item: the operation, the rectangle, the combination.
 MultiOutcome ImageArithmetic(AppState& state, const SecondImage& image);

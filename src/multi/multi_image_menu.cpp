@@ -90,8 +90,7 @@ void MultiImageMenu(AppState& state) {
       case MenuKey::kMoved:
       case MenuKey::kOther:
       case MenuKey::kUndo:  // only the main menu asks for these
-      case MenuKey::kRedo:
-        break;
+      case MenuKey::kRedo: break;
     }
   }
 }

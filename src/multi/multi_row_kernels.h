@@ -10,8 +10,7 @@
 namespace bandscope {
 
 // a[i] := 255 where m[i] > the low byte of threshold; otherwise a[i] is kept.
-void MaskRow(int count, int threshold, std::span<std::uint8_t> a,
-             std::span<const std::uint8_t> m);
+void MaskRow(int count, int threshold, std::span<std::uint8_t> a, std::span<const std::uint8_t> m);
 
 // The linear stretch of the ratio a / b: only the low 16 bits of k and offset count.
 struct RatioParams {

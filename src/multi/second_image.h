@@ -39,9 +39,9 @@ struct IndexRange {
 
 // Where an operation sends the user when it ends.
 enum class MultiOutcome {
-  kMainLoop,    // leave the multi-image menu
-  kFreshMenu,   // redraw the multi-image menu, item 1 highlighted
-  kMenuKeys,    // back to the menu keys, nothing redrawn
+  kMainLoop,   // leave the multi-image menu
+  kFreshMenu,  // redraw the multi-image menu, item 1 highlighted
+  kMenuKeys,   // back to the menu keys, nothing redrawn
 };
 
 // Image lines `lines` of secondFile (line l is record firstRecord + l - 1), read on

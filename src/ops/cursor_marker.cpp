@@ -12,9 +12,13 @@ namespace {
 
 constexpr int kArmReach = 5;
 
-int FirstOffset(int kind) { return kind == kMarkerCorner ? 0 : -kArmReach; }
+int FirstOffset(int kind) {
+  return kind == kMarkerCorner ? 0 : -kArmReach;
+}
 
-bool OnPage(int x, int y) { return x >= 0 && x < kGraphicsWidth && y >= 1 && y <= kScreenRows; }
+bool OnPage(int x, int y) {
+  return x >= 0 && x < kGraphicsWidth && y >= 1 && y <= kScreenRows;
+}
 
 void MarkerAction(int direction, const RowOffsets& rowOffsets, const DisplayArea& area, int& x,
                   int& y, MarkerState& marker, int action, int kind) {
@@ -44,15 +48,15 @@ void DrawMarker(int page, const RowOffsets& rowOffsets, int x, int y, int kind, 
   for (int i = first; i <= kArmReach; ++i) {
     const int px = x + direction * i;
     if (OnPage(px, y)) {
-      marker.savedRow[i - first] = static_cast<std::uint8_t>(
-          PlotContrastPixel(page, px, rowOffsets[y], kMarkerColour));
+      marker.savedRow[i - first] =
+          static_cast<std::uint8_t>(PlotContrastPixel(page, px, rowOffsets[y], kMarkerColour));
     }
   }
   for (int i = first; i <= kArmReach; ++i) {
     const int py = y + direction * i;
     if (OnPage(x, py)) {
-      marker.savedColumn[i - first] = static_cast<std::uint8_t>(
-          PlotContrastPixel(page, x, rowOffsets[py], kMarkerColour));
+      marker.savedColumn[i - first] =
+          static_cast<std::uint8_t>(PlotContrastPixel(page, x, rowOffsets[py], kMarkerColour));
     }
   }
   // The centre lies on both arms; the vertical pass saw the horizontal arm's colour.

@@ -1,9 +1,9 @@
 #include "ops/operation_help.h"
 
+#include "help/help_viewer.h"
 #include "machine/video.h"
 #include "screen/graphics_services.h"
 #include "screen/text_services.h"
-#include "help/help_viewer.h"
 
 namespace bandscope {
 

@@ -35,8 +35,11 @@ constexpr int kLabelOffset = 2;
 
 void DrawReadoutFrames(int page) {
   for (const ReadoutBox& box : kBoxes) {
-    const WindowSpec window{static_cast<std::int16_t>(page), static_cast<std::int16_t>(box.left),
-                            kBoxTop, static_cast<std::int16_t>(box.right), kBoxBottom,
+    const WindowSpec window{static_cast<std::int16_t>(page),
+                            static_cast<std::int16_t>(box.left),
+                            kBoxTop,
+                            static_cast<std::int16_t>(box.right),
+                            kBoxBottom,
                             kFrameAttribute};
     DrawFrame(window, frame::kSingleVerticalDoubleHorizontal);
     WriteString(kKeepCursor, box.label, kTextRow, box.left + kLabelOffset,

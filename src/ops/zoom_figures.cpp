@@ -38,11 +38,12 @@ void WriteYFigure(const SelectionCorners& c, int height) {
 }
 
 void DrawBox(int left, std::string_view label) {
-  const WindowSpec window{kImagePage, static_cast<std::int16_t>(left), 22,
-                          static_cast<std::int16_t>(left + kBoxWidth), 24, kFrameAttribute};
+  const WindowSpec window{kImagePage, static_cast<std::int16_t>(left),
+                          22,         static_cast<std::int16_t>(left + kBoxWidth),
+                          24,         kFrameAttribute};
   DrawFrame(window, frame::kSingleVerticalDoubleHorizontal);
-  WriteString(kKeepCursor, label, kFigureRow, left + kLabelOffset,
-              static_cast<int>(label.size()), MakePageAttr(kImagePage, kTextAttribute));
+  WriteString(kKeepCursor, label, kFigureRow, left + kLabelOffset, static_cast<int>(label.size()),
+              MakePageAttr(kImagePage, kTextAttribute));
 }
 
 }  // namespace

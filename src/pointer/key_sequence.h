@@ -20,8 +20,8 @@ class KeySequence {
   void PressArrow(Arrow arrow, bool capsLock = false, bool scrollLock = false, int count = 1);
   // Moves from `from` to `to` inside [low, high] with the arrows of decrease and
   // increase, a large step with Caps Lock on; every step stays inside the limits.
-  void MoveAlong(int from, int to, int low, int high, int largeStep, Arrow decrease,
-                 Arrow increase, bool scrollLock = false);
+  void MoveAlong(int from, int to, int low, int high, int largeStep, Arrow decrease, Arrow increase,
+                 bool scrollLock = false);
 
   const std::vector<KeyEvent>& Events() const { return events_; }
   std::vector<KeyEvent> Take() { return std::move(events_); }

@@ -11,11 +11,11 @@
 
 namespace bandscope {
 
-inline constexpr int kColumnsPerInch = 60;    // single-density bit image
+inline constexpr int kColumnsPerInch = 60;  // single-density bit image
 inline constexpr int kVerticalUnitsPerInch = 216;
-inline constexpr int kPinPitchUnits = 3;      // pins are 1/72 inch apart
+inline constexpr int kPinPitchUnits = 3;  // pins are 1/72 inch apart
 inline constexpr int kPinsPerColumn = 8;
-inline constexpr int kDefaultLineSpacing = 36;  // 1/6 inch
+inline constexpr int kDefaultLineSpacing = 36;                 // 1/6 inch
 inline constexpr int kPageWidthColumns = 8 * kColumnsPerInch;  // an 80-column carriage
 
 // One printed dot: x in half dot columns (1/120 inch, so double density fits), y the
@@ -37,9 +37,9 @@ inline constexpr std::int32_t kMaxPaperInches = 1000;
 enum class PrintoutCut { kNone, kTooManyDots, kTooLong };
 
 struct Printout {
-  std::vector<PrintedDot> dots;  // in the order they were printed
-  std::int32_t widthHalfColumns = 0;  // the carriage width or the widest line, if wider
-  std::int32_t heightUnits = 0;       // down to the bottom of the lowest dot or line
+  std::vector<PrintedDot> dots;          // in the order they were printed
+  std::int32_t widthHalfColumns = 0;     // the carriage width or the widest line, if wider
+  std::int32_t heightUnits = 0;          // down to the bottom of the lowest dot or line
   PrintoutCut cut = PrintoutCut::kNone;  // the stream went on past a bound above
 };
 

@@ -21,10 +21,10 @@ std::uint8_t ReadAnswerKey(int row, int column, PageAttr pageAttr);
 // Where an insisting dialog writes its repeated line and reads the keys after it.
 struct RepeatedLine {
   std::string_view text;
-  int column;          // where the line starts
-  int width;           // blank-filled to this many characters
-  int keyColumn;       // where the next key is read
-  int mode;            // WriteString mode
+  int column;     // where the line starts
+  int width;      // blank-filled to this many characters
+  int keyColumn;  // where the next key is read
+  int mode;       // WriteString mode
 };
 
 // Reads a key at keyColumn of row until it is one of the two letters (either case) or

@@ -43,13 +43,17 @@ std::uint64_t FreeBytes(const DiskInfo& info) {
   return std::uint64_t{info.sectorsPerCluster} * info.bytesPerSector * info.freeClusters;
 }
 
-std::filesystem::path ResolveOnDisk(std::string_view name) { return TheMachine().disk.Resolve(name); }
+std::filesystem::path ResolveOnDisk(std::string_view name) {
+  return TheMachine().disk.Resolve(name);
+}
 
 std::unique_ptr<std::istream> OpenDiskFile(const std::filesystem::path& path) {
   return TheMachine().disk.OpenForReading(path);
 }
 
-FileStepGate& DiskWriteSteps() { return TheMachine().disk; }
+FileStepGate& DiskWriteSteps() {
+  return TheMachine().disk;
+}
 
 std::uint8_t InitPrinter() {
   return TheMachine().printer.Init().value;

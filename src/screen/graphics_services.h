@@ -69,7 +69,7 @@ void DrawZoomedRows(int factor, int col, int rowOffset, std::span<const std::uin
                     int count, int repeat, std::span<const std::uint8_t> pixels);
 // For i = 0..count-1: which = 1 gives v = p[i], u = q[offset + i], else u = p[i],
 // v = q[offset + i]; pixel (192 + u, 286 - v) takes slot 15.
-void PlotScatterPoints(int page, int which, int offset, int count,
-                       std::span<const std::uint8_t> p, std::span<const std::uint8_t> q);
+void PlotScatterPoints(int page, int which, int offset, int count, std::span<const std::uint8_t> p,
+                       std::span<const std::uint8_t> q);
 
 }  // namespace bandscope

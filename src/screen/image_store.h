@@ -14,8 +14,7 @@ inline constexpr int kImageStoreBankRows = 128;
 // Copies width bytes of src into row `row` (0-based).
 void StoreImageRow(std::span<const std::uint8_t> src, int row, int width);
 // Copies count bytes of src into row `row` from byte col.
-void StoreImageRowPart(std::span<const std::uint8_t> src, int row, int width, int col,
-                       int count);
+void StoreImageRowPart(std::span<const std::uint8_t> src, int row, int width, int col, int count);
 // Copies count bytes of row `row` from byte col into dest.
 void FetchImageRow(std::span<std::uint8_t> dest, int row, int width, int col, int count);
 

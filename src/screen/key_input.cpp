@@ -136,7 +136,9 @@ std::optional<std::uint8_t> Accept(const KeyRule& rule, const KeyEvent& event) {
                     .scrollLock = event.toggles.scroll && (rule.scrollArrows & bit) != 0});
 }
 
-bool IsUndoOrRedo(KeyPress press) { return press == kUndoPress || press == kRedoPress; }
+bool IsUndoOrRedo(KeyPress press) {
+  return press == kUndoPress || press == kRedoPress;
+}
 
 // What was printed reaches its file before each wait, so whatever ends the run while it
 // waits (a kill, a closed window, the end of a key script) leaves the whole printout. An

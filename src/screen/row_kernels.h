@@ -6,10 +6,8 @@
 
 namespace bandscope {
 
-void BytesToWords(int count, std::span<const std::uint8_t> bytes,
-                  std::span<std::int16_t> words);
-void WordsToBytes(int count, std::span<const std::int16_t> words,
-                  std::span<std::uint8_t> bytes);
+void BytesToWords(int count, std::span<const std::uint8_t> bytes, std::span<std::int16_t> words);
+void WordsToBytes(int count, std::span<const std::int16_t> words, std::span<std::uint8_t> bytes);
 void ClearEightBytes(std::span<std::uint8_t> buffer, int offset);
 
 }  // namespace bandscope

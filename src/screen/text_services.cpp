@@ -158,9 +158,9 @@ void WriteString(int mode, std::string_view text, int row, int column, int lengt
   Video& video = TheMachine().video;
   const int page = PageOf(pageAttr);
   const std::uint8_t attribute = AttributeOf(pageAttr);
-  const int cell = ForEachStringCell(text, row, column, length, [&](int r, int col, std::uint8_t c) {
-    video.WriteCharacter(page, r, col, c, attribute);
-  });
+  const int cell = ForEachStringCell(
+      text, row, column, length,
+      [&](int r, int col, std::uint8_t c) { video.WriteCharacter(page, r, col, c, attribute); });
   if (mode == kAdvanceCursor) {
     const int last = kPageCells - 1;
     const int after = std::clamp(cell, 0, last);
@@ -183,8 +183,7 @@ void ReadoutText::Write(std::string_view text, int row, int column, PageAttr pag
                     });
 }
 
-const ReadoutText::Glyph* ReadoutText::Find(std::uint8_t character,
-                                            std::uint8_t attribute) const {
+const ReadoutText::Glyph* ReadoutText::Find(std::uint8_t character, std::uint8_t attribute) const {
   for (int i = 0; i < glyphCount_; ++i) {
     const Glyph& glyph = glyphs_[static_cast<std::size_t>(i)];
     if (glyph.character == character && glyph.attribute == attribute) return &glyph;

@@ -35,10 +35,8 @@ using FrameChars = std::array<std::uint8_t, 7>;
 namespace frame {
 inline constexpr FrameChars kThickBlock = {219, 223, 219, 219, 219, 220, 219};
 inline constexpr FrameChars kDouble = {201, 205, 187, 186, 200, 205, 188};
-inline constexpr FrameChars kSingleVerticalDoubleHorizontal = {213, 205, 184, 179,
-                                                               212, 205, 190};
-inline constexpr FrameChars kDoubleVerticalSingleHorizontal = {214, 196, 183, 186,
-                                                               211, 196, 189};
+inline constexpr FrameChars kSingleVerticalDoubleHorizontal = {213, 205, 184, 179, 212, 205, 190};
+inline constexpr FrameChars kDoubleVerticalSingleHorizontal = {214, 196, 183, 186, 211, 196, 189};
 inline constexpr FrameChars kSingle = {218, 196, 191, 179, 192, 196, 217};
 }  // namespace frame
 

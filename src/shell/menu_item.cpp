@@ -40,8 +40,15 @@ struct PopupPlace {
 
 // Positions 1..9.
 constexpr std::array<PopupPlace, 9> kPopups = {{
-    {5, 7, 6}, {7, 9, 8}, {9, 11, 10}, {11, 14, 12}, {13, 16, 14},
-    {15, 18, 16}, {17, 20, 18}, {19, 22, 20}, {5, 8, 6},
+    {5, 7, 6},
+    {7, 9, 8},
+    {9, 11, 10},
+    {11, 14, 12},
+    {13, 16, 14},
+    {15, 18, 16},
+    {17, 20, 18},
+    {19, 22, 20},
+    {5, 8, 6},
 }};
 
 // The lower edge of the menu box between the pop-up columns.
@@ -51,11 +58,17 @@ constexpr int kPopupRight = 63;
 
 WindowSpec PopupWindow(int position, int attribute) {
   const PopupPlace& place = kPopups[static_cast<std::size_t>(position - 1)];
-  return {kMenuPage, kPopupLeft, static_cast<std::int16_t>(place.top), kPopupRight,
-          static_cast<std::int16_t>(place.bottom), static_cast<std::int16_t>(attribute)};
+  return {kMenuPage,
+          kPopupLeft,
+          static_cast<std::int16_t>(place.top),
+          kPopupRight,
+          static_cast<std::int16_t>(place.bottom),
+          static_cast<std::int16_t>(attribute)};
 }
 
-int TextRow(int position) { return kPopups[static_cast<std::size_t>(position - 1)].textRow; }
+int TextRow(int position) {
+  return kPopups[static_cast<std::size_t>(position - 1)].textRow;
+}
 
 void OpenPopup(int position) {
   const WindowSpec window = PopupWindow(position, menu_attr::kPopup);
@@ -63,14 +76,16 @@ void OpenPopup(int position) {
   DrawFrame(window, kPopupFrame);
 }
 
-void ClosePopup(int position) { ClearWindow(PopupWindow(position, menu_attr::kItem)); }
+void ClosePopup(int position) {
+  ClearWindow(PopupWindow(position, menu_attr::kItem));
+}
 
 void WritePopupText(std::string_view text, int row) {
   std::array<char, kMessageWidth> field{};
   field.fill(' ');
   text.copy(field.data(), field.size());
-  WriteString(kAdvanceCursor, std::string_view(field.data(), field.size()), row,
-              kTextColumn, kMessageWidth, MakePageAttr(kMenuPage, menu_attr::kPopup));
+  WriteString(kAdvanceCursor, std::string_view(field.data(), field.size()), row, kTextColumn,
+              kMessageWidth, MakePageAttr(kMenuPage, menu_attr::kPopup));
 }
 
 // The four items a pop-up at position covers: chosen highlighted (0: none), the rest plain.
@@ -89,16 +104,16 @@ void RewriteMenuEdge() {
   constexpr int kEdgeLength = kPopupRight - kPopupLeft + 1;
   std::array<char, kEdgeLength> edge{};
   edge.fill('\xCD');
-  WriteString(kAdvanceCursor, std::string_view(edge.data(), edge.size()), kMenuEdgeRow,
-              kPopupLeft, kEdgeLength, MakePageAttr(kMenuPage, menu_attr::kScreen));
+  WriteString(kAdvanceCursor, std::string_view(edge.data(), edge.size()), kMenuEdgeRow, kPopupLeft,
+              kEdgeLength, MakePageAttr(kMenuPage, menu_attr::kScreen));
 }
 
 // Asks question at row until the key is y, Y, n, N or Esc; Esc counts as no.
 Answer AskYesNo(std::string_view question, int row) {
   for (;;) {
     WritePopupText(question, row);
-    const Answer answer =
-        YesNoAnswer(ReadAnswerKey(row, kAnswerColumn, MakePageAttr(kMenuPage, menu_attr::kAnswerEcho)));
+    const Answer answer = YesNoAnswer(
+        ReadAnswerKey(row, kAnswerColumn, MakePageAttr(kMenuPage, menu_attr::kAnswerEcho)));
     if (answer != Answer::kNone) return answer;
   }
 }
@@ -126,8 +141,8 @@ bool RunPopup(AppState& state, int position, int chosen, std::string_view line,
 }
 
 bool NotLoadedPopup(AppState& state, int position, int chosen) {
-  return RunPopup(state, position, chosen, kNotLoadedLine, kLoadQuestion,
-                  selection::kLoadImage, true);
+  return RunPopup(state, position, chosen, kNotLoadedLine, kLoadQuestion, selection::kLoadImage,
+                  true);
 }
 
 bool NotDisplayedPopup(AppState& state, int position, int chosen) {
@@ -168,9 +183,13 @@ void RunSaveTableItem(AppState& state) {
   WriteMenuItemPlain(position);
 }
 
-void RunModifyLutMenu(AppState& state) { ModifyLutMenu(state.selection, kPopupFrame); }
+void RunModifyLutMenu(AppState& state) {
+  ModifyLutMenu(state.selection, kPopupFrame);
+}
 
-void RunModifyImageMenu(AppState& state) { ModifyImageMenu(state.selection, kPopupFrame); }
+void RunModifyImageMenu(AppState& state) {
+  ModifyImageMenu(state.selection, kPopupFrame);
+}
 
 void HandleMenuItem(AppState& state) {
   // A pop-up answered with yes replaces the item and the rules run again for it.

@@ -2,15 +2,17 @@
 
 #include "display/histogram_operation.h"
 #include "display/histogram_statistics.h"
-#include "screen/device_services.h"
 #include "operation_harness.h"
+#include "screen/device_services.h"
 
 namespace bandscope::testing {
 namespace {
 
 constexpr int kBase = 300;  // the chart's baseline row
 
-int BarColumn(int bin) { return 63 + 2 * bin; }
+int BarColumn(int bin) {
+  return 63 + 2 * bin;
+}
 
 class HistogramDisplayTest : public OperationHarness {
  protected:
@@ -90,14 +92,12 @@ TEST_P(CursorStepTest, MovesOverBinsOneTo256AndBeepsAtTheEnds) {
   EXPECT_EQ(Text(0, 23, 37, 6), FormatInt6(state.histogram[bin - 1]));
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, CursorStepTest,
-                         ::testing::Values(CursorCase{"<Left>", 1, 1},
-                                           CursorCase{"<Right*3>", 4, 0},
-                                           CursorCase{"<Right*3><Left>", 3, 0},
-                                           CursorCase{"<Right*10>", 11, 0},
-                                           CursorCase{"<Right*255>", 256, 0},
-                                           CursorCase{"<Right*257>", 256, 2},
-                                           CursorCase{"<Up>x<Enter>", 1, 3}));
+INSTANTIATE_TEST_SUITE_P(
+    Keys, CursorStepTest,
+    ::testing::Values(CursorCase{"<Left>", 1, 1}, CursorCase{"<Right*3>", 4, 0},
+                      CursorCase{"<Right*3><Left>", 3, 0}, CursorCase{"<Right*10>", 11, 0},
+                      CursorCase{"<Right*255>", 256, 0}, CursorCase{"<Right*257>", 256, 2},
+                      CursorCase{"<Up>x<Enter>", 1, 3}));
 
 TEST_F(HistogramDisplayTest, CursorRestoresTheBarsItLeaves) {
   Show("<Right*10>");

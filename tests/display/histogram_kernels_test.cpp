@@ -115,7 +115,8 @@ TEST_P(ComputeBinPercentsTest, CarriesTheUncoveredPartIntoTheNextBin) {
   percents.fill(-1);
   ComputeBinPercents(counts, c.lines, c.pixels, percents);
   BinPercents expected{};
-  for (const auto& [index, percent] : c.expected) expected[index] = static_cast<std::int16_t>(percent);
+  for (const auto& [index, percent] : c.expected)
+    expected[index] = static_cast<std::int16_t>(percent);
   EXPECT_EQ(percents, expected);
 }
 
@@ -123,15 +124,15 @@ INSTANTIATE_TEST_SUITE_P(
     Areas, ComputeBinPercentsTest,
     ::testing::Values(
         // 200 pixels: two single pixels are worth 1 % together.
-        PercentCase{"LargeAreaCarriesWholePixels", 2, 100, {{0, 1}, {1, 1}, {2, 198}},
-                    {{1, 1}, {2, 99}}},
+        PercentCase{
+            "LargeAreaCarriesWholePixels", 2, 100, {{0, 1}, {1, 1}, {2, 198}}, {{1, 1}, {2, 99}}},
         PercentCase{"LargeAreaSumsToHundred", 3, 100, {{0, 1}, {1, 1}, {2, 298}}, {{2, 100}}},
         // 99 pixels: the single-precision rule takes its carry back once it reaches
         // zero, where the whole-pixel rule would carry one more percent into bin 3.
-        PercentCase{"SmallAreaRoundsInSinglePrecision", 9, 11, {{0, 50}, {1, 49}},
-                    {{0, 50}, {1, 50}}},
-        PercentCase{"SmallAreaDropsFractions", 1, 3, {{0, 1}, {1, 1}, {2, 1}},
-                    {{0, 33}, {1, 33}, {2, 33}}},
+        PercentCase{
+            "SmallAreaRoundsInSinglePrecision", 9, 11, {{0, 50}, {1, 49}}, {{0, 50}, {1, 50}}},
+        PercentCase{
+            "SmallAreaDropsFractions", 1, 3, {{0, 1}, {1, 1}, {2, 1}}, {{0, 33}, {1, 33}, {2, 33}}},
         PercentCase{"EmptyAreaGivesZeros", 0, 10, {}, {}}),
     [](const ::testing::TestParamInfo<PercentCase>& param) { return param.param.name; });
 

@@ -86,16 +86,13 @@ TEST_P(FormatFixedTest, NineCharactersFourDecimalsOrAsterisks) {
   EXPECT_EQ(FormatFixed9_4(GetParam().value), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, FormatFixedTest,
-                         ::testing::Values(FieldCase{0.0F, "   0.0000"},
-                                           FieldCase{-0.0F, "   0.0000"},
-                                           FieldCase{-0.00001F, "   0.0000"},
-                                           FieldCase{0.5F, "   0.5000"},
-                                           FieldCase{9999.5F, "9999.5000"},
-                                           FieldCase{10000.0F, "*********"},
-                                           FieldCase{-999.5F, "-999.5000"},
-                                           FieldCase{-1000.0F, "*********"},
-                                           FieldCase{1.0e20F, "*********"}));
+INSTANTIATE_TEST_SUITE_P(
+    Values, FormatFixedTest,
+    ::testing::Values(FieldCase{0.0F, "   0.0000"}, FieldCase{-0.0F, "   0.0000"},
+                      FieldCase{-0.00001F, "   0.0000"}, FieldCase{0.5F, "   0.5000"},
+                      FieldCase{9999.5F, "9999.5000"}, FieldCase{10000.0F, "*********"},
+                      FieldCase{-999.5F, "-999.5000"}, FieldCase{-1000.0F, "*********"},
+                      FieldCase{1.0e20F, "*********"}));
 
 }  // namespace
 }  // namespace bandscope

@@ -2,15 +2,17 @@
 
 #include "display/histogram_operation.h"
 #include "display/lut_kernels.h"
-#include "screen/device_services.h"
 #include "operation_harness.h"
+#include "screen/device_services.h"
 
 namespace bandscope::testing {
 namespace {
 
 constexpr int kBase = 300;
 
-int BarColumn(int bin) { return 63 + 2 * bin; }
+int BarColumn(int bin) {
+  return 63 + 2 * bin;
+}
 
 class LinearStretchTest : public OperationHarness {
  protected:
@@ -75,8 +77,7 @@ TEST_P(LineStepTest, LinesMoveOneBinAndNeverMeet) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, LineStepTest,
     ::testing::Values(
-        LineCase{"<Right>", 2, 256, 0, "  0", "  0"},
-        LineCase{"<Left>", 1, 256, 1, "  0", "  0"},
+        LineCase{"<Right>", 2, 256, 0, "  0", "  0"}, LineCase{"<Left>", 1, 256, 1, "  0", "  0"},
         LineCase{"<CapsLock><Right>", 1, 256, 1, "  0", "  0"},
         LineCase{"<Right*11>", 12, 256, 0, " 50", "  0"},
         LineCase{"<Right*11><Left>", 11, 256, 0, " 50", "  0"},

@@ -46,7 +46,7 @@ TEST(BuildLinearStretchLut, FourLevelsBetweenTheLinesFillSlotsOneToFour) {
   lut.fill(9);
   BuildLinearStretchLut(false, 10, 15, lut);  // grey 9 and 14 on the lines
   const std::vector<SlotRun> expected = {{0, 9, 0},   {10, 10, 1}, {11, 11, 2},
-                                     {12, 12, 3}, {13, 13, 4}, {14, 255, 15}};
+                                         {12, 12, 3}, {13, 13, 4}, {14, 255, 15}};
   EXPECT_EQ(Runs(lut), expected);
 }
 

@@ -10,8 +10,12 @@ namespace {
 constexpr int kBase = 300;
 constexpr int kColourBarRow = 330;  // inside rows 316..338
 
-int BarColumn(int bin) { return 63 + 2 * bin; }
-int GapColumn(int bin) { return 64 + 2 * bin; }
+int BarColumn(int bin) {
+  return 63 + 2 * bin;
+}
+int GapColumn(int bin) {
+  return 64 + 2 * bin;
+}
 
 Lut DefaultStretch() {
   Lut lut{};
@@ -95,18 +99,17 @@ TEST_P(ManualCursorTest, WrapsAndJumpsBetweenSlotRuns) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, ManualCursorTest,
-    ::testing::Values(CursorCase{"StartsAtTheFirstStep", DefaultStretch(), "", 1},
-                      CursorCase{"StepRight", DefaultStretch(), "<CapsLock><Right>", 20},
-                      CursorCase{"StepRightTwice", DefaultStretch(), "<CapsLock><Right*2>", 39},
-                      CursorCase{"StepLeftWrapsToTheLast", DefaultStretch(), "<CapsLock><Left>",
-                                 255},
-                      CursorCase{"StepRightWrapsToTheFirst", DefaultStretch(),
-                                 "<CapsLock><Left><Right>", 1},
-                      CursorCase{"NoStepsStartAtBinOne", Flat(3), "", 1},
-                      CursorCase{"NoStepsIgnoreTheStepKeys", Flat(3), "<Right*4><CapsLock><Right><Left>", 5},
-                      CursorCase{"LeftWrapsTo256", Flat(3), "<Left>", 256},
-                      CursorCase{"RightWrapsToOne", Flat(3), "<Left><Right>", 1},
-                      CursorCase{"Moves", Flat(3), "<Right*99><Left*9>", 91}),
+    ::testing::Values(
+        CursorCase{"StartsAtTheFirstStep", DefaultStretch(), "", 1},
+        CursorCase{"StepRight", DefaultStretch(), "<CapsLock><Right>", 20},
+        CursorCase{"StepRightTwice", DefaultStretch(), "<CapsLock><Right*2>", 39},
+        CursorCase{"StepLeftWrapsToTheLast", DefaultStretch(), "<CapsLock><Left>", 255},
+        CursorCase{"StepRightWrapsToTheFirst", DefaultStretch(), "<CapsLock><Left><Right>", 1},
+        CursorCase{"NoStepsStartAtBinOne", Flat(3), "", 1},
+        CursorCase{"NoStepsIgnoreTheStepKeys", Flat(3), "<Right*4><CapsLock><Right><Left>", 5},
+        CursorCase{"LeftWrapsTo256", Flat(3), "<Left>", 256},
+        CursorCase{"RightWrapsToOne", Flat(3), "<Left><Right>", 1},
+        CursorCase{"Moves", Flat(3), "<Right*99><Left*9>", 91}),
     [](const ::testing::TestParamInfo<CursorCase>& param) { return param.param.name; });
 
 struct RangeCase {
@@ -141,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RangeCase{"HighThenLow", "<Right*99><Enter><Left*10><Enter><Enter>"},
                       RangeCase{"LowThenHigh", "<Right*89><Enter><Right*10><Enter><Enter>"},
                       // Where the cursor stands at the third Enter does not matter.
-                      RangeCase{"CursorMovedAway", "<Right*89><Enter><Right*10><Enter><Left*50><Enter>"}),
+                      RangeCase{"CursorMovedAway",
+                                "<Right*89><Enter><Right*10><Enter><Left*50><Enter>"}),
     [](const ::testing::TestParamInfo<RangeCase>& param) { return param.param.name; });
 
 TEST_F(ManualStretchTest, SaveAsOverlayChangesOnlyThePaintedLevels) {

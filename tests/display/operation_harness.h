@@ -21,7 +21,8 @@ class OperationHarness : public ::testing::Test {
  protected:
   OperationHarness() {
     ResetMachine();
-    for (int r = 1; r <= kScreenRows; ++r) state.rowOffsets[r] = static_cast<std::int16_t>((r - 1) * 80);
+    for (int r = 1; r <= kScreenRows; ++r)
+      state.rowOffsets[r] = static_cast<std::int16_t>((r - 1) * 80);
   }
 
   // Stores lines x width pixels given by pixel(line, p) (0-based) and shows all of it.
@@ -34,9 +35,14 @@ class OperationHarness : public ::testing::Test {
     }
     state.imageSize = {static_cast<std::int16_t>(lines), static_cast<std::int16_t>(width),
                        static_cast<std::int16_t>((width - 1) / 4 + 1)};
-    state.displayArea = {1, static_cast<std::int16_t>(lines), 1, static_cast<std::int16_t>(width),
+    state.displayArea = {1,
+                         static_cast<std::int16_t>(lines),
+                         1,
+                         static_cast<std::int16_t>(width),
                          static_cast<std::int16_t>((640 - width) / 16 * 8),
-                         static_cast<std::int16_t>(32 + (256 - lines) / 2), 0, 0};
+                         static_cast<std::int16_t>(32 + (256 - lines) / 2),
+                         0,
+                         0};
     state.displayArea.originLeft = state.displayArea.areaLeft;
     state.displayArea.originTop = state.displayArea.areaTop;
     state.histogramArea.firstLine = -1;

@@ -34,7 +34,8 @@ Sidecar Part(int x, int y, int width, int lines) {
   s.windowY = y;
   s.windowWidth = s.width = width;
   s.windowHeight = s.lines = lines;
-  s.geoTransform = std::array<double, 6>{500000.0 + 30.0 * x, 30.0, 0.0, 4200000.0 - 30.0 * y, 0.0, -30.0};
+  s.geoTransform =
+      std::array<double, 6>{500000.0 + 30.0 * x, 30.0, 0.0, 4200000.0 - 30.0 * y, 0.0, -30.0};
   return s;
 }
 
@@ -59,16 +60,17 @@ TEST_P(SavedPart, GridStartsWhereThePartLies) {
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, SavedPart,
-    ::testing::Values(
-        PartCase{"AsLoaded", "", SceneSidecar()},
-        // Zoom only shows the part enlarged: the stored image keeps its place.
-        PartCase{"Zoom", std::string(kZoomItem) + "<Space><Enter><Enter><Esc>", SceneSidecar()},
-        PartCase{"Subimage", kSubimage, Part(13, 9, 11, 8)},
-        // Smoothing drops a pixel on every side.
-        PartCase{"Smooth", std::string(kSmoothItem) + "x", Part(1, 1, 38, 28)},
-        // Gradients drop the last line and pixel: the first ones keep their place.
-        PartCase{"Gradients", std::string(kGradientsItem) + "x", Part(0, 0, 39, 29)},
-        PartCase{"SubimageThenSmooth", kSubimage + std::string(kSmoothItem) + "x", Part(14, 10, 9, 6)}),
+    ::testing::Values(PartCase{"AsLoaded", "", SceneSidecar()},
+                      // Zoom only shows the part enlarged: the stored image keeps its place.
+                      PartCase{"Zoom", std::string(kZoomItem) + "<Space><Enter><Enter><Esc>",
+                               SceneSidecar()},
+                      PartCase{"Subimage", kSubimage, Part(13, 9, 11, 8)},
+                      // Smoothing drops a pixel on every side.
+                      PartCase{"Smooth", std::string(kSmoothItem) + "x", Part(1, 1, 38, 28)},
+                      // Gradients drop the last line and pixel: the first ones keep their place.
+                      PartCase{"Gradients", std::string(kGradientsItem) + "x", Part(0, 0, 39, 29)},
+                      PartCase{"SubimageThenSmooth", kSubimage + std::string(kSmoothItem) + "x",
+                               Part(14, 10, 9, 6)}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(SaveSidecar, ASavedPartLoadsWithItsOwnSidecarAndSavesOnFromThere) {
@@ -191,7 +193,8 @@ TEST(SaveSidecar, AKilledSaveLeavesTheOldThreeFilesOrTheNewThree) {
     const OutFiles now = Out(session);
     EXPECT_TRUE(now == old || now == saved) << what << ": header " << now.header;
     ASSERT_TRUE(TestSession().state.imageSidecar) << what;
-    EXPECT_EQ(TestSession().state.imageSidecar->source, now == old ? "older.tif" : SceneSidecar().source)
+    EXPECT_EQ(TestSession().state.imageSidecar->source,
+              now == old ? "older.tif" : SceneSidecar().source)
         << what;
   }
   EXPECT_GT(step, 20);

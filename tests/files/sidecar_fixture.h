@@ -27,7 +27,9 @@ inline Sidecar SceneSidecar() {
   return s;
 }
 
-inline int SceneGrey(int line, int pixel) { return (3 * pixel + 4 * line) % 256; }
+inline int SceneGrey(int line, int pixel) {
+  return (3 * pixel + 4 * line) % 256;
+}
 
 // SCENE.HDR, SCENE.DAT and SCENE.GEO.
 inline void WriteScene(const HeadlessSession& session, const std::string& name = "SCENE") {

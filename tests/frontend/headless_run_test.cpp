@@ -374,8 +374,7 @@ TEST(HeadlessProgram, WorksInTheFolderWorkdirNames) {
   // Loads SCENE, saves it as COPY and prints it, all in the working folder.
   const std::string script = std::string(kPastTitle) + LoadImageKeys("SCENE") +
                              ChooseItem(selection::kSaveImage) + "COPY<Enter>" +
-                             ChooseItem(selection::kPrintImage, selection::kSaveImage) +
-                             "<Shot s>";
+                             ChooseItem(selection::kPrintImage, selection::kSaveImage) + "<Shot s>";
   struct Case {
     const char* arguments;
     const char* shot;     // where the snapshot goes

@@ -35,7 +35,9 @@ struct ParseCase {
   std::vector<ScriptStep> steps;
 };
 
-void PrintTo(const ParseCase& c, std::ostream* os) { *os << Printable(c.script); }
+void PrintTo(const ParseCase& c, std::ostream* os) {
+  *os << Printable(c.script);
+}
 
 class KeyScriptParses : public ::testing::TestWithParam<ParseCase> {};
 
@@ -52,15 +54,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Plain characters carry the key code of their US key, shifted or not.
         ParseCase{"hH", {Key('h', 35), Key('H', 35)}},
         ParseCase{"s1!0)", {Key('s', 31), Key('1', 2), Key('!', 2), Key('0', 11), Key(')', 11)}},
-        ParseCase{"-_=+[{]};:'\"",
-                  {Key('-', 12), Key('_', 12), Key('=', 13), Key('+', 13), Key('[', 26),
-                   Key('{', 26), Key(']', 27), Key('}', 27), Key(';', 39), Key(':', 39),
-                   Key('\'', 40), Key('"', 40)}},
+        ParseCase{
+            "-_=+[{]};:'\"",
+            {Key('-', 12), Key('_', 12), Key('=', 13), Key('+', 13), Key('[', 26), Key('{', 26),
+             Key(']', 27), Key('}', 27), Key(';', 39), Key(':', 39), Key('\'', 40), Key('"', 40)}},
         ParseCase{"`~\\|,.>/?@#$%^&*(",
                   {Key('`', 41), Key('~', 41), Key('\\', 43), Key('|', 43), Key(',', 51),
-                   Key('.', 52), Key('>', 52), Key('/', 53), Key('?', 53), Key('@', 3),
-                   Key('#', 4), Key('$', 5), Key('%', 6), Key('^', 7), Key('&', 8),
-                   Key('*', 9), Key('(', 10)}},
+                   Key('.', 52), Key('>', 52), Key('/', 53), Key('?', 53), Key('@', 3), Key('#', 4),
+                   Key('$', 5), Key('%', 6), Key('^', 7), Key('&', 8), Key('*', 9), Key('(', 10)}},
         ParseCase{"z m", {Key('z', 44), Key(' ', 57), Key('m', 50)}},
         // Line breaks of every convention are ignored.
         ParseCase{"a\nb\r\nc\rd", {Key('a', 30), Key('b', 48), Key('c', 46), Key('d', 32)}},
@@ -84,8 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Snapshots and comments.
         ParseCase{"<Shot menu-1_A>", {ShotRequest{"menu-1_A"}}},
         ParseCase{"<shot  x >", {ShotRequest{"x"}}},
-        ParseCase{"a<# press <nothing here>b", {Key('a', 30), Key('b', 48)}},
-        ParseCase{"<#>", {}},
+        ParseCase{"a<# press <nothing here>b", {Key('a', 30), Key('b', 48)}}, ParseCase{"<#>", {}},
         ParseCase{"", {}},
         // Non-ASCII characters become their code-page-437 character.
         ParseCase{"\xC3\xA9\xE2\x94\x82\xE2\x96\x88", {Key(130, 0), Key(179, 0), Key(219, 0)}},
@@ -94,12 +94,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Control characters typed into the file are their keys.
         ParseCase{"\t\x1B\x08\x01", {Key(9, 15), Key(27, 1), Key(8, 14), Key(1, 30)}},
         // Pointer events stay events until the program waits for them.
-        ParseCase{"<Click 0 349><rightclick  639 0 ><DRAG 1 2 3 4><Wheel -3>",
-                  {PointerEvent{.kind = PointerEvent::Kind::kClick, .x = 0, .y = 349},
-                   PointerEvent{.kind = PointerEvent::Kind::kRightClick, .x = 639, .y = 0},
-                   PointerEvent{.kind = PointerEvent::Kind::kDrag, .x = 1, .y = 2, .toX = 3,
-                                .toY = 4},
-                   PointerEvent{.kind = PointerEvent::Kind::kWheel, .steps = -3}}}));
+        ParseCase{
+            "<Click 0 349><rightclick  639 0 ><DRAG 1 2 3 4><Wheel -3>",
+            {PointerEvent{.kind = PointerEvent::Kind::kClick, .x = 0, .y = 349},
+             PointerEvent{.kind = PointerEvent::Kind::kRightClick, .x = 639, .y = 0},
+             PointerEvent{.kind = PointerEvent::Kind::kDrag, .x = 1, .y = 2, .toX = 3, .toY = 4},
+             PointerEvent{.kind = PointerEvent::Kind::kWheel, .steps = -3}}}));
 
 struct ErrorCase {
   std::string script;
@@ -108,7 +108,9 @@ struct ErrorCase {
   std::string messagePart;
 };
 
-void PrintTo(const ErrorCase& c, std::ostream* os) { *os << Printable(c.script); }
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+  *os << Printable(c.script);
+}
 
 class KeyScriptRejects : public ::testing::TestWithParam<ErrorCase> {};
 
@@ -125,41 +127,35 @@ TEST_P(KeyScriptRejects, WithLineAndColumn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, KeyScriptRejects,
-    ::testing::Values(ErrorCase{"<Foo>", 1, 1, "unknown key name <Foo>"},
-                      ErrorCase{"ab\ncd<Esc", 2, 3, "not closed"},
-                      ErrorCase{"<Esc\n>", 1, 1, "not closed"},
-                      ErrorCase{"<# no end\n>", 1, 1, "not closed"},
-                      ErrorCase{"x\r\n\r\n  <Esc*0>", 3, 3, "repeat count"},
-                      ErrorCase{"<Esc*x>", 1, 1, "repeat count"},
-                      ErrorCase{"<Esc*>", 1, 1, "repeat count"},
-                      ErrorCase{"<Esc*100001>", 1, 1, "repeat count"},
-                      // Counts beyond every integer type are refused, never wrapped.
-                      ErrorCase{"<Down*2147483648>", 1, 1, "repeat count"},
-                      ErrorCase{"<Down*4294967297>", 1, 1, "repeat count"},
-                      ErrorCase{"a<Down*99999999999999999999>", 1, 2, "from 1 to 100000"},
-                      ErrorCase{"<Down*-1>", 1, 1, "repeat count"},
-                      ErrorCase{"<Down*+5>", 1, 1, "repeat count"},
-                      ErrorCase{"<Down*5 >", 1, 1, "repeat count"},
-                      ErrorCase{"<F11>", 1, 1, "unknown key name"},
-                      ErrorCase{"<F0>", 1, 1, "unknown key name"},
-                      ErrorCase{"<KP10>", 1, 1, "unknown key name"},
-                      ErrorCase{"<Escape>", 1, 1, "unknown key name"},
-                      ErrorCase{"<Shot>", 1, 1, "needs a snapshot name"},
-                      ErrorCase{"<Click 640 0>", 1, 1, "X 0..639, Y 0..349"},
-                      ErrorCase{"x<Click 10 350>", 1, 2, "X 0..639, Y 0..349"},
-                      ErrorCase{"<Click 10>", 1, 1, "<Click X Y> takes 2 numbers"},
-                      ErrorCase{"<Drag 1 2 3>", 1, 1, "<Drag X1 Y1 X2 Y2> takes 4"},
-                      ErrorCase{"<RightClick 1 b>", 1, 1, "takes 2 numbers"},
-                      ErrorCase{"<Wheel 0>", 1, 1, "not 0"},
-                      ErrorCase{"<Wheel>", 1, 1, "<Wheel N> takes 1 number"},
-                      ErrorCase{"<Shot a.b>", 1, 1, "letters, digits"},
-                      ErrorCase{"<Shot ../x>", 1, 1, "letters, digits"},
-                      // Columns count characters, not bytes.
-                      ErrorCase{"\xC3\xA9\xC3\xA9<Bad>", 1, 3, "unknown key name"},
-                      ErrorCase{"ok\xE2\x82\xAC", 1, 3, "code-page-437"},
-                      ErrorCase{"a\xFF", 1, 2, "UTF-8"},
-                      ErrorCase{"\xC0\xAF", 1, 1, "UTF-8"},
-                      ErrorCase{"\xE2\x94", 1, 1, "UTF-8"}));
+    ::testing::Values(
+        ErrorCase{"<Foo>", 1, 1, "unknown key name <Foo>"},
+        ErrorCase{"ab\ncd<Esc", 2, 3, "not closed"}, ErrorCase{"<Esc\n>", 1, 1, "not closed"},
+        ErrorCase{"<# no end\n>", 1, 1, "not closed"},
+        ErrorCase{"x\r\n\r\n  <Esc*0>", 3, 3, "repeat count"},
+        ErrorCase{"<Esc*x>", 1, 1, "repeat count"}, ErrorCase{"<Esc*>", 1, 1, "repeat count"},
+        ErrorCase{"<Esc*100001>", 1, 1, "repeat count"},
+        // Counts beyond every integer type are refused, never wrapped.
+        ErrorCase{"<Down*2147483648>", 1, 1, "repeat count"},
+        ErrorCase{"<Down*4294967297>", 1, 1, "repeat count"},
+        ErrorCase{"a<Down*99999999999999999999>", 1, 2, "from 1 to 100000"},
+        ErrorCase{"<Down*-1>", 1, 1, "repeat count"}, ErrorCase{"<Down*+5>", 1, 1, "repeat count"},
+        ErrorCase{"<Down*5 >", 1, 1, "repeat count"}, ErrorCase{"<F11>", 1, 1, "unknown key name"},
+        ErrorCase{"<F0>", 1, 1, "unknown key name"}, ErrorCase{"<KP10>", 1, 1, "unknown key name"},
+        ErrorCase{"<Escape>", 1, 1, "unknown key name"},
+        ErrorCase{"<Shot>", 1, 1, "needs a snapshot name"},
+        ErrorCase{"<Click 640 0>", 1, 1, "X 0..639, Y 0..349"},
+        ErrorCase{"x<Click 10 350>", 1, 2, "X 0..639, Y 0..349"},
+        ErrorCase{"<Click 10>", 1, 1, "<Click X Y> takes 2 numbers"},
+        ErrorCase{"<Drag 1 2 3>", 1, 1, "<Drag X1 Y1 X2 Y2> takes 4"},
+        ErrorCase{"<RightClick 1 b>", 1, 1, "takes 2 numbers"},
+        ErrorCase{"<Wheel 0>", 1, 1, "not 0"},
+        ErrorCase{"<Wheel>", 1, 1, "<Wheel N> takes 1 number"},
+        ErrorCase{"<Shot a.b>", 1, 1, "letters, digits"},
+        ErrorCase{"<Shot ../x>", 1, 1, "letters, digits"},
+        // Columns count characters, not bytes.
+        ErrorCase{"\xC3\xA9\xC3\xA9<Bad>", 1, 3, "unknown key name"},
+        ErrorCase{"ok\xE2\x82\xAC", 1, 3, "code-page-437"}, ErrorCase{"a\xFF", 1, 2, "UTF-8"},
+        ErrorCase{"\xC0\xAF", 1, 1, "UTF-8"}, ErrorCase{"\xE2\x94", 1, 1, "UTF-8"}));
 
 // Memory follows the text: lines of the largest repeat are a step a line, not the
 // hundred thousand presses each asks for.

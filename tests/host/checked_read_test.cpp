@@ -20,8 +20,8 @@ TEST(CheckedRead, OpensRegularFilesOnlyAndNeverBlocks) {
   ASSERT_EQ(::mkfifo((folder / "FIFO").c_str(), 0600), 0);
   fs::create_symlink(folder / "FILE", folder / "LINK");
   const std::pair<fs::path, bool> kCases[] = {
-      {folder / "FILE", true},   {folder / "LINK", true},    {folder / "FOLDER", false},
-      {folder / "FIFO", false},  {"/dev/zero", false},       {folder / "missing", false},
+      {folder / "FILE", true},  {folder / "LINK", true}, {folder / "FOLDER", false},
+      {folder / "FIFO", false}, {"/dev/zero", false},    {folder / "missing", false},
   };
   for (const auto& [path, opens] : kCases) {
     std::string why;

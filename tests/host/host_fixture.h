@@ -21,7 +21,8 @@ namespace bandscope::testing {
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bandscope-host-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "bandscope-host-XXXXXX").string();
     dir_ = mkdtemp(pattern.data());
   }
   ~TempFolder() {

@@ -59,7 +59,8 @@ TEST(ReplacingFile, AFailureAtAnyStepLeavesTheOldFileAndNoTemporary) {
     file.Write(NewBytes());
     const bool committed = file.Commit();
     // Forcing the folder comes after the rename: the file is already replaced then.
-    const bool afterRename = healthy.seen[static_cast<std::size_t>(step - 1)] == FileStep::kSyncFolder;
+    const bool afterRename =
+        healthy.seen[static_cast<std::size_t>(step - 1)] == FileStep::kSyncFolder;
     EXPECT_EQ(committed, afterRename) << "step " << step;
     EXPECT_EQ(folder.Read("OUT"), afterRename ? NewBytes() : "old") << "step " << step;
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"OUT"}) << "step " << step;

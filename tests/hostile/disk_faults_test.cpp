@@ -9,8 +9,8 @@
 #include <string>
 
 #include "files/files_script.h"
-#include "hostile_script.h"
 #include "host/replace_file.h"
+#include "hostile_script.h"
 #include "machine/machine.h"
 #include "screen/image_store.h"
 
@@ -26,7 +26,9 @@ constexpr std::uint64_t kDataBytes = 160;
 // line for each file, ".OUT.DAT.XXXXXX.tmp<tab>OUT.DAT", and the same for OUT.HDR.
 constexpr std::uint64_t kRecordBytes = 32 + 28 + 28;
 
-bool ShowsWriteError(int row) { return Cells(row, kDialogColumn, static_cast<int>(kWriteError.size())) == kWriteError; }
+bool ShowsWriteError(int row) {
+  return Cells(row, kDialogColumn, static_cast<int>(kWriteError.size())) == kWriteError;
+}
 
 bool NoTemporaryFiles(const HeadlessSession& session) {
   for (const auto& entry : fs::directory_iterator(session.dir())) {
@@ -60,18 +62,20 @@ const SaveCase kSaves[] = {
 TEST(DiskFaults, AFailedSaveLeavesTheOldFilesAndSaysSo) {
   for (const SaveCase& save : kSaves) {
     // Faults at the first byte, inside the data, at its last byte, inside the header.
-    for (const std::uint64_t after : {std::uint64_t{0}, std::uint64_t{1}, save.bytes / 2,
-                                      save.bytes - 1}) {
+    for (const std::uint64_t after :
+         {std::uint64_t{0}, std::uint64_t{1}, save.bytes / 2, save.bytes - 1}) {
       for (const bool full : {false, true}) {
         HeadlessSession session;
         WriteFiles(session);
         DiskFaults faults;
         (full ? faults.fullAfter : faults.writeFailAfter) = after;
-        const std::string what = save.keys + (full ? " full after " : " fail after ") +
-                                 std::to_string(after);
-        EXPECT_EQ(RunWithDiskFaults(session, kPastTitle + LoadImageKeys("SCENE") + save.keys, faults), 3)
+        const std::string what =
+            save.keys + (full ? " full after " : " fail after ") + std::to_string(after);
+        EXPECT_EQ(
+            RunWithDiskFaults(session, kPastTitle + LoadImageKeys("SCENE") + save.keys, faults), 3)
             << what;
-        EXPECT_TRUE(ShowsWriteError(save.row)) << what << ": " << HeadlessSession::TextRow(save.row);
+        EXPECT_TRUE(ShowsWriteError(save.row))
+            << what << ": " << HeadlessSession::TextRow(save.row);
         EXPECT_EQ(session.ReadFile("OUT.DAT"), "old data") << what;
         EXPECT_EQ(session.ReadFile("OUT.HDR"), "old header") << what;
         EXPECT_EQ(session.ReadFile("OUT.STR"), "old lut") << what;
@@ -90,11 +94,11 @@ TEST(DiskFaults, ASaveThatFitsBeforeTheFaultIsWhole) {
     faults.fullAfter = save.bytes;
     RunWithDiskFaults(session, kPastTitle + LoadImageKeys("SCENE") + save.keys, faults);
     EXPECT_FALSE(ShowsWriteError(save.row)) << save.keys;
-    const std::uint64_t saved = save.row == kImageRow ? session.ReadFile("OUT.DAT").size() +
-                                                            session.ReadFile("OUT.HDR").size() +
-                                                            kRecordBytes
-                                : save.row == kLutRow ? session.ReadFile("OUT.STR").size()
-                                                      : session.ReadFile("OUT.PAL").size();
+    const std::uint64_t saved =
+        save.row == kImageRow
+            ? session.ReadFile("OUT.DAT").size() + session.ReadFile("OUT.HDR").size() + kRecordBytes
+        : save.row == kLutRow ? session.ReadFile("OUT.STR").size()
+                              : session.ReadFile("OUT.PAL").size();
     EXPECT_EQ(saved, save.bytes) << save.keys;
   }
 }
@@ -123,7 +127,9 @@ std::array<std::uint8_t, 16> StoreRow(int row) {
   return bytes;
 }
 
-int Other(int, int) { return 0xAA; }
+int Other(int, int) {
+  return 0xAA;
+}
 
 // A read that fails in the data file ends the reading there, as the end of a short
 // file would: the records read are stored, the rest of the store keeps the image
@@ -159,10 +165,11 @@ TEST(DiskFaults, AReadThatFailsAtTheHeaderIsAnEmptyHeader) {
   DiskFaults faults;
   faults.readFailAfter = 0;
   // As for an empty header the dialog ends quietly; the next load reads normally.
-  EXPECT_EQ(RunWithDiskFaults(session, kPastTitle + LoadImageKeys("SCENE") + "<Shot none>" +
-                                           LoadImageKeys("SCENE"),
-                              faults),
-            3);
+  EXPECT_EQ(
+      RunWithDiskFaults(
+          session, kPastTitle + LoadImageKeys("SCENE") + "<Shot none>" + LoadImageKeys("SCENE"),
+          faults),
+      3);
   EXPECT_TRUE(TestSession().state.imageLoaded);
   EXPECT_EQ(StoreRow(9)[3], Pattern(9, 3));
   EXPECT_NE(session.ReadFile("none.txt").find("Load image."), std::string::npos);
@@ -195,8 +202,16 @@ TEST(DiskFaults, CountsAreOverTheRunAndAFaultStrikesOnce) {
 }
 
 TEST(DiskFaults, TheHeadlessOptionsSetThem) {
-  const char* argv[] = {"bandscope", "--headless", "--keys", "k", "--disk-fail-after", "5",
-                        "--disk-full-after", "7", "--read-fail-after", "9"};
+  const char* argv[] = {"bandscope",
+                        "--headless",
+                        "--keys",
+                        "k",
+                        "--disk-fail-after",
+                        "5",
+                        "--disk-full-after",
+                        "7",
+                        "--read-fail-after",
+                        "9"};
   std::string error;
   const auto options =
       ParseHeadlessArguments(static_cast<int>(std::size(argv)), const_cast<char**>(argv), error);
@@ -204,8 +219,8 @@ TEST(DiskFaults, TheHeadlessOptionsSetThem) {
   EXPECT_EQ(options->diskFaults.writeFailAfter, 5u);
   EXPECT_EQ(options->diskFaults.fullAfter, 7u);
   EXPECT_EQ(options->diskFaults.readFailAfter, 9u);
-  const char* twice[] = {"bandscope", "--headless", "--keys", "k", "--read-fail-after", "1",
-                         "--read-fail-after", "2"};
+  const char* twice[] = {"bandscope", "--headless",        "--keys", "k", "--read-fail-after",
+                         "1",         "--read-fail-after", "2"};
   EXPECT_FALSE(ParseHeadlessArguments(4 + 4, const_cast<char**>(twice), error));
   EXPECT_EQ(error, "--read-fail-after is given twice");
 }

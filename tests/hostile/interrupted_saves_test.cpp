@@ -27,7 +27,9 @@ struct ImageFiles {
   friend bool operator==(const ImageFiles&, const ImageFiles&) = default;
 };
 
-int Other(int line, int pixel) { return (line + pixel) % 16; }
+int Other(int line, int pixel) {
+  return (line + pixel) % 16;
+}
 
 // OUT as it was: 8 lines of 24 pixels; SCENE, saved over it: 10 lines of 16.
 void WriteFiles(const HeadlessSession& session) {
@@ -116,7 +118,8 @@ TEST(InterruptedSaves, AFailedStepShowsTheWriteErrorAndKeepsTheOldImage) {
     faults.failAtStep = static_cast<std::uint64_t>(step);
     const std::string what = "step " + std::to_string(step);
     ASSERT_EQ(RunWithDiskFaults(session, kSave, faults), 3) << what;
-    const bool failed = Cells(kImageRow, kDialogColumn, static_cast<int>(kWriteError.size())) == kWriteError;
+    const bool failed =
+        Cells(kImageRow, kDialogColumn, static_cast<int>(kWriteError.size())) == kWriteError;
     failures += failed ? 1 : 0;
     EXPECT_EQ(Out(session), failed ? OldOut() : NewOut()) << what;
     EXPECT_TRUE(LeavesNothingBehind(session)) << what;

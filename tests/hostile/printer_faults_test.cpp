@@ -12,10 +12,12 @@ namespace bandscope::testing {
 namespace {
 
 constexpr int kLines = 3;
-constexpr int kWidth = 150;  // a strip of 100, the legend, a strip of 50
+constexpr int kWidth = 150;                 // a strip of 100, the legend, a strip of 50
 constexpr std::size_t kRowRecordBytes = 9;  // CR LF ESC "3" 13 ESC "K" nL nH
 
-int Level(int line, int pixel) { return (line * 40 + pixel * 2) % 256; }
+int Level(int line, int pixel) {
+  return (line * 40 + pixel * 2) % 256;
+}
 
 std::string Print(HeadlessSession& session) {
   session.WriteImage("IMG", kLines, kWidth, 0, Level);
@@ -31,12 +33,12 @@ TEST(PrinterFaults, TheStripEndsWithItsClosingRecordWhereverTheFaultFalls) {
   ASSERT_EQ(full.size(), strip + legend + kLines * (kRowRecordBytes + 200) + kClosingRecord.size());
 
   const std::size_t faults[] = {
-      0,                                  // before the first byte
-      4,                                  // inside the first row record
-      kRowRecordBytes + 1,                // after the first dot column
-      kRowRecordBytes + 400 + 3,          // in the second row's record
-      strip + 40,                         // in the legend
-      strip + legend + kRowRecordBytes + 7,  // in the last strip
+      0,                                        // before the first byte
+      4,                                        // inside the first row record
+      kRowRecordBytes + 1,                      // after the first dot column
+      kRowRecordBytes + 400 + 3,                // in the second row's record
+      strip + 40,                               // in the legend
+      strip + legend + kRowRecordBytes + 7,     // in the last strip
       full.size() - kClosingRecord.size() - 1,  // at the last dot column
   };
   for (const std::size_t after : faults) {
@@ -53,7 +55,9 @@ TEST(PrinterFaults, TheStripEndsWithItsClosingRecordWhereverTheFaultFalls) {
     EXPECT_LE(taken, std::max(after, kRowRecordBytes) + kRowRecordBytes) << after;
     EXPECT_LT(stream.size(), full.size()) << after;
     // After the printout the main loop waits for its key, then the menu comes back.
-    EXPECT_EQ(faulty.Run(kPastTitle + LoadImageKeys("IMG") + std::string(kPrintKeys) + "<Space><Shot menu>"), 3);
+    EXPECT_EQ(faulty.Run(kPastTitle + LoadImageKeys("IMG") + std::string(kPrintKeys) +
+                         "<Space><Shot menu>"),
+              3);
     EXPECT_NE(faulty.ReadFile("menu.txt").find("Print image."), std::string::npos) << after;
   }
 }

@@ -21,7 +21,9 @@ constexpr int kWidth = 40;
 constexpr int kLines = 30;
 
 // Linear, so that smoothing keeps every inner value, and below 256 over the raster.
-double Linear(int, int x, int y) { return 3 * x + 4 * y; }
+double Linear(int, int x, int y) {
+  return 3 * x + 4 * y;
+}
 
 // The source pixel whose centre the exported pixel (x, y)'s centre falls on.
 std::array<double, 2> SourcePixel(const std::array<double, 6>& grid, int x, int y) {
@@ -47,7 +49,8 @@ struct OperationCase {
   bool valuesKept;  // each value still that of the source pixel at its place
 };
 
-class SavedOperation : public GeoThroughSaves, public ::testing::WithParamInterface<OperationCase> {};
+class SavedOperation : public GeoThroughSaves,
+                       public ::testing::WithParamInterface<OperationCase> {};
 
 const std::string kSubimage = std::string(kSubimageItem) + "<Space><Enter>x";
 
@@ -74,7 +77,8 @@ TEST_P(SavedOperation, ExportedPixelsLieWhereTheirValuesCameFrom) {
         ASSERT_EQ(sx, std::round(sx)) << picture << " pixel " << x << ", " << y;
         ASSERT_EQ(sy, std::round(sy)) << picture << " pixel " << x << ", " << y;
         // The gradient of this raster is |3 + 4| + |4 - 3| everywhere: only the grid counts.
-        const double expected = c.valuesKept ? Linear(1, static_cast<int>(sx), static_cast<int>(sy)) : 8.0;
+        const double expected =
+            c.valuesKept ? Linear(1, static_cast<int>(sx), static_cast<int>(sy)) : 8.0;
         ASSERT_EQ(out.values[0][static_cast<std::size_t>(y * out.width + x)], expected)
             << picture << " pixel " << x << ", " << y;
       }
@@ -84,19 +88,21 @@ TEST_P(SavedOperation, ExportedPixelsLieWhereTheirValuesCameFrom) {
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, SavedOperation,
-    ::testing::Values(
-        OperationCase{"Subimage", kSubimage, 11, 8, true},
-        OperationCase{"SubimageThenSmooth", kSubimage + std::string(kSmoothItem) + "x", 9, 6, true},
-        OperationCase{"Zoom", std::string(kZoomItem) + "<Space><Enter><Enter><Esc>", kWidth, kLines, true},
-        // Each gradient stands on the first pixel of the 2 x 2 block it is made of.
-        OperationCase{"Gradients", std::string(kGradientsItem) + "x", kWidth - 1, kLines - 1, false}),
+    ::testing::Values(OperationCase{"Subimage", kSubimage, 11, 8, true},
+                      OperationCase{"SubimageThenSmooth",
+                                    kSubimage + std::string(kSmoothItem) + "x", 9, 6, true},
+                      OperationCase{"Zoom", std::string(kZoomItem) + "<Space><Enter><Enter><Esc>",
+                                    kWidth, kLines, true},
+                      // Each gradient stands on the first pixel of the 2 x 2 block it is made of.
+                      OperationCase{"Gradients", std::string(kGradientsItem) + "x", kWidth - 1,
+                                    kLines - 1, false}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(GeoThroughSaves, AnImageWithoutASidecarSavedOverAnImportExportsWithoutPlace) {
   ImportScene();
   session.WriteImage("PLAIN", kLines, kWidth, 0, Pattern);
-  session.Run(kPastTitle + LoadImageKeys("PLAIN") + SaveImageKeys("SCENE.DAT") +
-              "<Left>" + SaveImageKeys("COPY.DAT") + kQuit);
+  session.Run(kPastTitle + LoadImageKeys("PLAIN") + SaveImageKeys("SCENE.DAT") + "<Left>" +
+              SaveImageKeys("COPY.DAT") + kQuit);
   EXPECT_FALSE(session.HasFile("COPY.GEO"));
   for (const char* name : {"SCENE", "COPY"}) {
     ASSERT_TRUE(Export({.name = name, .output = "out.tif"})) << error;

@@ -19,7 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int BytePattern(int, int x, int y) { return (x * 5 + y * 3) % 256; }
+int BytePattern(int, int x, int y) {
+  return (x * 5 + y * 3) % 256;
+}
 
 TEST_F(InteropTest, BytesSurviveImportLoadSaveAndExport) {
   WriteRaster(session.dir() / "src.tif", {300, 200}, BytePattern);
@@ -72,7 +74,9 @@ TEST_F(InteropTest, DefaultStretchOfSixteenBitValuesAndItsScaleInTheExport) {
   EXPECT_NE(output.str().find("2 % and 98 %"), std::string::npos);
 
   const std::string data = session.ReadFile("DEM.DAT");
-  const auto grey = [&](int x, int y) { return static_cast<std::uint8_t>(data[static_cast<std::size_t>(y * 200 + x)]); };
+  const auto grey = [&](int x, int y) {
+    return static_cast<std::uint8_t>(data[static_cast<std::size_t>(y * 200 + x)]);
+  };
   EXPECT_EQ(grey(0, 0), 0);
   EXPECT_EQ(grey(199, 49), 255);
   const double v = value(1, 100, 20);
@@ -101,9 +105,11 @@ TEST_F(InteropTest, FitAveragesBlocksAndScalesTheGrid) {
   EXPECT_NE(error.find("--window X Y W H or reduce it with --fit"), std::string::npos) << error;
   EXPECT_FALSE(session.HasFile("BIG.DAT"));
 
-  ASSERT_TRUE(Import({.source = "big.tif", .name = "BIG", .fit = true, .range = ValueRange{0, 255}}))
+  ASSERT_TRUE(
+      Import({.source = "big.tif", .name = "BIG", .fit = true, .range = ValueRange{0, 255}}))
       << error;
-  EXPECT_NE(output.str().find("reduced by averaging blocks of 3 x 3 to 344 x 100"), std::string::npos)
+  EXPECT_NE(output.str().find("reduced by averaging blocks of 3 x 3 to 344 x 100"),
+            std::string::npos)
       << output.str();
   EXPECT_EQ(session.ReadFile("BIG.HDR"), "    1  100  344    0\r\n");
   const std::string data = session.ReadFile("BIG.DAT");
@@ -167,7 +173,9 @@ TEST_F(InteropTest, InfinitiesAreNoDataLikeNaN) {
 
 TEST_F(InteropTest, WindowMovesTheGridAndExportsAsPngWithAWorldFile) {
   WriteRaster(session.dir() / "src.tif", {600, 400}, BytePattern);
-  ASSERT_TRUE(Import({.source = "src.tif", .name = "WIN", .window = PixelWindow{100, 50, 40, 20},
+  ASSERT_TRUE(Import({.source = "src.tif",
+                      .name = "WIN",
+                      .window = PixelWindow{100, 50, 40, 20},
                       .noScale = true}))
       << error;
   EXPECT_NE(output.str().find("window 100,50 40 x 20"), std::string::npos);
@@ -198,7 +206,9 @@ TEST_F(InteropTest, RgbThroughTheLutAndPalette) {
   for (int s = 0; s < 16; ++s) palette[static_cast<std::size_t>(s)] = static_cast<char>(s + 40);
   session.WriteFile("REV.STR", lut);
   session.WriteFile("PLUS.PAL", palette);
-  ASSERT_TRUE(Export({.name = "RAMP", .output = "ramp.png", .lutFile = Path("REV.STR"),
+  ASSERT_TRUE(Export({.name = "RAMP",
+                      .output = "ramp.png",
+                      .lutFile = Path("REV.STR"),
                       .paletteFile = Path("PLUS.PAL")}))
       << error;
   const RasterContents out = ReadRaster(session.dir() / "ramp.png");
@@ -206,7 +216,8 @@ TEST_F(InteropTest, RgbThroughTheLutAndPalette) {
   for (int x = 0; x < 16; ++x) {
     const Colour6 colour{static_cast<std::uint8_t>(15 - x + 40)};
     for (int c = 0; c < 3; ++c) {
-      EXPECT_EQ(out.values[static_cast<std::size_t>(c)][static_cast<std::size_t>(x)], colour.Channel(c))
+      EXPECT_EQ(out.values[static_cast<std::size_t>(c)][static_cast<std::size_t>(x)],
+                colour.Channel(c))
           << "pixel " << x << " channel " << c;
     }
   }

@@ -2,7 +2,6 @@
 // installed program runs headless from another directory, finding its help file, and
 // hands the window and the subcommands to the programs installed beside it.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 #include <zlib.h>
 
@@ -40,8 +39,9 @@ class InstallTest : public ::testing::Test {
     root_ = fs::temp_directory_path() / ("bandscope-install-" + std::to_string(::getpid()));
     fs::remove_all(root_);
     fs::create_directories(root_ / "elsewhere");
-    installed_ = RunIn(root_, BANDSCOPE_CMAKE,
-                       "--install '" BANDSCOPE_BUILD_DIR "' --prefix '" + (root_ / "prefix").string() + "'");
+    installed_ =
+        RunIn(root_, BANDSCOPE_CMAKE,
+              "--install '" BANDSCOPE_BUILD_DIR "' --prefix '" + (root_ / "prefix").string() + "'");
   }
   static void TearDownTestSuite() { fs::remove_all(root_); }
 
@@ -55,12 +55,13 @@ class InstallTest : public ::testing::Test {
 TEST_F(InstallTest, FilesInTheirConventionalPlaces) {
   ASSERT_EQ(installed_.status, 0) << installed_.out << installed_.err;
   for (const char* file :
-       {"bin/bandscope", "libexec/bandscope/bandscope-interop", "share/bandscope/HLPINF.TXT", "share/bandscope/samples/SCENE_R.HDR",
-        "share/bandscope/samples/SCENE_R.DAT", "share/bandscope/samples/NIRSLICE.STR",
-        "share/bandscope/samples/NATURAL.STR", "share/bandscope/samples/NATURAL.PAL",
-        "share/bandscope/samples/GREY.PAL", "share/man/man1/bandscope.1.gz",
-        "share/applications/bandscope.desktop", "share/icons/hicolor/scalable/apps/bandscope.svg",
-        "share/doc/bandscope/interop.md", "share/doc/bandscope/copyright"}) {
+       {"bin/bandscope", "libexec/bandscope/bandscope-interop", "share/bandscope/HLPINF.TXT",
+        "share/bandscope/samples/SCENE_R.HDR", "share/bandscope/samples/SCENE_R.DAT",
+        "share/bandscope/samples/NIRSLICE.STR", "share/bandscope/samples/NATURAL.STR",
+        "share/bandscope/samples/NATURAL.PAL", "share/bandscope/samples/GREY.PAL",
+        "share/man/man1/bandscope.1.gz", "share/applications/bandscope.desktop",
+        "share/icons/hicolor/scalable/apps/bandscope.svg", "share/doc/bandscope/interop.md",
+        "share/doc/bandscope/copyright"}) {
     EXPECT_TRUE(fs::is_regular_file(Prefix() / file)) << file;
   }
   EXPECT_EQ(FileText(Prefix() / "share/bandscope/HLPINF.TXT"),
@@ -120,9 +121,9 @@ TEST_F(InstallTest, TheInstalledCommandHandsTheWindowToItsOwnProgram) {
   ASSERT_EQ(installed_.status, 0) << installed_.err;
   EXPECT_TRUE(fs::is_regular_file(Prefix() / "libexec/bandscope/bandscope-window"));
   // Without a display the window program itself answers, with its message and status.
-  const ProgramRun run =
-      RunIn(Elsewhere(), "env", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" +
-                                    (Prefix() / "bin/bandscope").string() + "' --scale 3");
+  const ProgramRun run = RunIn(Elsewhere(), "env",
+                               "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" +
+                                   (Prefix() / "bin/bandscope").string() + "' --scale 3");
   EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_EQ(run.err, std::string(kNoDisplayMessage) + "\n");
   EXPECT_EQ(run.out, "");
@@ -133,8 +134,8 @@ TEST_F(InstallTest, InstalledProgramDrawsAPrintout) {
   ASSERT_EQ(installed_.status, 0) << installed_.err;
   // One bit-image column firing all pins.
   std::ofstream(Elsewhere() / "LPT1.PRN", std::ios::binary) << std::string("\x1bK\x01\x00\xff", 5);
-  const ProgramRun run = RunIn(Elsewhere(), (Prefix() / "bin/bandscope").string(),
-                               "printout --dpi 60 page.png");
+  const ProgramRun run =
+      RunIn(Elsewhere(), (Prefix() / "bin/bandscope").string(), "printout --dpi 60 page.png");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out.find("wrote page.png: 480 x "), 0u) << run.out;
   EXPECT_TRUE(fs::is_regular_file(Elsewhere() / "page.png"));

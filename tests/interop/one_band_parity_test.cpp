@@ -16,7 +16,9 @@ namespace bandscope::testing {
 namespace {
 
 // A colour picture larger than the program's image, so that both reduce it.
-int Colour(int band, int x, int y) { return band == 1 ? (x * 3 + y * 5) % 256 : (x + band * y) % 256; }
+int Colour(int band, int x, int y) {
+  return band == 1 ? (x * 3 + y * 5) % 256 : (x + band * y) % 256;
+}
 
 TEST(OneBandParity, AnUploadedPictureIsTheImportedImage) {
   HeadlessSession session;

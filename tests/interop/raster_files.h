@@ -34,7 +34,8 @@ template <typename ValueFn>
 void WriteRaster(const std::filesystem::path& path, const RasterSpec& layout, ValueFn value) {
   InitGdal();
   GDALDriver* memory = GetGDALDriverManager()->GetDriverByName("MEM");
-  DatasetPtr dataset(memory->Create("", layout.width, layout.height, layout.bands, layout.type, nullptr));
+  DatasetPtr dataset(
+      memory->Create("", layout.width, layout.height, layout.bands, layout.type, nullptr));
   std::vector<double> row(static_cast<std::size_t>(layout.width));
   for (int b = 1; b <= layout.bands; ++b) {
     GDALRasterBand* band = dataset->GetRasterBand(b);

@@ -1,13 +1,13 @@
 // The code-page table built into the program, against the host's own conversion and
 // as a two-way mapping.
+#include "machine/cp437.h"
+
 #include <gtest/gtest.h>
 #include <iconv.h>
 
 #include <cstdint>
 #include <optional>
 #include <set>
-
-#include "machine/cp437.h"
 
 namespace bandscope {
 namespace {

@@ -15,9 +15,10 @@ class DeviceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetMachine();
-    dir_ = fs::temp_directory_path() /
-           ("bandscope-machine-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ =
+        fs::temp_directory_path() /
+        ("bandscope-machine-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "Data");
     previous_ = fs::current_path();
@@ -132,8 +133,8 @@ TEST(Cp437Test, MapsBoxDrawingBlocksAndControlGlyphsBothWays) {
   const struct {
     std::uint8_t code;
     char32_t unicode;
-  } cases[] = {{'A', U'A'}, {179, U'\u2502'}, {196, U'\u2500'}, {219, U'\u2588'},
-               {220, U'\u2584'}, {223, U'\u2580'}, {1, U'\u263A'}, {127, U'\u2302'},
+  } cases[] = {{'A', U'A'},      {179, U'\u2502'}, {196, U'\u2500'}, {219, U'\u2588'},
+               {220, U'\u2584'}, {223, U'\u2580'}, {1, U'\u263A'},   {127, U'\u2302'},
                {225, U'\u00DF'}, {255, U'\u00A0'}};
   for (const auto& c : cases) {
     EXPECT_EQ(Cp437ToUnicode(c.code), c.unicode) << int(c.code);

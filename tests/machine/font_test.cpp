@@ -1,6 +1,8 @@
 // The console-font parser on fonts made here: glyphs found through the Unicode table
 // of either format, by position where there is no table, and refusals of what is not
 // an 8 x 14 console font.
+#include "machine/font.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,8 +11,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "machine/font.h"
 
 namespace bandscope {
 namespace {

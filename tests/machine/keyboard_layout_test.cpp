@@ -44,8 +44,8 @@ TEST(KeyboardLayout, ControlCodesAreCtrlWithTheirLetterExceptTheKeysOfTheirOwn) 
     const std::uint8_t control = CtrlCharacter(letter);
     EXPECT_EQ(control, CtrlCharacter(static_cast<char>(letter - 'a' + 'A')));
     EXPECT_EQ(control, letter - 'a' + 1);
-    const bool ownKey = control == kBackspaceCharacter || control == kTabCharacter ||
-                        control == kEnterCharacter;
+    const bool ownKey =
+        control == kBackspaceCharacter || control == kTabCharacter || control == kEnterCharacter;
     if (!ownKey) {
       EXPECT_EQ(KeyPressForCharacter(control).keyCode,
                 KeyPressForCharacter(static_cast<std::uint8_t>(letter)).keyCode)

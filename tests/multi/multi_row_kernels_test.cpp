@@ -58,8 +58,8 @@ TEST(RatioRowTest, StretchesWrapsAndHandlesZeroDenominators) {
       {100, 100, 124},
       {156, 101, 254},
       {87, 180, 0},
-      {0, 50, 140},    // -116 wraps
-      {200, 100, 108}, // 364 wraps
+      {0, 50, 140},     // -116 wraps
+      {200, 100, 108},  // 364 wraps
       {7, 0, 255},
       {0, 0, 0},
   }};
@@ -71,8 +71,8 @@ TEST(RatioRowTest, StretchesWrapsAndHandlesZeroDenominators) {
   }
   RatioRow(static_cast<int>(a.size()), {240, -116}, a, b);
   for (std::size_t i = 0; i < cases.size(); ++i) {
-    EXPECT_EQ(a[i], cases[i].expected) << "pair " << int{cases[i].numerator} << ", "
-                                       << int{cases[i].denominator};
+    EXPECT_EQ(a[i], cases[i].expected)
+        << "pair " << int{cases[i].numerator} << ", " << int{cases[i].denominator};
   }
 }
 

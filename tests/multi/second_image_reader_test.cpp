@@ -1,7 +1,5 @@
 // The second image's reader: the records of the lines an operation needs, read in
 // one go through the disk, and ended where the file or a read fault ends them.
-#include "multi/second_image.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "machine/machine.h"
+#include "multi/second_image.h"
 #include "support/headless_session.h"
 
 namespace bandscope::testing {
@@ -18,7 +17,9 @@ namespace {
 
 constexpr int kLength = 40;
 
-int Value(int l, int p) { return (l * 11 + p * 3) % 256; }
+int Value(int l, int p) {
+  return (l * 11 + p * 3) % 256;
+}
 
 class SecondImageReaderTest : public ::testing::Test {
  protected:

@@ -36,10 +36,11 @@ TEST_P(SmoothBlock, RoundsTheMeanHalfUp) {
 
 INSTANTIATE_TEST_SUITE_P(
     Blocks, SmoothBlock,
-    ::testing::Values(SmoothCase{"OneToNine", {1, 2, 3}, {4, 5, 6}, {7, 8, 9}, 5},       // 45
-                      SmoothCase{"Sum50", {1, 2, 3}, {4, 5, 6}, {7, 8, 14}, 6},          // 50
-                      SmoothCase{"Sum49", {1, 2, 3}, {4, 5, 6}, {7, 8, 13}, 5},          // 49
-                      SmoothCase{"AllWhite", {255, 255, 255}, {255, 255, 255}, {255, 255, 255}, 255},
+    ::testing::Values(SmoothCase{"OneToNine", {1, 2, 3}, {4, 5, 6}, {7, 8, 9}, 5},  // 45
+                      SmoothCase{"Sum50", {1, 2, 3}, {4, 5, 6}, {7, 8, 14}, 6},     // 50
+                      SmoothCase{"Sum49", {1, 2, 3}, {4, 5, 6}, {7, 8, 13}, 5},     // 49
+                      SmoothCase{
+                          "AllWhite", {255, 255, 255}, {255, 255, 255}, {255, 255, 255}, 255},
                       SmoothCase{"Zero", {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0}),
     [](const auto& test) { return test.param.name; });
 
@@ -49,7 +50,8 @@ TEST(SmoothRow, SlidingColumnSumsMatchDirectSums) {
   Row rows[3];
   for (int r = 0; r < 3; ++r) {
     rows[r].resize(kWidth);
-    for (int i = 0; i < kWidth; ++i) rows[r][i] = static_cast<std::int16_t>((i * 37 + r * 101) % 256);
+    for (int i = 0; i < kWidth; ++i)
+      rows[r][i] = static_cast<std::int16_t>((i * 37 + r * 101) % 256);
   }
   Row out(kWidth, -1);
   SmoothRow(kWidth - 2, rows[0], rows[1], rows[2], out);

@@ -37,9 +37,9 @@ TEST(Smooth, RoundedMeansInsideZeroEdgesAndShrunkArea) {
   HeadlessSession session;
   session.WriteImage("BLOCKS", kLines, kWidth, 0, SmoothingBlocks);
   ASSERT_EQ(session.Run(LoadAndDisplay("BLOCKS") + std::string(kSmoothItem) + "x"), 3);
-  EXPECT_EQ(Stored(1, 1), 5);   // 45 / 9
-  EXPECT_EQ(Stored(1, 5), 6);   // 50 / 9, remainder 5 rounds up
-  EXPECT_EQ(Stored(1, 9), 5);   // 49 / 9, remainder 4
+  EXPECT_EQ(Stored(1, 1), 5);  // 45 / 9
+  EXPECT_EQ(Stored(1, 5), 6);  // 50 / 9, remainder 5 rounds up
+  EXPECT_EQ(Stored(1, 9), 5);  // 49 / 9, remainder 4
   EXPECT_EQ(Stored(15, 20), 100);
   for (const int row : {1, 14, 28}) {
     EXPECT_EQ(Stored(row, 0), 0) << row;
@@ -141,9 +141,8 @@ class FilterMinimumSize : public ::testing::TestWithParam<SizeCase> {};
 TEST_P(FilterMinimumSize, RefusesTooSmallParts) {
   const SizeCase& c = GetParam();
   HeadlessSession session;
-  session.WriteImage("TINY", c.lines, c.pixels, 0, [](int line, int pixel) {
-    return 10 * line + pixel + 1;
-  });
+  session.WriteImage("TINY", c.lines, c.pixels, 0,
+                     [](int line, int pixel) { return 10 * line + pixel + 1; });
   ASSERT_EQ(session.Run(LoadAndDisplay("TINY")), 3);
   const DisplayArea before = TestSession().state.displayArea;
   // A filter that runs waits for a key after showing its result; Down is taken by that
@@ -156,8 +155,8 @@ TEST_P(FilterMinimumSize, RefusesTooSmallParts) {
     EXPECT_EQ(Stored(0, 0, c.pixels), 1);
     EXPECT_EQ(Stored(c.lines - 1, c.pixels - 1, c.pixels), 10 * (c.lines - 1) + c.pixels);
   } else {
-    EXPECT_EQ(after.lastLine - after.firstLine, before.lastLine - before.firstLine - 2 +
-                                                    (c.item == kGradientsItem ? 1 : 0));
+    EXPECT_EQ(after.lastLine - after.firstLine,
+              before.lastLine - before.firstLine - 2 + (c.item == kGradientsItem ? 1 : 0));
   }
 }
 

@@ -20,7 +20,8 @@ constexpr KeyPress kEscKey{27, 1};
 
 AppState StateWithSmallImage() {
   AppState state;
-  for (int r = 1; r <= kScreenRows; ++r) state.rowOffsets[r] = static_cast<std::int16_t>((r - 1) * 80);
+  for (int r = 1; r <= kScreenRows; ++r)
+    state.rowOffsets[r] = static_cast<std::int16_t>((r - 1) * 80);
   state.displayArea = {1, 30, 1, 40, 304, 145, 304, 145};
   state.imageSize = {30, 40, 10};
   return state;

@@ -12,8 +12,12 @@ namespace {
 // The start corners of the 512 x 256 image.
 constexpr AreaRect kStart = {234, 117, 370, 185};
 
-std::string SubimageSelection() { return LoadAndDisplay("BIG") + std::string(kSubimageItem); }
-std::string ZoomSelection() { return LoadAndDisplay("BIG") + std::string(kZoomItem); }
+std::string SubimageSelection() {
+  return LoadAndDisplay("BIG") + std::string(kSubimageItem);
+}
+std::string ZoomSelection() {
+  return LoadAndDisplay("BIG") + std::string(kZoomItem);
+}
 
 void ExpectRect(const AreaRect& r, int x1, int y1, int x2, int y2) {
   EXPECT_EQ(r.x1, x1);
@@ -148,9 +152,10 @@ TEST_P(RectangleSize, NeedsSevenBySeven) {
   HeadlessSession session;
   WriteBigImage(session);
   // Second corner at (234 + dx2, 117 + dy2).
-  const std::string keys = SubimageSelection() +
-                           MoveCorner(kStart.x1 + c.dx2 - kStart.x2, kStart.y1 + c.dy2 - kStart.y2, true) +
-                           "<Space><Enter>";
+  const std::string keys =
+      SubimageSelection() +
+      MoveCorner(kStart.x1 + c.dx2 - kStart.x2, kStart.y1 + c.dy2 - kStart.y2, true) +
+      "<Space><Enter>";
   ASSERT_EQ(session.Run(keys), 3);
   // A refused rectangle beeps, and so does the Enter that follows in the marker loop.
   EXPECT_EQ(TheMachine().bell.Rings(), c.accepted ? 0u : 2u);

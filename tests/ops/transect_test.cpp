@@ -19,12 +19,18 @@ std::string Transect(int dx2, int dy2) {
          MoveCorner(dx2, dy2, true);
 }
 // (100, 50) - (200, 50): 100 points; point k (1-based) shows grey 69 + k.
-std::string Horizontal() { return Transect(-170, -135); }
+std::string Horizontal() {
+  return Transect(-170, -135);
+}
 // (100, 50) - (100, 80): 30 points; point k shows grey 68 + 2k.
-std::string Vertical() { return Transect(-270, -105); }
+std::string Vertical() {
+  return Transect(-270, -105);
+}
 
 // Row of grey level g in the graph: 299 - g.
-int GraphRow(int grey) { return 299 - grey; }
+int GraphRow(int grey) {
+  return 299 - grey;
+}
 
 TEST(Transect, SpaceDrawsTheLineBetweenTheCorners) {
   HeadlessSession session;

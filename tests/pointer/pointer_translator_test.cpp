@@ -21,7 +21,9 @@ namespace {
 
 using Kind = PointerEvent::Kind;
 
-PointerEvent Click(int x, int y) { return {.kind = Kind::kClick, .x = x, .y = y}; }
+PointerEvent Click(int x, int y) {
+  return {.kind = Kind::kClick, .x = x, .y = y};
+}
 PointerEvent Drag(int x, int y, int toX, int toY) {
   return {.kind = Kind::kDrag, .x = x, .y = y, .toX = toX, .toY = toY};
 }
@@ -40,8 +42,10 @@ int FewestMoves(int from, int to, int low, int high, int large) {
     queue.pop_front();
     for (const int step : {1, -1, large, -large}) {
       const int next = at + step;
-      if (next < low || next > high || distance[static_cast<std::size_t>(next - low)] >= 0) continue;
-      distance[static_cast<std::size_t>(next - low)] = distance[static_cast<std::size_t>(at - low)] + 1;
+      if (next < low || next > high || distance[static_cast<std::size_t>(next - low)] >= 0)
+        continue;
+      distance[static_cast<std::size_t>(next - low)] =
+          distance[static_cast<std::size_t>(at - low)] + 1;
       queue.push_back(next);
     }
   }
@@ -78,11 +82,11 @@ TEST(KeySequence, MovesAlongAnAxisByTheFewestPressesThatStayInside) {
 // A menu of two columns of three items, items 1..3 on rows 2, 4, 6 at column 10 and
 // 4..6 beside them at column 30.
 constexpr std::array<MenuItemText, 6> kItems = {{{"One.", 2, 10},
-                                                  {"Two.", 4, 10},
-                                                  {"Three.", 6, 10},
-                                                  {"Four.", 2, 30},
-                                                  {"Five.", 4, 30},
-                                                  {"Six.", 6, 30}}};
+                                                 {"Two.", 4, 10},
+                                                 {"Three.", 6, 10},
+                                                 {"Four.", 2, 30},
+                                                 {"Five.", 4, 30},
+                                                 {"Six.", 6, 30}}};
 const MenuLook kLook{kItems, 0, 0, 0, ArrowRule::kColumns, 3};
 
 KeyWait MenuWait(const ScreenView& view) {
@@ -117,10 +121,12 @@ TEST(PointerTranslator, APointThatMeansNothingGivesNoKey) {
   PointerTranslator translator;
   // Between two items, beside the histogram, off the palette legend.
   EXPECT_TRUE(translator.Translate(Click(10 * 8, 3 * 14), MenuWait(menu), {}).empty());
-  EXPECT_TRUE(translator.Translate(Click(20, 200), {.reader = KeyReader::kActionKey,
-                                                    .actionMode = ActionReadMode::kHistogramCursor,
-                                                    .view = &lines},
-                                   {})
+  EXPECT_TRUE(translator
+                  .Translate(Click(20, 200),
+                             {.reader = KeyReader::kActionKey,
+                              .actionMode = ActionReadMode::kHistogramCursor,
+                              .view = &lines},
+                             {})
                   .empty());
   EXPECT_TRUE(translator.Translate(Click(300, 100), MenuWait(palette), {}).empty());
   // A typed answer has nothing to point at, and outside any wait nothing is waiting.
@@ -131,9 +137,10 @@ TEST(PointerTranslator, APointThatMeansNothingGivesNoKey) {
 TEST(PointerTranslator, ARightClickIsEscButNotOnTheMainMenuAndAClickOnAnAnyKeyWaitIsEnter) {
   PointerTranslator translator;
   const PointerEvent right{.kind = Kind::kRightClick, .x = 1, .y = 1};
-  for (const KeyWait& wait : {KeyWait{.reader = KeyReader::kField},
-                              KeyWait{.reader = KeyReader::kMenuKey, .menuMode = MenuReadMode::kScrollText},
-                              KeyWait{.reader = KeyReader::kActionKey, .actionMode = ActionReadMode::kCorners}}) {
+  for (const KeyWait& wait :
+       {KeyWait{.reader = KeyReader::kField},
+        KeyWait{.reader = KeyReader::kMenuKey, .menuMode = MenuReadMode::kScrollText},
+        KeyWait{.reader = KeyReader::kActionKey, .actionMode = ActionReadMode::kCorners}}) {
     const auto keys = translator.Translate(right, wait, {});
     ASSERT_EQ(keys.size(), 1U);
     EXPECT_EQ(keys[0].press, kEscPress);
@@ -188,7 +195,7 @@ TEST(PointerTranslator, TheLinearStretchMovesTheLineNearerThePressAndKeepsThemAp
   for (const Case& c : {
            Case{Click(x(30), 200), 1, 256, 30, 256},
            Case{Click(x(200), 200), 1, 256, 1, 200},
-           Case{Click(x(100), 200), 90, 95, 90, 100},   // nearer the right line
+           Case{Click(x(100), 200), 90, 95, 90, 100},  // nearer the right line
            Case{Drag(x(93), 200, x(120), 250), 90, 95, 90, 120},
            Case{Drag(x(91), 200, x(120), 250), 90, 95, 94, 95},  // stops short of the right
            Case{Drag(x(256), 200, x(3), 250), 10, 256, 10, 11},
@@ -212,8 +219,7 @@ TEST(PointerTranslator, TheManualStretchJumpsAlongTheSlotChangesWhereThatIsShort
     int from, stepIndex, target;
     std::size_t presses;
   };
-  for (const Case& c : {Case{1, 1, 39, 1}, Case{1, 1, 255, 1}, Case{1, 1, 2, 1},
-                        Case{20, 1, 57, 3},
+  for (const Case& c : {Case{1, 1, 39, 1}, Case{1, 1, 255, 1}, Case{1, 1, 2, 1}, Case{20, 1, 57, 3},
                         // Twice back around the list to 58, then on by single bins.
                         Case{1, 1, 130, 74}}) {
     const ShapeView<ManualStretchCursor> view(
@@ -335,12 +341,14 @@ TEST(PointerTranslator, AHeldDragIsFollowedAndConfirmedOnlyOnRelease) {
   // Pressed at 106, nearer the right line at 110; once that is at 130 the left is nearer.
   StretchLines lines{100, 110};
   for (const int to : {130, 125, 120}) {
-    const ShapeView<HistogramLines> view(
-        {.kind = HistogramLines::Kind::kStretchLines, .leftBin = lines.left, .rightBin = lines.right});
+    const ShapeView<HistogramLines> view({.kind = HistogramLines::Kind::kStretchLines,
+                                          .leftBin = lines.left,
+                                          .rightBin = lines.right});
     PointerEvent drag = Drag(BarColumn(106), 200, BarColumn(to), 200);
     drag.held = to != 120;
     lines.Play(translator.Translate(
-        drag, {.reader = KeyReader::kMenuKey, .menuMode = MenuReadMode::kLinearStretch, .view = &view},
+        drag,
+        {.reader = KeyReader::kMenuKey, .menuMode = MenuReadMode::kLinearStretch, .view = &view},
         {}));
   }
   EXPECT_EQ(lines.left, 100);
@@ -349,8 +357,15 @@ TEST(PointerTranslator, AHeldDragIsFollowedAndConfirmedOnlyOnRelease) {
 
 TEST(PointerTranslator, TheReadoutCursorGoesToTheClickedCellOfItsGrid) {
   // A zoom of 4 x 3 screen pixels an image pixel, 30 x 20 cells from (100, 40).
-  const CursorGrid grid{.left = 100, .top = 40, .cellWidth = 4, .cellHeight = 3, .columns = 30,
-                        .rows = 20, .column = 0, .row = 0, .largeStep = 10};
+  const CursorGrid grid{.left = 100,
+                        .top = 40,
+                        .cellWidth = 4,
+                        .cellHeight = 3,
+                        .columns = 30,
+                        .rows = 20,
+                        .column = 0,
+                        .row = 0,
+                        .largeStep = 10};
   const ShapeView<CursorGrid> view(grid);
   PointerTranslator translator;
   const auto keys = translator.Translate(
@@ -369,9 +384,10 @@ TEST(PointerTranslator, TheReadoutCursorGoesToTheClickedCellOfItsGrid) {
   EXPECT_EQ(row, 9);
   EXPECT_EQ(keys.size(), 2U + 1U + 1U + 1U);  // 20 - 1 and 10 - 1
   EXPECT_TRUE(translator
-                  .Translate(Click(99, 45), {.reader = KeyReader::kActionKey,
-                                             .actionMode = ActionReadMode::kCursor,
-                                             .view = &view},
+                  .Translate(Click(99, 45),
+                             {.reader = KeyReader::kActionKey,
+                              .actionMode = ActionReadMode::kCursor,
+                              .view = &view},
                              {})
                   .empty());
 }

@@ -13,7 +13,9 @@ namespace {
 constexpr int kLines = 3;
 
 // Grey levels that differ along a line, so each cell shows where it came from.
-int Ramp(int line, int pixel) { return (pixel * 16 + line) % 256; }
+int Ramp(int line, int pixel) {
+  return (pixel * 16 + line) % 256;
+}
 
 // The slots the initial lut gives a line of Ramp from pixel `first` (1-based).
 std::vector<int> RampSlots(int line, int first, int count) {
@@ -31,7 +33,8 @@ std::vector<int> AllSlots() {
 // Prints an image `width` pixels wide and kLines high; returns the printer stream.
 std::string PrintImage(HeadlessSession& session, int width, const std::string& extraKeys = "") {
   session.WriteImage("IMG", kLines, width, 0, Ramp);
-  EXPECT_EQ(session.Run(kPastTitle + LoadImageKeys("IMG") + extraKeys + std::string(kPrintKeys)), 3);
+  EXPECT_EQ(session.Run(kPastTitle + LoadImageKeys("IMG") + extraKeys + std::string(kPrintKeys)),
+            3);
   return session.ReadFile("LPT1.PRN");
 }
 
@@ -140,7 +143,8 @@ TEST(PrintImage, SubimagePrintsOnlyItsLinesAndPixels) {
     ASSERT_EQ(blocks[strip].size(), 100u);
     for (int row = 0; row < 100; ++row) {
       std::vector<int> slots;
-      for (int p = firstPixel; p < firstPixel + 100; ++p) slots.push_back(BigGrey(17 + row, p - 1) / 16);
+      for (int p = firstPixel; p < firstPixel + 100; ++p)
+        slots.push_back(BigGrey(17 + row, p - 1) / 16);
       EXPECT_EQ(blocks[strip][row], Cells(slots)) << "line " << 18 + row;
     }
   }

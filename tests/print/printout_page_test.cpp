@@ -1,11 +1,12 @@
 // Seeing a printout: the printer stream read into dots, and the page drawn from them.
+#include "print/printout_page.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "print/printer_stream.h"
-#include "print/printout_page.h"
 
 namespace bandscope {
 namespace {
@@ -16,10 +17,18 @@ std::vector<std::uint8_t> Bytes(const std::string& text) {
 
 // Two cell rows of the printout's kind: a black cell and a slot-15 cell, then below
 // them one slot-15 cell, then the closing record.
-const std::string kKnownStream = std::string("\r\n\x1b" "3\x0d\x1bK\x08\x00", 9) +
+const std::string kKnownStream = std::string(
+                                     "\r\n\x1b"
+                                     "3\x0d\x1bK\x08\x00",
+                                     9) +
                                  std::string("\x0F\x0F\x0F\x0F\x00\x00\x04\x00", 8) +
-                                 std::string("\r\n\x1b" "3\x0d\x1bK\x04\x00", 9) +
-                                 std::string("\x00\x00\x04\x00", 4) + "\r\n\x1b" "2";
+                                 std::string(
+                                     "\r\n\x1b"
+                                     "3\x0d\x1bK\x04\x00",
+                                     9) +
+                                 std::string("\x00\x00\x04\x00", 4) +
+                                 "\r\n\x1b"
+                                 "2";
 
 // The low four bits are the four lowest of the eight pins, 3/216 inch apart; the first
 // line advance moves down the default 36/216 before the spacing becomes 13/216.
@@ -30,7 +39,7 @@ TEST(PrinterStream, KnownStreamGivesItsDots) {
   for (int column = 0; column < 4; ++column) {
     for (int pin = 4; pin < 8; ++pin) expected.push_back({2 * column, firstRow + 3 * pin});
   }
-  expected.push_back({2 * 6, firstRow + 3 * 5});         // bit 2 of column 7
+  expected.push_back({2 * 6, firstRow + 3 * 5});       // bit 2 of column 7
   expected.push_back({2 * 2, firstRow + 13 + 3 * 5});  // the row below, column 3
   EXPECT_EQ(printout.dots, expected);
   EXPECT_EQ(printout.widthHalfColumns, 2 * kPageWidthColumns);
@@ -40,18 +49,25 @@ TEST(PrinterStream, KnownStreamGivesItsDots) {
 
 TEST(PrinterStream, SpacingCommandsAndTextMoveTheHead) {
   // ESC A 12: 12/72 inch; text moves 1/10 inch without printing; ESC L is double density.
-  const std::string stream = std::string("\x1b" "A\x0c\n", 4) + "ab" +
-                             std::string("\x1bL\x02\x00\x80\x80", 6) + "\r" +
-                             std::string("\x1b" "2\n\x1bK\x01\x00\x01", 9);
+  const std::string stream = std::string(
+                                 "\x1b"
+                                 "A\x0c\n",
+                                 4) +
+                             "ab" + std::string("\x1bL\x02\x00\x80\x80", 6) + "\r" +
+                             std::string(
+                                 "\x1b"
+                                 "2\n\x1bK\x01\x00\x01",
+                                 9);
   const Printout printout = InterpretPrinterStream(Bytes(stream));
   const std::vector<PrintedDot> expected = {{24, 36}, {25, 36}, {0, 36 + 36 + 21}};
   EXPECT_EQ(printout.dots, expected);
 }
 
 TEST(PrinterStream, StreamsCutShortOrWithoutCommandsAreHarmless) {
-  for (const std::string& stream :
-       {std::string(), std::string("\x1b"), std::string("\x1bK"), std::string("\x1bK\x05"),
-        std::string("\x1bK\xff\xff\x0f", 5), std::string("\x1b" "3")}) {
+  for (const std::string& stream : {std::string(), std::string("\x1b"), std::string("\x1bK"),
+                                    std::string("\x1bK\x05"), std::string("\x1bK\xff\xff\x0f", 5),
+                                    std::string("\x1b"
+                                                "3")}) {
     const Printout printout = InterpretPrinterStream(Bytes(stream));
     EXPECT_LE(printout.dots.size(), 4u);
     EXPECT_EQ(printout.widthHalfColumns, 2 * kPageWidthColumns);

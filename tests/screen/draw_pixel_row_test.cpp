@@ -3,9 +3,9 @@
 // unaligned columns.
 #include <gtest/gtest.h>
 
-#include "support/kernel_data.h"
 #include "machine/machine.h"
 #include "screen/graphics_services.h"
+#include "support/kernel_data.h"
 
 namespace bandscope {
 namespace {

@@ -49,7 +49,8 @@ VideoState CaptureVideo() {
   VideoState state;
   SetVideoModeKeep(kGraphicsMode);
   for (int page = 0; page < kGraphicsPages; ++page) {
-    state.pixels.insert(state.pixels.end(), video.Graphics(page).begin(), video.Graphics(page).end());
+    state.pixels.insert(state.pixels.end(), video.Graphics(page).begin(),
+                        video.Graphics(page).end());
   }
   AddLayers(state, kGraphicsPages);
   SetVideoModeKeep(kTextMode);

@@ -2,7 +2,6 @@
 // then in ../share/bandscope beside the executable, and stops with a message naming
 // both places when neither has it.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdlib>

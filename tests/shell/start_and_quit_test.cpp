@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "state/app_state.h"
 #include "shell_script.h"
+#include "state/app_state.h"
 
 namespace bandscope::testing {
 namespace {
@@ -25,8 +25,7 @@ TEST(StartUp, TitleScreenShowsBannerAndPromptsThenWaits) {
   const int lengths[] = {41, 41, 47, 58, 58, 58, 58};
   for (int i = 0; i < 7; ++i) {
     const std::string row = HeadlessSession::TextRow(5 + i);
-    EXPECT_NE(row.substr(13, static_cast<std::size_t>(lengths[i])).find('\xDB'),
-              std::string::npos)
+    EXPECT_NE(row.substr(13, static_cast<std::size_t>(lengths[i])).find('\xDB'), std::string::npos)
         << "banner row " << i;
     EXPECT_EQ(HeadlessSession::Attr(5 + i, 13), 31);
   }

@@ -32,8 +32,8 @@ struct RunConditions {
 };
 
 struct CheckedRun {
-  int status = 0;       // the program's exit status, or -1 when the run was stopped
-  long keys = 0;        // keys the program read
+  int status = 0;  // the program's exit status, or -1 when the run was stopped
+  long keys = 0;   // keys the program read
   bool keysUsedUp = false;
   std::vector<std::string> problems;
 };

@@ -32,8 +32,8 @@ struct NamedText {
   std::string_view text;
 };
 constexpr NamedText kNamedTexts[] = {
-    {kEsc, "<Esc>"},   {kEnter, "<Enter>"}, {kBackspace, "<Backspace>"}, {kUp, "<Up>"},
-    {kDown, "<Down>"}, {kLeft, "<Left>"},   {kRight, "<Right>"},         {kSpace, " "},
+    {kEsc, "<Esc>"},        {kEnter, "<Enter>"},    {kBackspace, "<Backspace>"}, {kUp, "<Up>"},
+    {kDown, "<Down>"},      {kLeft, "<Left>"},      {kRight, "<Right>"},         {kSpace, " "},
     {kUndoPress, "<Undo>"}, {kRedoPress, "<Redo>"},
 };
 
@@ -67,7 +67,8 @@ ScreenKind CurrentScreenKind(const Video& video) {
 
 KeyPlanner::KeyPlanner(std::uint64_t start, std::vector<std::string> loadNames,
                        std::vector<std::string> saveNames)
-    : random_(start), loadNames_(std::move(loadNames)), saveNames_(std::move(saveNames)) {}
+    : random_(start), loadNames_(std::move(loadNames)), saveNames_(std::move(saveNames)) {
+}
 
 std::uint64_t KeyPlanner::Between(std::uint64_t low, std::uint64_t high) {
   return std::uniform_int_distribution<std::uint64_t>(low, high)(random_);
@@ -93,29 +94,21 @@ void KeyPlanner::Type(const std::string& text, std::deque<KeyPress>& keys) {
 // Any key at all: a character of the whole code page, an editing or function key.
 KeyPress KeyPlanner::AnyKey() {
   switch (Pick({6, 2, 1})) {
-    case 0:
-      return KeyPressForCharacter(static_cast<std::uint8_t>(Between(0, 255)));
-    case 1:
-      return kEditingKeys[Between(0, kEditingKeys.size() - 1)];
+    case 0: return KeyPressForCharacter(static_cast<std::uint8_t>(Between(0, 255)));
+    case 1: return kEditingKeys[Between(0, kEditingKeys.size() - 1)];
     default:
-      return KeyPress{0, static_cast<std::uint8_t>(keycode::kF1 + Between(0, kFunctionKeyCount - 1))};
+      return KeyPress{0,
+                      static_cast<std::uint8_t>(keycode::kF1 + Between(0, kFunctionKeyCount - 1))};
   }
 }
 
 void KeyPlanner::Plan(ScreenKind kind, std::deque<KeyPress>& keys, LockToggles& toggles) {
   // The locks change now and then on every screen; most screens ignore them.
   switch (Pick({94, 3, 2, 1})) {
-    case 1:
-      toggles.caps = !toggles.caps;
-      break;
-    case 2:
-      toggles.scroll = !toggles.scroll;
-      break;
-    case 3:
-      toggles.num = !toggles.num;
-      break;
-    default:
-      break;
+    case 1: toggles.caps = !toggles.caps; break;
+    case 2: toggles.scroll = !toggles.scroll; break;
+    case 3: toggles.num = !toggles.num; break;
+    default: break;
   }
   // Undo and redo now and then on every screen, where they must do nothing, and more
   // often at the menus, where the main menu's puts a kept state back.
@@ -124,7 +117,8 @@ void KeyPlanner::Plan(ScreenKind kind, std::deque<KeyPress>& keys, LockToggles& 
     return;
   }
   const auto letter = [&] {
-    return KeyPressForCharacter(static_cast<std::uint8_t>(kAnswerLetters[Between(0, kAnswerLetters.size() - 1)]));
+    return KeyPressForCharacter(
+        static_cast<std::uint8_t>(kAnswerLetters[Between(0, kAnswerLetters.size() - 1)]));
   };
   switch (kind) {
     case ScreenKind::kMenu: {
@@ -139,21 +133,11 @@ void KeyPlanner::Plan(ScreenKind kind, std::deque<KeyPress>& keys, LockToggles& 
     }
     case ScreenKind::kQuestion:
       switch (Pick({35, 30, 10, 15, 10})) {
-        case 0:
-          Type(Between(0, 1) ? "y" : "Y", keys);
-          break;
-        case 1:
-          Type(Between(0, 1) ? "n" : "N", keys);
-          break;
-        case 2:
-          keys.push_back(kEsc);
-          break;
-        case 3:
-          keys.push_back(letter());
-          break;
-        default:
-          keys.push_back(AnyKey());
-          break;
+        case 0: Type(Between(0, 1) ? "y" : "Y", keys); break;
+        case 1: Type(Between(0, 1) ? "n" : "N", keys); break;
+        case 2: keys.push_back(kEsc); break;
+        case 3: keys.push_back(letter()); break;
+        default: keys.push_back(AnyKey()); break;
       }
       break;
     case ScreenKind::kLoadName:
@@ -166,9 +150,7 @@ void KeyPlanner::Plan(ScreenKind kind, std::deque<KeyPress>& keys, LockToggles& 
           Type(names[Between(0, names.size() - 1)], keys);
           keys.push_back(kEnter);
           break;
-        case 1:
-          keys.push_back(kEsc);
-          break;
+        case 1: keys.push_back(kEsc); break;
         default:
           for (auto n = Between(0, 40); n > 0; --n) {
             keys.push_back(Pick({6, 1, 1}) == 0 ? AnyKey() : kBackspace);
@@ -184,18 +166,10 @@ void KeyPlanner::Plan(ScreenKind kind, std::deque<KeyPress>& keys, LockToggles& 
           Type(std::to_string(Between(0, 300)), keys);
           keys.push_back(kEnter);
           break;
-        case 1:
-          keys.push_back(letter());
-          break;
-        case 2:
-          keys.push_back(kEnter);
-          break;
-        case 3:
-          keys.push_back(kEsc);
-          break;
-        default:
-          keys.push_back(AnyKey());
-          break;
+        case 1: keys.push_back(letter()); break;
+        case 2: keys.push_back(kEnter); break;
+        case 3: keys.push_back(kEsc); break;
+        default: keys.push_back(AnyKey()); break;
       }
       break;
     case ScreenKind::kPicture: {
@@ -225,7 +199,8 @@ std::string ScriptTextOf(KeyPress key) {
   for (std::size_t i = 0; i < kEditingKeys.size(); ++i) {
     if (kEditingKeys[i] == key) return "<" + std::string(kEditingNames[i]) + ">";
   }
-  if (key.charCode == 0 && key.keyCode >= keycode::kF1 && key.keyCode < keycode::kF1 + kFunctionKeyCount) {
+  if (key.charCode == 0 && key.keyCode >= keycode::kF1 &&
+      key.keyCode < keycode::kF1 + kFunctionKeyCount) {
     return "<F" + std::to_string(key.keyCode - keycode::kF1 + 1) + ">";
   }
   if (key.charCode == '<') return "<Lt>";

@@ -14,8 +14,8 @@
 #include <utility>
 
 #include "files/header_format.h"
-#include "host/replace_file.h"
 #include "files/image_loading.h"
+#include "host/replace_file.h"
 #include "screen/image_store.h"
 
 namespace bandscope::soak {
@@ -114,8 +114,8 @@ std::vector<std::string> CheckStateInvariants(const AppState& state) {
   }
   // The store keeps 128 rows of lineLength bytes in each 64 KB bank.
   if (static_cast<long>(size.lineLength) * kImageStoreBankRows > 65536) {
-    problems.push_back(Describe("imageSize.lineLength too long for the ImageStore",
-                                size.lineLength));
+    problems.push_back(
+        Describe("imageSize.lineLength too long for the ImageStore", size.lineLength));
   }
   if (size.lineLength >= 1 && size.quadCount != (size.lineLength - 1) / 4 + 1) {
     problems.push_back(Describe("imageSize.quadCount", size.quadCount));
@@ -127,8 +127,7 @@ std::vector<std::string> CheckStateInvariants(const AppState& state) {
                        std::to_string(area.lastLine) + " outside the image's " +
                        std::to_string(size.lineCount));
   }
-  if (area.firstPixel < 1 || area.firstPixel > area.lastPixel ||
-      area.lastPixel > size.lineLength) {
+  if (area.firstPixel < 1 || area.firstPixel > area.lastPixel || area.lastPixel > size.lineLength) {
     problems.push_back("displayArea pixels " + std::to_string(area.firstPixel) + ".." +
                        std::to_string(area.lastPixel) + " outside the image's " +
                        std::to_string(size.lineLength));
@@ -136,7 +135,8 @@ std::vector<std::string> CheckStateInvariants(const AppState& state) {
   return problems;
 }
 
-SavedFileChecker::SavedFileChecker(fs::path dir) : dir_(std::move(dir)), known_(Scan()) {}
+SavedFileChecker::SavedFileChecker(fs::path dir) : dir_(std::move(dir)), known_(Scan()) {
+}
 
 std::map<std::string, SavedFileChecker::Stamp> SavedFileChecker::Scan() const {
   std::map<std::string, Stamp> stamps;
@@ -193,7 +193,8 @@ std::vector<std::string> SavedFileChecker::CheckChanges(const AppState& state) {
   for (const auto& [name, line] : headers) {
     std::array<std::int32_t, 4> fields{};
     ImageHeader read;
-    if (ParseHeaderFields(line, fields)) read = ImageHeader{fields[0], fields[1], fields[2], fields[3]};
+    if (ParseHeaderFields(line, fields))
+      read = ImageHeader{fields[0], fields[1], fields[2], fields[3]};
     if (!IsLegalImageHeader(read) || read.firstRecord != part.header.firstRecord ||
         read.lineCount != part.header.lineCount || read.recordLength != part.header.recordLength ||
         read.padCount != part.header.padCount) {

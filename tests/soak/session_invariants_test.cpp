@@ -23,7 +23,8 @@ AppState ShownImage() {
   state.imageLoaded = true;
   state.imageSize = ImageSize{4, 12, 3};
   state.displayArea = DisplayArea{1, 4, 1, 12, 0, 0, 0, 0};
-  for (int r = 1; r <= kScreenRows; ++r) state.rowOffsets[r] = static_cast<std::int16_t>(80 * (r - 1));
+  for (int r = 1; r <= kScreenRows; ++r)
+    state.rowOffsets[r] = static_cast<std::int16_t>(80 * (r - 1));
   std::array<std::uint8_t, 12> row{};
   for (int line = 0; line < 4; ++line) {
     for (int p = 0; p < 12; ++p) row[p] = static_cast<std::uint8_t>(line * 16 + p);
@@ -49,7 +50,8 @@ TEST(StateInvariants, HoldForAShownImageAndCatchEachBreak) {
   };
   EXPECT_EQ(broken([](AppState& s) { s.displayArea.lastLine = 5; }), 1u);
   EXPECT_EQ(broken([](AppState& s) { s.displayArea.firstPixel = 0; }), 1u);
-  EXPECT_EQ(broken([](AppState& s) { s.displayArea.firstLine = 3, s.displayArea.lastLine = 2; }), 1u);
+  EXPECT_EQ(broken([](AppState& s) { s.displayArea.firstLine = 3, s.displayArea.lastLine = 2; }),
+            1u);
   EXPECT_EQ(broken([](AppState& s) { s.imageSize.lineCount = 300; }), 1u);
   EXPECT_EQ(broken([](AppState& s) { s.imageSize.quadCount = 4; }), 1u);
   EXPECT_EQ(broken([](AppState& s) { s.rowOffsets[7] = 1; }), 1u);

@@ -93,8 +93,8 @@ class Watchdog {
         last = now;
         since = std::chrono::steady_clock::now();
       } else if (std::chrono::steady_clock::now() - since > kHangLimit) {
-        std::cerr << "soak: the program has not waited for a key for 120 s (" << what_
-                  << ", after " << now << " key waits)\n";
+        std::cerr << "soak: the program has not waited for a key for 120 s (" << what_ << ", after "
+                  << now << " key waits)\n";
         std::abort();
       }
     }
@@ -152,7 +152,8 @@ void KeepFailure(const fs::path& runStart, const SoakReport& report, const fs::p
   std::ofstream(failureDir / "replay.keys") << report.runScript;
   std::ofstream(failureDir / "replay.sh")
       << "#!/bin/sh\n# Replays the failing program start of the soak in this folder.\n"
-      << "cd \"$(dirname \"$0\")\" && exec \"${BANDSCOPE:-bandscope}\" --headless --keys replay.keys"
+      << "cd \"$(dirname \"$0\")\" && exec \"${BANDSCOPE:-bandscope}\" --headless --keys "
+         "replay.keys"
       << report.runOptions << " \"$@\"\n";
 }
 
@@ -177,11 +178,10 @@ SoakReport RunSoak(const SoakSettings& settings) {
     if (!settings.failureDir.empty()) CopyFolder(settings.dir, runStart);
     // Now and then a printer that goes off line, a disk with little room, a write or
     // a read that fails, a disk that fills, a sync, close or rename that fails.
-    RunConditions conditions{settings.dir / kPrinterFile, MaybeFault(planner, 20, 6000),
-                             MaybeFault(planner, 25, 150000),
-                             DiskFaults{MaybeFault(planner, 15, 300000), MaybeFault(planner, 10, 600000),
-                                        MaybeFault(planner, 15, 400000),
-                                        MaybeFault(planner, 15, 200), std::nullopt}};
+    RunConditions conditions{
+        settings.dir / kPrinterFile, MaybeFault(planner, 20, 6000), MaybeFault(planner, 25, 150000),
+        DiskFaults{MaybeFault(planner, 15, 300000), MaybeFault(planner, 10, 600000),
+                   MaybeFault(planner, 15, 400000), MaybeFault(planner, 15, 200), std::nullopt}};
     keys.NewRun();
     ++report.runs;
     CheckedRun run = RunChecked(keys, files, conditions);
@@ -206,13 +206,13 @@ std::string DescribeFailure(const SoakSettings& settings, const SoakReport& repo
   text << "soak failed: starting value " << settings.start << ", at key " << report.keys << " of "
        << settings.keys << " (program start " << report.runs << ")\n";
   for (const std::string& problem : report.problems) text << "  " << problem << '\n';
-  text << "  the keys of that program start (headless options" << report.runOptions
-       << "):\n" << report.runScript << '\n'
+  text << "  the keys of that program start (headless options" << report.runOptions << "):\n"
+       << report.runScript << '\n'
        << "  replay the whole soak: BANDSCOPE_SOAK_START=" << settings.start
        << " BANDSCOPE_SOAK_KEYS=" << settings.keys << " tests_soak --gtest_filter=Soak.Long\n";
   if (!settings.failureDir.empty()) {
-    text << "  replay that program start: " << fs::absolute(settings.failureDir / "replay.sh").string()
-         << "\n";
+    text << "  replay that program start: "
+         << fs::absolute(settings.failureDir / "replay.sh").string() << "\n";
   }
   return text.str();
 }

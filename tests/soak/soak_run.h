@@ -24,8 +24,8 @@ struct SoakSettings {
 };
 
 struct SoakReport {
-  long keys = 0;        // keys the program read
-  long runs = 0;        // program starts
+  long keys = 0;  // keys the program read
+  long runs = 0;  // program starts
   long savesChecked = 0;
   // Key waits by what the screen asked for: menu, question, load name, save name,
   // other field, picture (the order of ScreenKind).

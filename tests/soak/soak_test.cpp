@@ -19,7 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kHostileFixtures = fs::path(__FILE__).parent_path().parent_path() / "hostile" / "fixtures";
+const fs::path kHostileFixtures =
+    fs::path(__FILE__).parent_path().parent_path() / "hostile" / "fixtures";
 const fs::path kSamples = fs::path(BANDSCOPE_ASSET_DIR) / "samples";
 
 // The session folder: samples, hostile fixtures, a folder and a folder named like a
@@ -40,16 +41,63 @@ SoakSettings Settings(const fs::path& dir, std::uint64_t start, long keys) {
   settings.keys = keys;
   settings.dir = dir;
   settings.loadNames = {
-      "SCENE_R", "SCENE_N", "COAST", "coast.dat", "C:SCENE_N", "B:SCENE_R", "NIRSLICE",
-      "LANDUSE", "NOSUCH", "", "FOLDER", "DIRIMAGE", "../SCENE_R", "LETTERS", "SIGNMID",
-      "TWOSIGNS", "SIGNED", "HUGE", "NEGATIVE", "ZERO", "BIGPAD", "EMPTY", "NOEOL", "BINARY",
-      "SHORT", "NODATA", "ODDLEN", "LUTHIGH", "PALHIGH", "SHORTLUT",
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZ012", "OUT1", "OUT2", "OUTLUT", "OUTPAL",
+      "SCENE_R",
+      "SCENE_N",
+      "COAST",
+      "coast.dat",
+      "C:SCENE_N",
+      "B:SCENE_R",
+      "NIRSLICE",
+      "LANDUSE",
+      "NOSUCH",
+      "",
+      "FOLDER",
+      "DIRIMAGE",
+      "../SCENE_R",
+      "LETTERS",
+      "SIGNMID",
+      "TWOSIGNS",
+      "SIGNED",
+      "HUGE",
+      "NEGATIVE",
+      "ZERO",
+      "BIGPAD",
+      "EMPTY",
+      "NOEOL",
+      "BINARY",
+      "SHORT",
+      "NODATA",
+      "ODDLEN",
+      "LUTHIGH",
+      "PALHIGH",
+      "SHORTLUT",
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZ012",
+      "OUT1",
+      "OUT2",
+      "OUTLUT",
+      "OUTPAL",
   };
   settings.saveNames = {
-      "OUT1.DAT", "OUT2.DAT", "OUTLUT.STR", "OUTPAL.PAL", "OUT3", "FOLDER", "DIRIMAGE.DAT",
-      "NODIR/OUT.DAT", "B:OUT1.DAT", "C:OUT2.DAT", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0", "COAST.DAT",
-      "LUTHIGH.STR", "OUT4.HDR", "  LEADING.DAT", "OUT 5.DAT", "..", "", "C:", "OUT\x01.DAT",
+      "OUT1.DAT",
+      "OUT2.DAT",
+      "OUTLUT.STR",
+      "OUTPAL.PAL",
+      "OUT3",
+      "FOLDER",
+      "DIRIMAGE.DAT",
+      "NODIR/OUT.DAT",
+      "B:OUT1.DAT",
+      "C:OUT2.DAT",
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZ0",
+      "COAST.DAT",
+      "LUTHIGH.STR",
+      "OUT4.HDR",
+      "  LEADING.DAT",
+      "OUT 5.DAT",
+      "..",
+      "",
+      "C:",
+      "OUT\x01.DAT",
       "\xe9t\xe9.PAL",
   };
   return settings;
@@ -85,9 +133,9 @@ TEST(Soak, Long) {
   const SoakReport report = RunSoak(settings);
   const auto seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-  std::cout << "soak: starting value " << start << ": " << report.keys << " keys, "
-            << report.runs << " program starts, " << report.savesChecked
-            << " saved files checked, " << report.problems.size() << " problems, " << seconds
+  std::cout << "soak: starting value " << start << ": " << report.keys << " keys, " << report.runs
+            << " program starts, " << report.savesChecked << " saved files checked, "
+            << report.problems.size() << " problems, " << seconds
             << " s\n  key waits on a menu, question, load name, save name, other field, picture:";
   for (const long waits : report.waitsByScreen) std::cout << ' ' << waits;
   std::cout << '\n';

@@ -81,7 +81,9 @@ class DirectoryChange {
 
 }  // namespace
 
-HeadlessSession::HeadlessSession() : dir_(MakeUniqueDirectory()) { CopyHelpFile(dir_); }
+HeadlessSession::HeadlessSession() : dir_(MakeUniqueDirectory()) {
+  CopyHelpFile(dir_);
+}
 
 HeadlessSession::~HeadlessSession() {
   std::error_code ec;

@@ -35,8 +35,8 @@ class HeadlessSession {
   // NAME.DAT holding `lines` records of recordLength bytes, pixel (line, p) given by
   // the callback (0-based); fill bytes are 0.
   template <typename PixelFn>
-  void WriteImage(const std::string& name, int lines, int recordLength, int padCount,
-                  PixelFn pixel, int firstRecord = 1) const {
+  void WriteImage(const std::string& name, int lines, int recordLength, int padCount, PixelFn pixel,
+                  int firstRecord = 1) const {
     std::vector<std::uint8_t> data;
     data.reserve(static_cast<std::size_t>((lines + firstRecord - 1) * recordLength));
     data.resize(static_cast<std::size_t>((firstRecord - 1) * recordLength), 0);

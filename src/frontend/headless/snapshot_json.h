@@ -11,8 +11,7 @@
 namespace bandscope {
 
 // pointerKeys: how many key presses the last pointer event became.
-nlohmann::ordered_json SnapshotJson(const Machine& machine, const AppState& state,
-                                    int pointerKeys);
+nlohmann::ordered_json SnapshotJson(const Machine& machine, const AppState& state, int pointerKeys);
 
 // Every AppState field under its own name (records as arrays in field order); the
 // line buffer and the row-offset table are working storage and left out.

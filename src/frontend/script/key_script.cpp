@@ -17,12 +17,9 @@ struct NamedCharacterKey {
 };
 
 constexpr NamedCharacterKey kNamedCharacterKeys[] = {
-    {"esc", kEscCharacter},
-    {"enter", kEnterCharacter},
-    {"space", ' '},
-    {"backspace", kBackspaceCharacter},
-    {"tab", kTabCharacter},
-    {"lt", '<'},
+    {"esc", kEscCharacter}, {"enter", kEnterCharacter},
+    {"space", ' '},         {"backspace", kBackspaceCharacter},
+    {"tab", kTabCharacter}, {"lt", '<'},
 };
 
 // Named keys without a character.
@@ -219,8 +216,7 @@ class KeyScriptParser {
       const char* last = lower.data() + lower.size();
       // A count too large for an int is out of range here, the same error as 100001.
       const auto [end, ec] = std::from_chars(first, last, repeat);
-      if (ec != std::errc{} || end != last || first == last || repeat < 1 ||
-          repeat > kMaxRepeat) {
+      if (ec != std::errc{} || end != last || first == last || repeat < 1 || repeat > kMaxRepeat) {
         return Fault("the repeat count in <" + std::string(inside) +
                      "> must be a number from 1 to " + std::to_string(kMaxRepeat));
       }
@@ -234,8 +230,8 @@ class KeyScriptParser {
   std::optional<KeyScriptError> Pointer(const PointerWord& word, std::string_view rest,
                                         std::optional<ScriptStep>& step) {
     const std::string usage = word.kind == PointerEvent::Kind::kWheel ? " N"
-                              : word.numbers == 4                    ? " X1 Y1 X2 Y2"
-                                                                     : " X Y";
+                              : word.numbers == 4                     ? " X1 Y1 X2 Y2"
+                                                                      : " X Y";
     const auto numbers = Numbers(rest);
     if (!numbers || static_cast<int>(numbers->size()) != word.numbers) {
       return Fault("<" + std::string(word.written) + usage + "> takes " +

@@ -45,8 +45,8 @@ using ScriptAction = std::variant<KeyPress, KeypadKey, LockToggle, ShotRequest, 
 // parsed script takes memory in proportion to its text, whatever its repeat counts.
 struct ScriptStep {
   template <typename Action>
-    requires std::is_constructible_v<ScriptAction, Action>
-  ScriptStep(Action stepAction, int stepCount = 1)  // implicit: a plain action is one step
+  requires std::is_constructible_v<ScriptAction, Action> ScriptStep(
+      Action stepAction, int stepCount = 1)  // implicit: a plain action is one step
       : action(std::move(stepAction)), count(stepCount) {}
 
   ScriptAction action;

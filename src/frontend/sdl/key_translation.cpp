@@ -86,7 +86,9 @@ std::optional<char> KeypadCapAt(SDL_Scancode s) {
   return std::nullopt;
 }
 
-bool IsLetterSym(SDL_Keycode sym) { return sym >= 'a' && sym <= 'z'; }
+bool IsLetterSym(SDL_Keycode sym) {
+  return sym >= 'a' && sym <= 'z';
+}
 
 bool IsArrow(std::uint8_t keyCode) {
   return keyCode == keycode::kUp || keyCode == keycode::kDown || keyCode == keycode::kLeft ||
@@ -131,11 +133,18 @@ std::uint8_t PcKeyCode(SDL_Scancode s) {
 std::optional<KeyPress> TranslateKeyDown(const SDL_Keysym& keysym, bool numLock) {
   const SDL_Scancode s = keysym.scancode;
   switch (s) {
-    case SDL_SCANCODE_LCTRL: case SDL_SCANCODE_RCTRL: case SDL_SCANCODE_LSHIFT:
-    case SDL_SCANCODE_RSHIFT: case SDL_SCANCODE_LALT: case SDL_SCANCODE_RALT:
-    case SDL_SCANCODE_LGUI: case SDL_SCANCODE_RGUI: case SDL_SCANCODE_CAPSLOCK:
-    case SDL_SCANCODE_NUMLOCKCLEAR: case SDL_SCANCODE_SCROLLLOCK: case SDL_SCANCODE_MODE:
-      return std::nullopt;
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL:
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT:
+    case SDL_SCANCODE_LALT:
+    case SDL_SCANCODE_RALT:
+    case SDL_SCANCODE_LGUI:
+    case SDL_SCANCODE_RGUI:
+    case SDL_SCANCODE_CAPSLOCK:
+    case SDL_SCANCODE_NUMLOCKCLEAR:
+    case SDL_SCANCODE_SCROLLLOCK:
+    case SDL_SCANCODE_MODE: return std::nullopt;
     default: break;
   }
   const bool ctrl = (keysym.mod & KMOD_CTRL) != 0;
@@ -191,7 +200,8 @@ std::optional<std::uint8_t> TextCharacter(std::string_view utf8) {
   if (converted == static_cast<std::size_t>(-1) || inLeft != 0 || outLeft != 4) {
     return std::nullopt;
   }
-  const char32_t u = out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<char32_t>(out[3]) << 24);
+  const char32_t u =
+      out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<char32_t>(out[3]) << 24);
   return UnicodeToCp437(u);
 }
 

@@ -70,8 +70,8 @@ void WindowBell::Ring() {
   const int halfPeriod = sampleRate_ / (2 * kToneHz);
   std::vector<std::int16_t> tone(static_cast<std::size_t>(samples));
   for (int i = 0; i < samples; ++i) {
-    tone[static_cast<std::size_t>(i)] = (i / halfPeriod) % 2 == 0 ? kToneAmplitude
-                                                                  : static_cast<std::int16_t>(-kToneAmplitude);
+    tone[static_cast<std::size_t>(i)] =
+        (i / halfPeriod) % 2 == 0 ? kToneAmplitude : static_cast<std::int16_t>(-kToneAmplitude);
   }
   SDL_QueueAudio(device_, tone.data(), static_cast<Uint32>(tone.size() * sizeof tone[0]));
   lastToneAt_ = SDL_GetTicks64();

@@ -16,12 +16,23 @@ struct NamedPosition {
 };
 // The typing keys other than letters and digits, by the US character on their cap.
 constexpr NamedPosition kTypingKeys[] = {
-    {"Escape", kEscCharacter}, {"Minus", '-'},        {"Equal", '='},
-    {"Backspace", kBackspaceCharacter}, {"Tab", kTabCharacter}, {"BracketLeft", '['},
-    {"BracketRight", ']'},     {"Enter", kEnterCharacter}, {"NumpadEnter", kEnterCharacter},
-    {"Semicolon", ';'},        {"Quote", '\''},       {"Backquote", '`'},
-    {"Backslash", '\\'},       {"Comma", ','},        {"Period", '.'},
-    {"Slash", '/'},            {"Space", ' '},
+    {"Escape", kEscCharacter},
+    {"Minus", '-'},
+    {"Equal", '='},
+    {"Backspace", kBackspaceCharacter},
+    {"Tab", kTabCharacter},
+    {"BracketLeft", '['},
+    {"BracketRight", ']'},
+    {"Enter", kEnterCharacter},
+    {"NumpadEnter", kEnterCharacter},
+    {"Semicolon", ';'},
+    {"Quote", '\''},
+    {"Backquote", '`'},
+    {"Backslash", '\\'},
+    {"Comma", ','},
+    {"Period", '.'},
+    {"Slash", '/'},
+    {"Space", ' '},
 };
 
 struct KeypadPosition {
@@ -29,9 +40,9 @@ struct KeypadPosition {
   char cap;
 };
 constexpr KeypadPosition kKeypad[] = {
-    {"Numpad7", '7'}, {"Numpad8", '8'}, {"Numpad9", '9'}, {"Numpad4", '4'},
-    {"Numpad5", '5'}, {"Numpad6", '6'}, {"Numpad1", '1'}, {"Numpad2", '2'},
-    {"Numpad3", '3'}, {"Numpad0", '0'}, {"NumpadDecimal", '.'}, {"NumpadDivide", '/'},
+    {"Numpad7", '7'},        {"Numpad8", '8'},        {"Numpad9", '9'},       {"Numpad4", '4'},
+    {"Numpad5", '5'},        {"Numpad6", '6'},        {"Numpad1", '1'},       {"Numpad2", '2'},
+    {"Numpad3", '3'},        {"Numpad0", '0'},        {"NumpadDecimal", '.'}, {"NumpadDivide", '/'},
     {"NumpadMultiply", '*'}, {"NumpadSubtract", '-'}, {"NumpadAdd", '+'},
 };
 
@@ -41,10 +52,18 @@ struct NamedKeyCode {
 };
 // Keys without a character of their own.
 constexpr NamedKeyCode kOtherKeys[] = {
-    {"ArrowUp", keycode::kUp},     {"ArrowDown", keycode::kDown}, {"ArrowLeft", keycode::kLeft},
-    {"ArrowRight", keycode::kRight}, {"Home", keycode::kHome},    {"End", keycode::kEnd},
-    {"PageUp", keycode::kPgUp},    {"PageDown", keycode::kPgDn},  {"Insert", keycode::kIns},
-    {"Delete", keycode::kDel},     {"F11", keycode::kF11},        {"F12", keycode::kF12},
+    {"ArrowUp", keycode::kUp},
+    {"ArrowDown", keycode::kDown},
+    {"ArrowLeft", keycode::kLeft},
+    {"ArrowRight", keycode::kRight},
+    {"Home", keycode::kHome},
+    {"End", keycode::kEnd},
+    {"PageUp", keycode::kPgUp},
+    {"PageDown", keycode::kPgDn},
+    {"Insert", keycode::kIns},
+    {"Delete", keycode::kDel},
+    {"F11", keycode::kF11},
+    {"F12", keycode::kF12},
     {"IntlBackslash", keycode::kExtraBackslash},
 };
 

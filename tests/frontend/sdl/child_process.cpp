@@ -25,7 +25,8 @@ std::vector<char*> Argv(const std::vector<std::string>& args) {
 }
 
 // In the child after fork: set the environment and replace the process image.
-[[noreturn]] void Exec(const std::vector<char*>& argv, const std::vector<std::string>& environment) {
+[[noreturn]] void Exec(const std::vector<char*>& argv,
+                       const std::vector<std::string>& environment) {
   for (const std::string& e : environment) {
     if (e.find('=') == std::string::npos) {
       unsetenv(e.c_str());
@@ -147,8 +148,8 @@ XvfbServer::XvfbServer() {
   int fds[2];
   if (pipe(fds) != 0) return;
   const std::string fd = std::to_string(fds[1]);
-  const std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", "1600x900x24",
-                                         "-nolisten", "tcp"};
+  const std::vector<std::string> args = {"Xvfb", "-displayfd",  fd,          "-screen",
+                                         "0",    "1600x900x24", "-nolisten", "tcp"};
   const std::vector<char*> argv = Argv(args);
   pid_ = fork();
   if (pid_ == 0) {

@@ -41,7 +41,9 @@ TEST(KeyTranslation, GivesThePcCharacterAndKeyCodes) {
       {"Down", Keysym(SDL_SCANCODE_DOWN, SDLK_DOWN), false, {0, 80}},
       {"Left", Keysym(SDL_SCANCODE_LEFT, SDLK_LEFT), false, {0, 75}},
       {"Right", Keysym(SDL_SCANCODE_RIGHT, SDLK_RIGHT), false, {0, 77}},
-      {"Ctrl Right keeps the arrow", Keysym(SDL_SCANCODE_RIGHT, SDLK_RIGHT, KMOD_LCTRL), false,
+      {"Ctrl Right keeps the arrow",
+       Keysym(SDL_SCANCODE_RIGHT, SDLK_RIGHT, KMOD_LCTRL),
+       false,
        {0, 77}},
       {"Home", Keysym(SDL_SCANCODE_HOME, SDLK_HOME), false, {0, 71}},
       {"End", Keysym(SDL_SCANCODE_END, SDLK_END), false, {0, 79}},
@@ -86,9 +88,9 @@ TEST(KeyTranslation, GivesThePcCharacterAndKeyCodes) {
 }
 
 TEST(KeyTranslation, ModifierAndLockKeysGiveNoPress) {
-  for (const SDL_Scancode s : {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RCTRL, SDL_SCANCODE_LALT,
-                               SDL_SCANCODE_CAPSLOCK, SDL_SCANCODE_NUMLOCKCLEAR,
-                               SDL_SCANCODE_SCROLLLOCK}) {
+  for (const SDL_Scancode s :
+       {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RCTRL, SDL_SCANCODE_LALT, SDL_SCANCODE_CAPSLOCK,
+        SDL_SCANCODE_NUMLOCKCLEAR, SDL_SCANCODE_SCROLLLOCK}) {
     EXPECT_FALSE(TranslateKeyDown(Keysym(s, SDL_GetKeyFromScancode(s)), false)) << s;
   }
 }
@@ -97,7 +99,7 @@ TEST(KeyTranslation, OnlyTypingKeysTakeTheirCharacterFromTextInput) {
   EXPECT_TRUE(TakesTextInput(Keysym(SDL_SCANCODE_H, SDLK_h)));
   EXPECT_TRUE(TakesTextInput(Keysym(SDL_SCANCODE_1, SDLK_1, KMOD_LSHIFT)));
   EXPECT_TRUE(TakesTextInput(Keysym(SDL_SCANCODE_SPACE, SDLK_SPACE)));
-  EXPECT_TRUE(TakesTextInput(Keysym(SDL_SCANCODE_SEMICOLON, 0xF6)));  // o umlaut key
+  EXPECT_TRUE(TakesTextInput(Keysym(SDL_SCANCODE_SEMICOLON, 0xF6)));       // o umlaut key
   EXPECT_TRUE(TakesTextInput(Keysym(SDL_SCANCODE_Q, SDLK_q, KMOD_RALT)));  // AltGr q: @
   EXPECT_FALSE(TakesTextInput(Keysym(SDL_SCANCODE_H, SDLK_h, KMOD_LCTRL)));
   EXPECT_FALSE(TakesTextInput(Keysym(SDL_SCANCODE_H, SDLK_h, KMOD_LALT)));
@@ -121,7 +123,8 @@ TEST(KeyTranslation, ShiftCountsAsCapsLockAndCtrlAsScrollLockForArrowsOnly) {
   const LockToggles shifted = TogglesForKey(none, keycode::kUp, KMOD_LSHIFT);
   EXPECT_TRUE(shifted.caps);
   EXPECT_FALSE(shifted.scroll);
-  const LockToggles both = TogglesForKey(none, keycode::kLeft, SDL_Keymod(KMOD_RSHIFT | KMOD_LCTRL));
+  const LockToggles both =
+      TogglesForKey(none, keycode::kLeft, SDL_Keymod(KMOD_RSHIFT | KMOD_LCTRL));
   EXPECT_TRUE(both.caps);
   EXPECT_TRUE(both.scroll);
   const LockToggles letter = TogglesForKey(none, keycode::kH, SDL_Keymod(KMOD_LSHIFT | KMOD_LCTRL));
@@ -150,7 +153,9 @@ KeyPress ScriptPress(const std::string& script, bool numLock = false) {
   return std::get<KeyPress>(action);
 }
 
-std::string ScriptFor(char c) { return c == '<' ? "<Lt>" : std::string(1, c); }
+std::string ScriptFor(char c) {
+  return c == '<' ? "<Lt>" : std::string(1, c);
+}
 
 // The window's press of a key typed on a US keyboard: the key-down, and the typed
 // text for a key that takes its character from it.
@@ -225,8 +230,8 @@ TEST(MousePoints, FollowTheWindowsScaleAndBlackBars) {
            Case{320, 175, 640, 350, 1280, 700, false, ScreenPoint{320, 175}},
            Case{-5, 900, 1280, 700, 1280, 700, true, ScreenPoint{0, 349}},
        }) {
-    EXPECT_EQ(ScreenPointAt(c.x, c.y, c.windowWidth, c.windowHeight, c.outputWidth,
-                            c.outputHeight, c.nearest),
+    EXPECT_EQ(ScreenPointAt(c.x, c.y, c.windowWidth, c.windowHeight, c.outputWidth, c.outputHeight,
+                            c.nearest),
               c.want)
         << c.x << ", " << c.y << " in " << c.windowWidth << " x " << c.windowHeight;
   }
@@ -241,9 +246,9 @@ TEST(MouseGestures, MakeClicksDragsRightClicksAndWheelSteps) {
             (PointerEvent{.kind = Kind::kClick, .x = 10, .y = 20}));
   // Moved while held: held drags from the press, then the drag that ends it.
   EXPECT_FALSE(mouse.Press(SDL_BUTTON_LEFT, ScreenPoint{10, 20}));
-  EXPECT_EQ(mouse.Move({30, 40}),
-            (PointerEvent{.kind = Kind::kDrag, .x = 10, .y = 20, .toX = 30, .toY = 40,
-                          .held = true}));
+  EXPECT_EQ(
+      mouse.Move({30, 40}),
+      (PointerEvent{.kind = Kind::kDrag, .x = 10, .y = 20, .toX = 30, .toY = 40, .held = true}));
   EXPECT_FALSE(mouse.Move({30, 40}));  // the same point again is no new event
   EXPECT_EQ(mouse.Release(SDL_BUTTON_LEFT, {31, 41}),
             (PointerEvent{.kind = Kind::kDrag, .x = 10, .y = 20, .toX = 31, .toY = 41}));

@@ -1,5 +1,7 @@
 // F12 screenshots: the file the shared renderer and PNG writer make, its numbering,
 // and the key in a real window on a virtual display (skipped without Xvfb/xdotool).
+#include "frontend/sdl/screenshot.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,7 +15,6 @@
 #include "child_process.h"
 #include "frontend/platform/png_writer.h"
 #include "frontend/render/screen_renderer.h"
-#include "frontend/sdl/screenshot.h"
 #include "machine/machine.h"
 #include "shell/program.h"
 
@@ -33,8 +34,9 @@ std::string Bytes(const fs::path& path) {
 class ScreenshotTest : public ::testing::Test {
  protected:
   ScreenshotTest()
-      : dir_(fs::temp_directory_path() / ("bandscope-shot-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+      : dir_(fs::temp_directory_path() /
+             ("bandscope-shot-" + std::to_string(::getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
     fs::create_directories(dir_);
   }
   ~ScreenshotTest() override { fs::remove_all(dir_); }
@@ -70,9 +72,8 @@ TEST_F(ScreenshotTest, F12InTheWindowSavesAndSaysSoInTheTitle) {
   testing::XvfbServer server;
   ASSERT_TRUE(server.ok());
   fs::copy_file(AssetDirectory() / "HLPINF.TXT", dir_ / "HLPINF.TXT");
-  const std::vector<std::string> environment = {"DISPLAY=" + server.display(),
-                                                "SDL_AUDIODRIVER=dummy",
-                                                "ASAN_OPTIONS=detect_leaks=0"};
+  const std::vector<std::string> environment = {
+      "DISPLAY=" + server.display(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
   const auto xdotool = [&](std::vector<std::string> args) {
     args.insert(args.begin(), "xdotool");
     return testing::RunCommand(args, environment, 20s);

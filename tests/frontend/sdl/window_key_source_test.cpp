@@ -10,17 +10,17 @@
 #include <signal.h>
 
 #include <array>
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "frontend/session/key_script_writer.h"
 #include "frontend/sdl/key_translation.h"
-#include "frontend/session/session_recorder.h"
 #include "frontend/sdl/visual_bell.h"
 #include "frontend/sdl/window_view.h"
+#include "frontend/session/key_script_writer.h"
+#include "frontend/session/session_recorder.h"
 #include "machine/machine.h"
 #include "screen/key_input.h"
 #include "screen/menu_engine.h"

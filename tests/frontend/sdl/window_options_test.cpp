@@ -79,9 +79,8 @@ TEST(PictureRect, WholeScaleCentredWithBars) {
     SDL_Rect expected;
   };
   const std::vector<Case> cases = {
-      {1280, 700, {0, 0, 1280, 700}},
-      {640, 350, {0, 0, 640, 350}},
-      {1920, 1080, {0, 15, 1920, 1050}},  // scale 3
+      {1280, 700, {0, 0, 1280, 700}},     {640, 350, {0, 0, 640, 350}},
+      {1920, 1080, {0, 15, 1920, 1050}},   // scale 3
       {1300, 1000, {10, 150, 1280, 700}},  // scale 2, bars on all sides
       {1279, 2000, {319, 825, 640, 350}},  // not quite wide enough for 2
       {320, 350, {0, 87, 320, 175}},       // shrunk in proportion

@@ -179,7 +179,8 @@ class ProgramInWindow : public WindowOnXvfb {
     std::vector<std::string> command = {BANDSCOPE_BINARY};
     command.insert(command.end(), arguments.begin(), arguments.end());
     program_ = std::make_unique<ChildProcess>(command, Environment(), dir_, dir_ / "stdout.txt");
-    const CommandResult found = Xdotool({"search", "--sync", "--onlyvisible", "--name", "^bandscope"});
+    const CommandResult found =
+        Xdotool({"search", "--sync", "--onlyvisible", "--name", "^bandscope"});
     EXPECT_EQ(found.exitStatus, 0) << "no window appeared";
     std::istringstream ids(found.output);
     std::string id;
@@ -355,8 +356,7 @@ TEST_F(ProgramInWindow, UndoAndRedoKeysAreRecordedAndPlayToTheSameScreen) {
   std::ifstream in(dir_ / "session.keys");
   std::ostringstream recorded;
   recorded << in.rdbuf();
-  EXPECT_NE(recorded.str().find("<Undo><Redo><Undo*2><Redo>"), std::string::npos)
-      << recorded.str();
+  EXPECT_NE(recorded.str().find("<Undo><Redo><Undo*2><Redo>"), std::string::npos) << recorded.str();
   std::ofstream(dir_ / "replay.keys") << recorded.str() << "<Shot end>";
   const CommandResult replay =
       RunCommand({BANDSCOPE_BINARY, "--headless", "--workdir", dir_.string(), "--keys",
@@ -383,11 +383,11 @@ TEST_F(ProgramInWindow, MouseClicksWorkTheMenusAndAreRecordedAsClicks) {
                   .exitStatus,
               0);
   };
-  click(300, 300);                 // any key leaves the title screen
-  click(140, 91);                  // "Load image."
+  click(300, 300);  // any key leaves the title screen
+  click(140, 91);   // "Load image."
   Keys({"s", "c", "e", "n", "e", "Return"});
   EXPECT_TRUE(WaitForTitle(id, "bandscope - scene, 16 x 8")) << WindowName(id);
-  click(140, 175);                 // "Display image."
+  click(140, 175);  // "Display image."
   Keys({"F12"});
   ASSERT_TRUE(WaitForTitle(id, "bandscope - scene, 16 x 8 - saved bandscope-0001.png"))
       << WindowName(id);
@@ -466,10 +466,9 @@ TEST(WindowWithoutDisplay, SaysSoAndEndsAtOnce) {
 }
 
 TEST(WindowWithoutDisplay, NamesADisplayThatDoesNotAnswer) {
-  const CommandResult run =
-      RunCommand({"sh", "-c", "exec \"$0\" 2>&1", BANDSCOPE_BINARY},
-                 {"DISPLAY=:55", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "ASAN_OPTIONS=detect_leaks=0"},
-                 20s);
+  const CommandResult run = RunCommand(
+      {"sh", "-c", "exec \"$0\" 2>&1", BANDSCOPE_BINARY},
+      {"DISPLAY=:55", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "ASAN_OPTIONS=detect_leaks=0"}, 20s);
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.output, CannotOpenDisplayMessage(":55") + "\n");
 }

@@ -28,8 +28,8 @@ TEST(KeyScriptWriter, EveryPressTheLanguageNamesIsWrittenExactly) {
     typeable.push_back({KeyPressForCharacter(static_cast<std::uint8_t>(c)), {}});
   }
   for (const char* name :
-       {"Esc", "Enter", "Space", "Backspace", "Tab", "Up", "Down", "Left", "Right", "Home", "End",
-        "PgUp", "PgDn", "Ins", "Del", "F1", "F5", "F10", "Lt", "Undo", "Redo"}) {
+       {"Esc",  "Enter", "Space", "Backspace", "Tab", "Up", "Down", "Left", "Right", "Home", "End",
+        "PgUp", "PgDn",  "Ins",   "Del",       "F1",  "F5", "F10",  "Lt",   "Undo",  "Redo"}) {
     const std::vector<Played> named = Play(std::string("<") + name + ">");
     ASSERT_EQ(named.size(), 1u) << name;
     typeable.push_back({named[0].press, {}});

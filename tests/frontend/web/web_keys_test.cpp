@@ -34,7 +34,9 @@ KeyPress ScriptPress(const std::string& script, bool numLock = false) {
   return std::get<KeyPress>(action);
 }
 
-std::string ScriptFor(char c) { return c == '<' ? "<Lt>" : std::string(1, c); }
+std::string ScriptFor(char c) {
+  return c == '<' ? "<Lt>" : std::string(1, c);
+}
 
 // The KeyboardEvent.code of the key with this plain character on a US keyboard.
 std::string UsCodeOf(char plain) {
@@ -43,7 +45,8 @@ std::string UsCodeOf(char plain) {
       {';', "Semicolon"}, {'\'', "Quote"}, {'`', "Backquote"},   {'\\', "Backslash"},
       {',', "Comma"},     {'.', "Period"}, {'/', "Slash"},       {' ', "Space"},
   };
-  if (plain >= 'a' && plain <= 'z') return std::string("Key") + static_cast<char>(plain - 'a' + 'A');
+  if (plain >= 'a' && plain <= 'z')
+    return std::string("Key") + static_cast<char>(plain - 'a' + 'A');
   if (plain >= '0' && plain <= '9') return std::string("Digit") + plain;
   const auto found = kPunctuation.find(plain);
   return found == kPunctuation.end() ? "" : found->second;
@@ -70,13 +73,26 @@ TEST(WebKeys, EveryKeyOfTheLayoutGivesTheKeyScriptsPress) {
 
 TEST(WebKeys, NamedKeysGiveTheKeyScriptsPress) {
   const std::map<std::string, std::string> kScriptNames = {
-      {"Escape", "<Esc>"},   {"Enter", "<Enter>"},   {"NumpadEnter", "<Enter>"},
-      {"Backspace", "<Backspace>"}, {"Tab", "<Tab>"}, {"ArrowUp", "<Up>"},
-      {"ArrowDown", "<Down>"}, {"ArrowLeft", "<Left>"}, {"ArrowRight", "<Right>"},
-      {"Home", "<Home>"},    {"End", "<End>"},       {"PageUp", "<PgUp>"},
-      {"PageDown", "<PgDn>"}, {"Insert", "<Ins>"},   {"Delete", "<Del>"},
-      {"F1", "<F1>"},        {"F2", "<F2>"},         {"F5", "<F5>"},
-      {"F9", "<F9>"},        {"F10", "<F10>"},
+      {"Escape", "<Esc>"},
+      {"Enter", "<Enter>"},
+      {"NumpadEnter", "<Enter>"},
+      {"Backspace", "<Backspace>"},
+      {"Tab", "<Tab>"},
+      {"ArrowUp", "<Up>"},
+      {"ArrowDown", "<Down>"},
+      {"ArrowLeft", "<Left>"},
+      {"ArrowRight", "<Right>"},
+      {"Home", "<Home>"},
+      {"End", "<End>"},
+      {"PageUp", "<PgUp>"},
+      {"PageDown", "<PgDn>"},
+      {"Insert", "<Ins>"},
+      {"Delete", "<Del>"},
+      {"F1", "<F1>"},
+      {"F2", "<F2>"},
+      {"F5", "<F5>"},
+      {"F9", "<F9>"},
+      {"F10", "<F10>"},
   };
   for (const auto& [code, script] : kScriptNames) {
     EXPECT_EQ(Press(code, 0), ScriptPress(script)) << code;
@@ -132,7 +148,8 @@ TEST(WebKeys, ModifiersChangeTheCharacterAsInTheWindow) {
       {"Ctrl x stays a key", Press("KeyX", 'x', false, true), {24, 45}},
       {"Alt x", Press("KeyX", 'x', false, false, true), {0, 45}},
       {"Ctrl 1 keeps the digit", Press("Digit1", '1', false, true), {'1', 2}},
-      {"Caps Lock h with no key named", Press("KeyH", 0, false, false, false, {true, false, false}),
+      {"Caps Lock h with no key named",
+       Press("KeyH", 0, false, false, false, {true, false, false}),
        {'H', 35}},
       {"Caps Lock Shift h", Press("KeyH", 0, true, false, false, {true, false, false}), {'h', 35}},
       {"Ctrl Right keeps the arrow", Press("ArrowRight", 0, false, true), {0, 77}},
@@ -175,9 +192,9 @@ TEST(WebKeys, OtherLayoutsTypeTheirCharactersAndLettersKeepTheirCodes) {
 }
 
 TEST(WebKeys, ModifierLockAndUnknownKeysGiveNoPress) {
-  for (const char* code : {"ShiftLeft", "ShiftRight", "ControlLeft", "ControlRight", "AltLeft",
-                           "AltRight", "MetaLeft", "CapsLock", "NumLock", "ScrollLock",
-                           "ContextMenu", "F13", "Unidentified", ""}) {
+  for (const char* code :
+       {"ShiftLeft", "ShiftRight", "ControlLeft", "ControlRight", "AltLeft", "AltRight", "MetaLeft",
+        "CapsLock", "NumLock", "ScrollLock", "ContextMenu", "F13", "Unidentified", ""}) {
     EXPECT_FALSE(Press(code, 0)) << code;
   }
 }
@@ -199,7 +216,11 @@ TEST(WebKeys, ShiftCountsAsCapsLockAndCtrlAsScrollLockForArrowsOnly) {
       {"Shift Ctrl h", {}, keycode::kH, true, true, {false, false, false}},
       {"Shift PgUp", {}, keycode::kPgUp, true, false, {false, false, false}},
       {"the locks stay on", {true, true, true}, keycode::kEnter, false, false, {true, true, true}},
-      {"Num Lock passes through", {false, true, false}, keycode::kRight, true, false,
+      {"Num Lock passes through",
+       {false, true, false},
+       keycode::kRight,
+       true,
+       false,
        {true, true, false}},
   };
   for (const Case& c : cases) {

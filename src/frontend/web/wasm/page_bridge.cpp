@@ -79,7 +79,9 @@ constexpr int kPointerFields = 7;
 
 }  // namespace
 
-void PresentScreen(std::span<const std::uint8_t> rgb) { JsPresent(rgb.data()); }
+void PresentScreen(std::span<const std::uint8_t> rgb) {
+  JsPresent(rgb.data());
+}
 
 PageEvent WaitForPageEvent(int blinkMs, bool textPrompt) {
   char code[kCodeSize] = {};
@@ -94,8 +96,8 @@ PageEvent WaitForPageEvent(int blinkMs, bool textPrompt) {
   event.key.shift = (modifiers & kShift) != 0;
   event.key.ctrl = (modifiers & kCtrl) != 0;
   event.key.alt = (modifiers & kAlt) != 0;
-  event.toggles = LockToggles{(modifiers & kCaps) != 0, (modifiers & kNum) != 0,
-                              (modifiers & kScroll) != 0};
+  event.toggles =
+      LockToggles{(modifiers & kCaps) != 0, (modifiers & kNum) != 0, (modifiers & kScroll) != 0};
   event.key.code = event.code;
   event.pointer = PointerEvent{.kind = static_cast<PointerEvent::Kind>(pointer[0]),
                                .x = pointer[1],
@@ -125,15 +127,31 @@ void ReadPagePictureRows(int firstRow, int rows, std::span<std::uint8_t> rgba) {
   JsPictureRows(firstRow, rows, rgba.data());
 }
 
-void DropPagePicture() { JsDropPicture(); }
+void DropPagePicture() {
+  JsDropPicture();
+}
 
-void RingPageBell() { JsBell(); }
-void ShowPageToggles(bool caps, bool num, bool scroll) { JsToggles(caps, num, scroll); }
-void ShowPageStatus(const std::string& text) { JsStatus(text.c_str()); }
-void ShowPageTitle(const std::string& statusLine) { JsTitle(statusLine.c_str()); }
-void TakePageShot(const std::string& name) { JsShot(name.c_str()); }
-void PageFilesChanged() { JsFilesChanged(); }
-void ShowPageSession(const std::string& script) { JsSession(script.c_str()); }
+void RingPageBell() {
+  JsBell();
+}
+void ShowPageToggles(bool caps, bool num, bool scroll) {
+  JsToggles(caps, num, scroll);
+}
+void ShowPageStatus(const std::string& text) {
+  JsStatus(text.c_str());
+}
+void ShowPageTitle(const std::string& statusLine) {
+  JsTitle(statusLine.c_str());
+}
+void TakePageShot(const std::string& name) {
+  JsShot(name.c_str());
+}
+void PageFilesChanged() {
+  JsFilesChanged();
+}
+void ShowPageSession(const std::string& script) {
+  JsSession(script.c_str());
+}
 void ShowPageScreenText(const std::string& text, const std::string& description) {
   JsScreenText(text.c_str(), description.c_str());
 }
