@@ -210,6 +210,30 @@ class ProgramInWindow : public WindowOnXvfb {
     return false;
   }
 
+  // The key script the window recorded in session.keys.
+  std::string Recorded() const {
+    std::ifstream in(dir_ / "session.keys");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  // Plays the recorded keys headless, where they run out at the wait the window was
+  // closed in, and expects it to end on the screen the window saved with F12.
+  void ExpectReplayEndsOnTheWindowsScreenshot(const std::string& recorded) const {
+    std::ofstream(dir_ / "replay.keys") << recorded << "<Shot end>";
+    const CommandResult replay =
+        RunCommand({BANDSCOPE_BINARY, "--headless", "--workdir", dir_.string(), "--keys",
+                    (dir_ / "replay.keys").string(), "--shots", (dir_ / "shots").string()},
+                   {"ASAN_OPTIONS=detect_leaks=0"}, 60s);
+    EXPECT_EQ(replay.exitStatus, 3) << "the replay runs out at the wait the window was closed in";
+    const testing::RgbPicture window = testing::ReadPngRgb(dir_ / "bandscope-0001.png");
+    const testing::RgbPicture headless = testing::ReadPngRgb(dir_ / "shots" / "end.png");
+    ASSERT_FALSE(window.rgb.empty());
+    ASSERT_FALSE(headless.rgb.empty());
+    EXPECT_TRUE(window.rgb == headless.rgb) << "the replay ends on another screen";
+  }
+
   std::string Output() const {
     std::ifstream in(dir_ / "stdout.txt");
     std::ostringstream text;
@@ -306,25 +330,9 @@ TEST_F(ProgramInWindow, ARecordedSessionPlaysHeadlessToTheSameScreen) {
       << WindowName(id);
   Close();
 
-  std::string recorded;
-  {
-    std::ifstream in(dir_ / "session.keys");
-    std::ostringstream text;
-    text << in.rdbuf();
-    recorded = text.str();
-  }
+  const std::string recorded = Recorded();
   ASSERT_NE(recorded.find("scene<Enter>"), std::string::npos) << recorded;
-  std::ofstream(dir_ / "replay.keys") << recorded << "<Shot end>";
-  const CommandResult replay =
-      RunCommand({BANDSCOPE_BINARY, "--headless", "--workdir", dir_.string(), "--keys",
-                  (dir_ / "replay.keys").string(), "--shots", (dir_ / "shots").string()},
-                 {"ASAN_OPTIONS=detect_leaks=0"}, 60s);
-  EXPECT_EQ(replay.exitStatus, 3) << "the replay runs out at the wait the window was closed in";
-  const testing::RgbPicture window = testing::ReadPngRgb(dir_ / "bandscope-0001.png");
-  const testing::RgbPicture headless = testing::ReadPngRgb(dir_ / "shots" / "end.png");
-  ASSERT_FALSE(window.rgb.empty());
-  ASSERT_FALSE(headless.rgb.empty());
-  EXPECT_TRUE(window.rgb == headless.rgb) << "the replay ends on another screen";
+  ExpectReplayEndsOnTheWindowsScreenshot(recorded);
   std::ifstream json(dir_ / "shots" / "end.json");
   std::ostringstream text;
   text << json.rdbuf();
@@ -353,20 +361,9 @@ TEST_F(ProgramInWindow, UndoAndRedoKeysAreRecordedAndPlayToTheSameScreen) {
       << WindowName(id);
   Close();
 
-  std::ifstream in(dir_ / "session.keys");
-  std::ostringstream recorded;
-  recorded << in.rdbuf();
-  EXPECT_NE(recorded.str().find("<Undo><Redo><Undo*2><Redo>"), std::string::npos) << recorded.str();
-  std::ofstream(dir_ / "replay.keys") << recorded.str() << "<Shot end>";
-  const CommandResult replay =
-      RunCommand({BANDSCOPE_BINARY, "--headless", "--workdir", dir_.string(), "--keys",
-                  (dir_ / "replay.keys").string(), "--shots", (dir_ / "shots").string()},
-                 {"ASAN_OPTIONS=detect_leaks=0"}, 60s);
-  EXPECT_EQ(replay.exitStatus, 3);
-  const testing::RgbPicture window = testing::ReadPngRgb(dir_ / "bandscope-0001.png");
-  const testing::RgbPicture headless = testing::ReadPngRgb(dir_ / "shots" / "end.png");
-  ASSERT_FALSE(window.rgb.empty());
-  EXPECT_TRUE(window.rgb == headless.rgb) << "the replay ends on another screen";
+  const std::string recorded = Recorded();
+  EXPECT_NE(recorded.find("<Undo><Redo><Undo*2><Redo>"), std::string::npos) << recorded;
+  ExpectReplayEndsOnTheWindowsScreenshot(recorded);
 }
 
 // The mouse through the window's scale: clicks on the title screen and on menu items
@@ -393,21 +390,10 @@ TEST_F(ProgramInWindow, MouseClicksWorkTheMenusAndAreRecordedAsClicks) {
       << WindowName(id);
   Close();
 
-  std::ifstream in(dir_ / "session.keys");
-  std::ostringstream recorded;
-  recorded << in.rdbuf();
-  EXPECT_NE(recorded.str().find("<Click 300 300><Click 140 91>scene<Enter>"), std::string::npos)
-      << recorded.str();
-  std::ofstream(dir_ / "replay.keys") << recorded.str() << "<Shot end>";
-  const CommandResult replay =
-      RunCommand({BANDSCOPE_BINARY, "--headless", "--workdir", dir_.string(), "--keys",
-                  (dir_ / "replay.keys").string(), "--shots", (dir_ / "shots").string()},
-                 {"ASAN_OPTIONS=detect_leaks=0"}, 60s);
-  EXPECT_EQ(replay.exitStatus, 3);
-  const testing::RgbPicture window = testing::ReadPngRgb(dir_ / "bandscope-0001.png");
-  const testing::RgbPicture headless = testing::ReadPngRgb(dir_ / "shots" / "end.png");
-  ASSERT_FALSE(window.rgb.empty());
-  EXPECT_TRUE(window.rgb == headless.rgb) << "the replay ends on another screen";
+  const std::string recorded = Recorded();
+  EXPECT_NE(recorded.find("<Click 300 300><Click 140 91>scene<Enter>"), std::string::npos)
+      << recorded;
+  ExpectReplayEndsOnTheWindowsScreenshot(recorded);
 }
 
 TEST_F(ProgramInWindow, WorksInTheFolderItIsGiven) {
