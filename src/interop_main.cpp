@@ -5,12 +5,9 @@
 #include <string>
 
 #include "interop/command_line.h"
-#include "machine/machine.h"
 
 int main(int argc, char** argv) {
-  // The subcommands read and write files through a machine's disk, as the program does.
-  bandscope::MachineHolder machine;
-  const bandscope::MachineBinding bound(machine);
+  // The subcommands read and write host files: no machine runs here.
   try {
     return bandscope::RunInteropCommand(argc, argv, std::cout, std::cerr);
   } catch (const std::bad_alloc&) {

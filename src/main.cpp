@@ -15,7 +15,6 @@
 #include "frontend/headless/headless_runner.h"
 #include "frontend/platform/running_program.h"
 #include "interop/subcommands.h"
-#include "machine/machine.h"
 
 namespace {
 
@@ -55,10 +54,8 @@ int RunHeadlessProgram(int argc, char** argv) {
 int main(int argc, char** argv) {
   const bool stats = argc >= 2 && std::strcmp(argv[1], "stats") == 0;
   try {
+    // Its own images are host files: no machine is needed to read them.
     if (stats) {
-      // Its own images are read through a machine's disk, as the program reads them.
-      bandscope::MachineHolder machine;
-      const bandscope::MachineBinding bound(machine);
       if (const auto status = bandscope::RunStats(argc, argv, std::cout, std::cerr,
                                                   bandscope::StatsImages::kOwnOnly)) {
         return *status;

@@ -92,13 +92,10 @@ std::string Describe(const ScriptSession& session) {
   return "<bandscope.Session " + session.Folder().string() + " (" + how + ")>";
 }
 
-// The program's file code reads and writes through a machine's disk: the caller's
-// thread has one for the call.
+// Image files are host files: no machine is needed to read or write them.
 py::array_t<std::uint8_t> ReadImage(const std::filesystem::path& path) {
-  MachineHolder machine;
-  const MachineBinding bound(machine);
   std::string error;
-  const auto image = ReadNativeImage(path.string(), error);
+  const auto image = ReadNativeImage(path, error);
   if (!image) throw ImageFileFailure(path.string() + ": " + error);
   py::array_t<std::uint8_t> pixels({image->lines, image->width});
   std::memcpy(pixels.mutable_data(), image->pixels.data(), image->pixels.size());
@@ -121,10 +118,8 @@ void WriteImage(const std::filesystem::path& path,
     throw py::value_error("the image is larger than any image file can hold");
   }
   image.pixels.assign(pixels.data(), pixels.data() + pixels.size());
-  MachineHolder machine;
-  const MachineBinding bound(machine);
   std::string error;
-  if (!WriteNativeImage(path.string(), image, std::nullopt, error)) {
+  if (!WriteNativeImage(path, image, std::nullopt, error)) {
     throw ImageFileFailure(path.string() + ": " + error);
   }
 }

@@ -10,23 +10,24 @@
 #include "files/file_names.h"
 #include "files/native_image.h"
 #include "files/sidecar_file.h"
+#include "host/read_stream.h"
 
 namespace bandscope {
 namespace {
 
 bool HasHeaderFile(const std::string& name) {
-  const auto path = HostPath(NameWithExtension(name, "HDR"));
   std::error_code error;
-  return path && std::filesystem::is_regular_file(*path, error);
+  return std::filesystem::is_regular_file(NativeFilePath(name, "HDR"), error);
 }
 
 // The grey level the image's sidecar says stands for no data, if it says so for an
 // image of this size; a sidecar that cannot be read is warned of and not used.
 std::optional<int> NoDataOf(const std::string& name, const NativeImage& image, std::ostream& err) {
   const std::string sidecarName = NameWithExtension(name, kSidecarExtension);
-  if (!ReadableFileExists(sidecarName)) return std::nullopt;
+  const auto in = OpenRegularStream(NativeFilePath(name, kSidecarExtension));
+  if (!in) return std::nullopt;
   std::string error;
-  const auto sidecar = ReadSidecar(sidecarName, error);
+  const auto sidecar = ReadSidecar(in.get(), sidecarName, error);
   if (!sidecar) {
     err << "bandscope stats: warning: " << sidecarName << " not used: " << error << '\n';
     return std::nullopt;

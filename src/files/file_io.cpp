@@ -5,13 +5,20 @@
 
 namespace bandscope {
 
-std::optional<std::size_t> ReadLeadingBytes(std::string_view name, std::span<std::uint8_t> dest) {
+std::unique_ptr<std::istream> OpenProgramFile(std::string_view name) {
   const auto path = HostPath(name);
-  if (!path) return std::nullopt;
-  const auto in = OpenDiskFile(*path);
+  return path ? OpenDiskFile(*path) : nullptr;
+}
+
+std::size_t ReadLeadingBytes(std::istream& in, std::span<std::uint8_t> dest) {
+  in.read(reinterpret_cast<char*>(dest.data()), static_cast<std::streamsize>(dest.size()));
+  return static_cast<std::size_t>(in.gcount());
+}
+
+std::optional<std::size_t> ReadLeadingBytes(std::string_view name, std::span<std::uint8_t> dest) {
+  const auto in = OpenProgramFile(name);
   if (!in) return std::nullopt;
-  in->read(reinterpret_cast<char*>(dest.data()), static_cast<std::streamsize>(dest.size()));
-  return static_cast<std::size_t>(in->gcount());
+  return ReadLeadingBytes(*in, dest);
 }
 
 ReplacingFile ReplacingProgramFile(std::string_view name) {

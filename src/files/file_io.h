@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <istream>
 #include <memory>
 #include <optional>
 #include <span>
@@ -12,8 +13,13 @@
 
 namespace bandscope {
 
-// Reads up to dest.size() bytes from the start of the file `name` into dest; returns
-// how many were read, or nullopt when the file cannot be opened.
+// The program file `name` opened for reading through the machine's disk (regular files
+// only), or nullptr for a name on no drive or a file that cannot be opened.
+std::unique_ptr<std::istream> OpenProgramFile(std::string_view name);
+
+// Reads up to dest.size() bytes from in into dest; returns how many were read.
+std::size_t ReadLeadingBytes(std::istream& in, std::span<std::uint8_t> dest);
+// The same from the start of the file `name`; nullopt when the file cannot be opened.
 std::optional<std::size_t> ReadLeadingBytes(std::string_view name, std::span<std::uint8_t> dest);
 
 // The host file of the program file `name`, replaced through the machine's disk, so

@@ -2,11 +2,9 @@
 
 #include <array>
 #include <cstdio>
-#include <istream>
 
-#include "files/file_names.h"
+#include "files/file_io.h"
 #include "host/checked_read.h"
-#include "screen/device_services.h"
 
 namespace bandscope {
 namespace {
@@ -49,25 +47,31 @@ bool ParseHeaderFields(std::string_view line, std::span<std::int32_t> fields) {
   return true;
 }
 
-HeaderLineResult ReadHeaderLine(std::string_view name, std::span<std::int32_t> fields) {
-  const auto path = HostPath(name);
-  if (!path) return HeaderLineResult::kNoLine;
-  const auto in = OpenDiskFile(*path);
-  if (!in) return HeaderLineResult::kNoLine;
+HeaderLineResult ReadHeaderLine(std::istream& in, std::span<std::int32_t> fields) {
   std::string line;
-  const LineResult read = ReadBoundedLine(*in, kMaxHeaderLineChars, line);
+  const LineResult read = ReadBoundedLine(in, kMaxHeaderLineChars, line);
   if (read == LineResult::kNoLine) return HeaderLineResult::kNoLine;
   if (read == LineResult::kTooLong) return HeaderLineResult::kTooLong;
   return ParseHeaderFields(line, fields) ? HeaderLineResult::kRead : HeaderLineResult::kNotIntegers;
 }
 
-HeaderLineResult ReadImageHeader(std::string_view name, ImageHeader& header) {
+HeaderLineResult ReadHeaderLine(std::string_view name, std::span<std::int32_t> fields) {
+  const auto in = OpenProgramFile(name);
+  return in ? ReadHeaderLine(*in, fields) : HeaderLineResult::kNoLine;
+}
+
+HeaderLineResult ReadImageHeader(std::istream& in, ImageHeader& header) {
   std::array<std::int32_t, 4> fields{};
-  const HeaderLineResult result = ReadHeaderLine(name, fields);
+  const HeaderLineResult result = ReadHeaderLine(in, fields);
   if (result == HeaderLineResult::kRead) {
     header = ImageHeader{fields[0], fields[1], fields[2], fields[3]};
   }
   return result;
+}
+
+HeaderLineResult ReadImageHeader(std::string_view name, ImageHeader& header) {
+  const auto in = OpenProgramFile(name);
+  return in ? ReadImageHeader(*in, header) : HeaderLineResult::kNoLine;
 }
 
 std::string FormatImageHeader(const ImageHeader& header) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <istream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,12 +36,15 @@ inline constexpr std::size_t kMaxHeaderLineChars = 80;
 // not part of the line. Fields are left unchanged unless the result is kRead.
 bool ParseHeaderFields(std::string_view line, std::span<std::int32_t> fields);
 
-// Reads the first line of the file `name` (a program file name, resolved on the disk)
-// as fields.size() fields, after completing a save of that image that a crash left
-// unfinished (host/replace_group.h): 3 fields is "(3I5)", the second image's header (firstRecord,
-// lineCount, recordLength). fields change only when the result is kRead.
+// Reads the first line of in as fields.size() fields: 3 fields is "(3I5)", the second
+// image's header (firstRecord, lineCount, recordLength). fields change only when the
+// result is kRead.
+HeaderLineResult ReadHeaderLine(std::istream& in, std::span<std::int32_t> fields);
+// The same of the file `name`, a program file name resolved on the disk; the reader
+// holds the image's reading turn (file_io.h), which finishes an interrupted save first.
 HeaderLineResult ReadHeaderLine(std::string_view name, std::span<std::int32_t> fields);
 // The image header, "(4I5)"; header changes only when the result is kRead.
+HeaderLineResult ReadImageHeader(std::istream& in, ImageHeader& header);
 HeaderLineResult ReadImageHeader(std::string_view name, ImageHeader& header);
 
 // The header line written for an image, "(4I5)", 20 characters without line end.

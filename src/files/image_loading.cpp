@@ -10,24 +10,12 @@ constexpr int kImageAreaWidth = 640;
 
 }  // namespace
 
-bool IsLegalImageHeader(const ImageHeader& header) {
-  return header.firstRecord >= 1 && header.lineCount >= 1 && header.lineCount <= kMaxImageLines &&
-         header.recordLength >= 1 && header.recordLength <= kMaxLineLength &&
-         header.padCount >= 0 && header.padCount < header.recordLength;
-}
-
 int ReadImageLines(std::istream& data, const ImageHeader& header,
                    std::span<std::uint8_t> lineBuffer) {
-  const auto length = static_cast<std::streamsize>(header.recordLength);
-  data.seekg(static_cast<std::streamoff>(header.firstRecord - 1) * length);
-  const auto record = lineBuffer.first(static_cast<std::size_t>(header.recordLength));
-  int row = 0;
-  for (; row < header.lineCount && data; ++row) {
-    data.read(reinterpret_cast<char*>(record.data()), length);
-    if (data.gcount() != length) break;
-    StoreImageRow(record, row, header.recordLength);
-  }
-  return row;
+  return ReadImageRecords(data, header, lineBuffer,
+                          [&](std::span<const std::uint8_t> record, int row) {
+                            StoreImageRow(record, row, header.recordLength);
+                          });
 }
 
 void PlaceImage(AppState& state, int lineCount, int recordLength) {

@@ -1,9 +1,11 @@
-// Images in the program's own files, NAME.HDR and NAME.DAT, read and written from the
-// command line with the same header rules, name rules and safe replacing as the
-// program's load and save.
+// Images in the program's own files, NAME.HDR and NAME.DAT, read and written by the
+// command-line programs, the Python module and the web page's import with the same
+// header rules, name rules, turns and safe replacing as the program's load and save,
+// but on host paths: no machine is needed.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -25,17 +27,22 @@ struct NativeImage {
   }
 };
 
-// NAME's files are named as the load dialog names them (NameWithExtension).
+// The host file of NAME with the extension: named as the load dialog names it
+// (NameWithExtension), relative to the current directory unless NAME is absolute, and
+// found ignoring case where that exact name is not there, as the program's disk finds
+// its files (host/name_lookup.h).
+std::filesystem::path NativeFilePath(const std::filesystem::path& name, std::string_view extension);
 
-// Reads NAME.HDR and NAME.DAT as the program loads them, the fill left out. A header
-// the program would refuse, or a data file shorter than its header says, is an error.
-std::optional<NativeImage> ReadNativeImage(std::string_view name, std::string& error);
+// Reads NAME.HDR and NAME.DAT as the program loads them, the fill left out, in a reading
+// turn on the image. A header the program would refuse, or a data file shorter than its
+// header says, is an error.
+std::optional<NativeImage> ReadNativeImage(const std::filesystem::path& name, std::string& error);
 
 // Writes NAME.DAT and NAME.HDR as the program saves them (records padded with zero fill
 // to a multiple of 8 bytes), and NAME.GEO holding sidecarText when there is one (for
 // an image without one, see SidecarFileText): the files replace the old ones together
 // or not at all (host/replace_group.h).
-bool WriteNativeImage(std::string_view name, const NativeImage& image,
+bool WriteNativeImage(const std::filesystem::path& name, const NativeImage& image,
                       std::optional<std::string_view> sidecarText, std::string& error);
 
 }  // namespace bandscope

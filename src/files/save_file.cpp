@@ -81,7 +81,8 @@ bool WriteImage(const std::string& name, AppState& state, std::string& error) {
   ReplacingFile& header = image.Add(*headerPath);
   header.Write(FormatImageHeader(ImageHeader{1, m, recordLength, recordLength - n}));
   header.Write(kHeaderLineEnd);
-  if (const auto sidecar = SidecarFileText(sidecarName, SavedSidecarText(state, n, m), n, m)) {
+  if (const auto sidecar =
+          SidecarFileText(ReadableFileExists(sidecarName), SavedSidecarText(state, n, m), n, m)) {
     image.Add(*sidecarPath).Write(*sidecar);
   }
   if (image.Commit()) return true;

@@ -8,9 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <type_traits>
 
-#include "files/file_names.h"
+#include "files/file_io.h"
 #include "host/checked_read.h"
-#include "screen/device_services.h"
 
 namespace bandscope {
 namespace {
@@ -312,17 +311,19 @@ std::optional<Sidecar> ParseSidecar(std::string_view text, std::string& error) {
   return s;
 }
 
-std::optional<Sidecar> ReadSidecar(std::string_view name, std::string& error) {
-  const auto path = HostPath(name);
-  const auto in = path ? OpenDiskFile(*path) : nullptr;
+std::optional<Sidecar> ReadSidecar(std::istream* in, std::string_view name, std::string& error) {
   std::string text;
-  if (!in || ReadWholeStream(*in, kMaxSidecarBytes, text) != ReadResult::kRead) {
+  if (in == nullptr || ReadWholeStream(*in, kMaxSidecarBytes, text) != ReadResult::kRead) {
     error = "cannot read " + std::string(name) + " (missing, not a regular file or too large)";
     return std::nullopt;
   }
   auto sidecar = ParseSidecar(text, error);
   if (!sidecar) error = std::string(name) + ": " + error;
   return sidecar;
+}
+
+std::optional<Sidecar> ReadSidecar(std::string_view name, std::string& error) {
+  return ReadSidecar(OpenProgramFile(name).get(), name, error);
 }
 
 Sidecar SidecarOfPart(const Sidecar& sidecar, int x, int y, int width, int lines) {
@@ -349,11 +350,11 @@ Sidecar SidecarOfPart(const Sidecar& sidecar, int x, int y, int width, int lines
   return part;
 }
 
-std::optional<std::string> SidecarFileText(std::string_view sidecarName,
+std::optional<std::string> SidecarFileText(bool sidecarStands,
                                            std::optional<std::string_view> sidecarText, int width,
                                            int lines) {
   if (sidecarText) return std::string(*sidecarText);
-  if (!ReadableFileExists(sidecarName)) return std::nullopt;
+  if (!sidecarStands) return std::nullopt;
   Sidecar none;
   none.sourceWidth = none.windowWidth = none.width = width;
   none.sourceHeight = none.windowHeight = none.lines = lines;

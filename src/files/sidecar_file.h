@@ -3,6 +3,7 @@
 // "Save image.", and the record of a part of the image it describes.
 #pragma once
 
+#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,9 @@ inline constexpr std::string_view kSidecarExtension = "GEO";
 std::string SidecarJson(const Sidecar& sidecar);
 // nullopt and error set for text that is not a sidecar.
 std::optional<Sidecar> ParseSidecar(std::string_view text, std::string& error);
+// The sidecar read from in and parsed; in is nullptr for a file that could not be
+// opened. name names it in the error.
+std::optional<Sidecar> ReadSidecar(std::istream* in, std::string_view name, std::string& error);
 // The program file name (NAME.GEO) read through the disk and parsed.
 std::optional<Sidecar> ReadSidecar(std::string_view name, std::string& error);
 
@@ -25,11 +29,12 @@ std::optional<Sidecar> ReadSidecar(std::string_view name, std::string& error);
 // the part; the step per pixel, the projection and the scaling stay.
 Sidecar SidecarOfPart(const Sidecar& sidecar, int x, int y, int width, int lines);
 
-// What replaces the sidecar sidecarName when an image of width x lines is written:
-// sidecarText when the image has a sidecar; for one without, nothing while no file of
-// that name stands, else a record of no source and no georeferencing, so that the
-// sidecar of an older image of the name never lends the new one its place.
-std::optional<std::string> SidecarFileText(std::string_view sidecarName,
+// What replaces the sidecar when an image of width x lines is written: sidecarText
+// when the image has a sidecar; for one without, nothing while no sidecar of the name
+// stands (sidecarStands: a readable file), else a record of no source and no
+// georeferencing, so that the sidecar of an older image of the name never lends the
+// new one its place.
+std::optional<std::string> SidecarFileText(bool sidecarStands,
                                            std::optional<std::string_view> sidecarText, int width,
                                            int lines);
 

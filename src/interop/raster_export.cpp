@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "files/file_io.h"
 #include "files/file_names.h"
+#include "files/native_image.h"
 #include "files/sidecar_file.h"
+#include "host/name_lookup.h"
+#include "host/read_stream.h"
 #include "host/replace_group.h"
 #include "interop/gdal_dataset.h"
 #include "machine/hardware_types.h"
@@ -38,25 +42,28 @@ template <std::size_t N>
 bool ReadTable(const std::optional<std::string>& file, std::string_view extension,
                std::array<std::uint8_t, N>& table, std::string& error) {
   if (!file) return true;
-  const std::string name = ReadableFileExists(*file) ? *file : NameWithExtension(*file, extension);
-  // As the program loads them: a short file replaces only the leading entries.
-  if (!ReadableFileExists(name) || !ReadLeadingBytes(name, table)) {
+  auto in = OpenRegularStream(ResolveIgnoringCase(*file));
+  if (!in) in = OpenRegularStream(NativeFilePath(*file, extension));
+  if (!in) {
     error = "cannot read " + *file;
     return false;
   }
+  // As the program loads them: a short file replaces only the leading entries.
+  ReadLeadingBytes(*in, table);
   return true;
 }
 
 // The sidecar that belongs to the image, if it has one and it describes this image.
 std::optional<Sidecar> SidecarFor(const ExportOptions& options, const NativeImage& image,
                                   std::ostream& warnings, std::string& error) {
-  const std::string path =
+  const std::string name =
       options.sidecarFile.value_or(NameWithExtension(options.name, kSidecarExtension));
-  if (!options.sidecarFile && !ReadableFileExists(path)) return std::nullopt;
-  auto sidecar = ReadSidecar(path, error);
+  const auto in = OpenRegularStream(ResolveIgnoringCase(name));
+  if (!options.sidecarFile && !in) return std::nullopt;
+  auto sidecar = ReadSidecar(in.get(), name, error);
   if (!sidecar) return std::nullopt;
   if (sidecar->width != image.width || sidecar->lines != image.lines) {
-    warnings << "warning: " << path << " describes a " << sidecar->width << " x " << sidecar->lines
+    warnings << "warning: " << name << " describes a " << sidecar->width << " x " << sidecar->lines
              << " image, not this " << image.width << " x " << image.lines
              << " one: written without georeferencing\n";
     return std::nullopt;
@@ -180,8 +187,8 @@ bool ExportRaster(const ExportOptions& options, std::ostream& out, std::ostream&
   }
   // The image and its sidecar are read in one turn: a save between the two reads
   // cannot pair the pixels of one image with the place of another.
-  auto turn = ImageReadingTurn(NameWithExtension(options.name, "HDR"));
-  if (turn && !turn->ok()) {
+  auto turn = std::make_unique<ReadingTurn>(NativeFilePath(options.name, "HDR"));
+  if (!turn->ok()) {
     error = turn->error();
     return false;
   }
@@ -214,7 +221,7 @@ bool ExportRaster(const ExportOptions& options, std::ostream& out, std::ostream&
   std::string aux;
   if (!EncodeDataset(*dataset, *format, rgb, picture, aux, error)) return false;
   // The picture and its world file replace the old ones together or not at all.
-  const fs::path target = HostPath(options.output).value_or(fs::path(options.output));
+  const fs::path target = ResolveIgnoringCase(options.output);
   ReplacingFileGroup files(target);
   files.Add(target).Write(picture);
   if (*format == OutputFormat::kPng) {

@@ -148,9 +148,9 @@ bool ScaleValues(const ImportOptions& options, GDALDataType type, std::span<cons
 // The image already under name, whatever the case of its files' names.
 std::optional<std::string> ExistingImage(const std::string& name) {
   for (const char* extension : {"HDR", "DAT"}) {
-    const auto path = HostPath(NameWithExtension(name, extension));
+    const auto path = NativeFilePath(name, extension);
     std::error_code ec;
-    if (path && std::filesystem::exists(*path, ec)) return path->filename().string();
+    if (std::filesystem::exists(path, ec)) return path.filename().string();
   }
   return std::nullopt;
 }

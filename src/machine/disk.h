@@ -48,9 +48,8 @@ inline constexpr int kCurrentDriveNumber = 3;  // drive C: (1 is A:)
 // faults above strike.
 class Disk : public FileStepGate {
  public:
-  // The path a program name refers to: the name itself when it exists, otherwise
-  // the entry whose components match it ignoring case, otherwise the name as given
-  // (so that a new file is created under the name typed).
+  // The path a program name refers to, found as host/name_lookup.h finds any name:
+  // ignoring case where the exact name does not exist.
   std::filesystem::path Resolve(std::string_view name) const;
 
   bool Exists(std::string_view name) const;
