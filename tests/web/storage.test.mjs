@@ -1,17 +1,19 @@
 // The page's folder in the browser's storage: two tabs of one folder never lose each
 // other's files (one writes, the other reads until it takes over), two copies of the
 // site under two paths keep two folders, a full storage is a message and never a hang,
-// and "Reset my files" empties the folder after asking.
+// "Reset my files" empties the folder after asking, and each start brings back the
+// samples the folder lacks without touching the ones the user changed.
 import assert from "node:assert/strict";
 import { randomBytes } from "node:crypto";
-import { mkdir, mkdtemp, rm, symlink, writeFile } from "node:fs/promises";
+import { mkdir, mkdtemp, readFile, rm, symlink, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { test } from "node:test";
 
 import { ServeFolder } from "./static_server.mjs";
 import {
-  kSite, LaunchBrowser, OpenPage, RunScript, ServeSite, StoredFile, WaitFor, WaitUntilIdle,
+  kRepo, kSite, LaunchBrowser, OpenPage, ReloadPage, RunScript, ServeSite, StoredFile, WaitFor,
+  WaitUntilIdle,
 } from "./web_page.mjs";
 
 const kWorkFolder = "/home/web_user/bandscope";
@@ -190,4 +192,32 @@ test("Reset my files asks first, then empties the folder and starts with the sam
   assert.equal(await HasFile(page, "MINE.PAL"), false);
   assert.equal(await StoredFile(page, "MINE.PAL"), null);
   assert.equal(await HasFile(page, "SCENE_R.HDR"), true);
+});
+
+test("each start brings the samples the folder lacks and keeps the ones the user changed",
+     async (t) => {
+  const site = await ServeSite();
+  t.after(() => site.close());
+  const browser = await Browser(t);
+  const page = await OpenPage(t, browser, site.url);
+  const FolderFile = (name) => page.evaluate(
+      (path) => FS.analyzePath(path).exists ? Array.from(FS.readFile(path)) : null,
+      `${kWorkFolder}/${name}`);
+  const sample = await readFile(join(kRepo, "assets/samples/NIRSLICE.STR"));
+  assert.deepEqual(Buffer.from(await FolderFile("NIRSLICE.STR")), sample);
+  assert.deepEqual(Buffer.from(await FolderFile("HLPINF.TXT")),
+                   await readFile(join(kRepo, "assets/HLPINF.TXT")));
+
+  await page.evaluate((folder) => {
+    FS.writeFile(`${folder}/GREY.PAL`, "mine");
+    FS.unlink(`${folder}/NIRSLICE.STR`);
+    bandscopePage.filesChanged();
+  }, kWorkFolder);
+  await WaitStored(page, "GREY.PAL", "mine");
+  await WaitFor(async () => (await StoredFile(page, "NIRSLICE.STR")) === null,
+                "NIRSLICE.STR gone from the storage");
+  await ReloadPage(page);
+  assert.equal(Buffer.from(await FolderFile("GREY.PAL")).toString(), "mine");
+  assert.deepEqual(Buffer.from(await FolderFile("NIRSLICE.STR")), sample);
+  assert.deepEqual(page.errors, []);
 });

@@ -26,9 +26,37 @@ bool HasEntry(const fs::path& path) {
   return fs::exists(fs::symlink_status(path, ec));
 }
 
-// The bytes go through the safe replacement into a temporary, which is then linked
-// under the target's name: a link, unlike a rename, fails rather than replace a file
-// that took the name meanwhile.
+// The errors of a file system that has no hard links at all (the web page's browser
+// storage answers every link with EMLINK).
+bool HasNoHardLinks(int error) {
+  return error == EMLINK || error == EPERM || error == ENOSYS || error == EOPNOTSUPP ||
+         error == EXDEV;
+}
+
+// Puts the finished copy under the target's name unless something holds it: a link,
+// unlike a rename, fails rather than replace a file that took the name meanwhile. Where
+// the file system has no links, a rename after a last look puts it there.
+CopyOutcome TakeTargetName(ReplacingFile& copy, const fs::path& target, std::string& error) {
+  int failure = ::link(copy.temporary().c_str(), target.c_str()) == 0 ? 0 : errno;
+  if (failure != 0 && HasNoHardLinks(failure)) {
+    if (HasEntry(target)) {
+      failure = EEXIST;
+    } else if (RenameFile(copy.temporary(), target, NoFileFaults())) {
+      copy.Release();
+      return CopyOutcome::kCopied;
+    } else {
+      failure = errno;
+    }
+  }
+  copy.Discard();  // the temporary's name only: a linked copy's bytes stay under the target's
+  if (failure == EEXIST) return CopyOutcome::kPresent;
+  if (failure == 0) return CopyOutcome::kCopied;
+  error = target.string() + ": " + std::strerror(failure);
+  return CopyOutcome::kFailed;
+}
+
+// The bytes go through the safe replacement into a temporary, which then takes the
+// target's name.
 CopyOutcome CopyIfMissing(const fs::path& source, const fs::path& target, std::string& error) {
   if (HasEntry(target)) return CopyOutcome::kPresent;
   std::string bytes;
@@ -43,16 +71,9 @@ CopyOutcome CopyIfMissing(const fs::path& source, const fs::path& target, std::s
     error = copy.error();
     return CopyOutcome::kFailed;
   }
-  const bool linked = ::link(copy.temporary().c_str(), target.c_str()) == 0;
-  const int linkError = errno;
-  copy.Discard();  // the temporary's name only: the bytes stay under the target's
-  if (!linked && linkError == EEXIST) return CopyOutcome::kPresent;
-  if (!linked) {
-    error = target.string() + ": " + std::strerror(linkError);
-    return CopyOutcome::kFailed;
-  }
-  SyncFolder(target.parent_path(), NoFileFaults());
-  return CopyOutcome::kCopied;
+  const CopyOutcome outcome = TakeTargetName(copy, target, error);
+  if (outcome == CopyOutcome::kCopied) SyncFolder(target.parent_path(), NoFileFaults());
+  return outcome;
 }
 
 }  // namespace

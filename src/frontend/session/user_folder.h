@@ -23,8 +23,11 @@ struct SampleCopies {
 };
 
 // Copies each regular file of from whose name to lacks (no entry at all, a dangling
-// link counts as one) into to. A file that appears under the name meanwhile is kept
-// and the copy dropped: nothing in to is ever overwritten.
+// link counts as one) into to, the window's user folder and the web page's working
+// folder alike. A file that appears under the name meanwhile is kept and the copy
+// dropped: nothing in to is ever overwritten. (On a file system without hard links, as
+// the browser's storage, the copy is renamed in after a last look, which is as sure
+// where only the program writes the folder.)
 SampleCopies CopyMissingFiles(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Makes folder when it is missing and copies in the samples it lacks (CopyMissingFiles); false,

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/session/user_folder.h"
 #include "frontend/web/wasm/page_bridge.h"
 #include "frontend/web/wasm/web_key_source.h"
 #include "host/checked_read.h"
@@ -35,17 +36,16 @@ class PageBell : public BellSink {
   void Ring() override { RingPageBell(); }
 };
 
-// The samples and the help file are copied into the working folder when they are not
-// there: a user's own files, and samples they changed, are never overwritten.
-void FillWorkFolder() {
-  std::error_code ec;
-  const fs::path assets = fs::path("/share/bandscope");
-  fs::copy_file(assets / "HLPINF.TXT", fs::path(kWorkFolder) / "HLPINF.TXT",
-                fs::copy_options::skip_existing, ec);
-  for (fs::directory_iterator it(assets / "samples", ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code copyError;
-    fs::copy_file(it->path(), fs::path(kWorkFolder) / it->path().filename(),
-                  fs::copy_options::skip_existing, copyError);
+// The help file and the samples come into the working folder when it lacks them, as
+// into the window's user folder: a user's own files, and samples they changed, are
+// never overwritten.
+void CopyMissingSamples() {
+  const fs::path assets = "/share/bandscope";
+  // The folder is there (the start went into it); a file that cannot be copied is
+  // reported on the console and the rest still come.
+  for (const fs::path& from : {assets, assets / "samples"}) {
+    std::string error;
+    PrepareUserFolder(kWorkFolder, from, error);
   }
 }
 
@@ -72,7 +72,7 @@ int main() {
     ShowPageStatus("bandscope cannot open its working folder");
     return 1;
   }
-  FillWorkFolder();
+  CopyMissingSamples();
   Session session;
   const MachineBinding bound(session.machine);
   WebKeySource keys(session.state);
