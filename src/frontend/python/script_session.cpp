@@ -192,9 +192,9 @@ bool ScriptSession::StartMachine(bool withSamples, std::string& error) {
     const SampleCopies copies = CopyMissingFiles(assets / "samples", folder_);
     for (const std::string& failure : copies.failures)
       std::cerr << "bandscope: " << failure << '\n';
-    std::error_code ec;
-    fs::copy_file(assets / kHelpFileName, folder_ / kHelpFileName, fs::copy_options::skip_existing,
-                  ec);
+    std::string helpError;
+    if (!CopyFileIfMissing(assets / kHelpFileName, folder_ / kHelpFileName, helpError))
+      std::cerr << "bandscope: " << helpError << '\n';
   }
   machine.keyboard.SetSource(this);
   return true;

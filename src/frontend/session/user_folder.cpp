@@ -105,6 +105,10 @@ SampleCopies CopyMissingFiles(const fs::path& from, const fs::path& to) {
   return result;
 }
 
+bool CopyFileIfMissing(const fs::path& source, const fs::path& target, std::string& error) {
+  return CopyIfMissing(source, target, error) != CopyOutcome::kFailed;
+}
+
 bool PrepareUserFolder(const fs::path& folder, const fs::path& samples, std::string& error) {
   std::error_code ec;
   fs::create_directories(folder, ec);

@@ -30,6 +30,11 @@ struct SampleCopies {
 // where only the program writes the folder.)
 SampleCopies CopyMissingFiles(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// Copies the one file source to target the same way when target has no entry; false,
+// with error set, when the copy fails (a target already there is no failure).
+bool CopyFileIfMissing(const std::filesystem::path& source, const std::filesystem::path& target,
+                       std::string& error);
+
 // Makes folder when it is missing and copies in the samples it lacks (CopyMissingFiles); false,
 // with error set, when folder cannot be made. Samples that cannot be copied are
 // reported on standard error and the rest still go.
