@@ -79,11 +79,16 @@ ScreenRect PartialRenderer::ChangedTextArea(const Video& video, int row, bool wr
                                             bool blinkFlipped, const Cursor& cursor) const {
   const int page = video.DisplayedPage();
   ColumnSpan span;
-  if (written || blinkFlipped) {
+  if (written) {
     for (int column = 0; column < kTextColumns; ++column) {
       const TextCell& cell = video.Cell(page, row, column);
-      const bool changed = written && !SameCell(cell, shownCells_[row * kTextColumns + column]);
+      const bool changed = !SameCell(cell, shownCells_[row * kTextColumns + column]);
       if (changed || (blinkFlipped && Attribute{cell.attribute}.Blinks())) span.Add(column);
+    }
+  } else if (blinkFlipped) {
+    // A row not written since the last frame still holds the cells that frame showed.
+    for (int column = 0; column < kTextColumns; ++column) {
+      if (Attribute{shownCells_[row * kTextColumns + column].attribute}.Blinks()) span.Add(column);
     }
   }
   if (!(cursor == shownCursor_)) {

@@ -16,6 +16,9 @@ class ScreenPresenter {
   // Renders the displayed page and presents it.
   virtual void Show(const Video& video, BlinkPhase phase) = 0;
   virtual void SetTitle(const std::string& title) = 0;
+  // The descriptor the window's events arrive on, when the key source may sleep on it
+  // itself between timed wake-ups (display_connection.h); -1 when it may not.
+  virtual int EventConnection() const { return -1; }
 };
 
 }  // namespace bandscope

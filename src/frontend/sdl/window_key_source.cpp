@@ -1,6 +1,9 @@
 #include "frontend/sdl/window_key_source.h"
 
+#include <poll.h>
+
 #include <array>
+#include <utility>
 
 #include "frontend/sdl/copy_values.h"
 #include "frontend/sdl/key_translation.h"
@@ -47,8 +50,9 @@ KeyPress WindowKeySource::NextKey() {
 
 void WindowKeySource::TakeQueuedEvents() {
   // Everything SDL has queued moves to the backlog, so a close request (SDL sends one
-  // for SIGTERM too) is seen at once however many keys are queued ahead of it.
-  SDL_PumpEvents();
+  // for SIGTERM too) is seen at once however many keys are queued ahead of it. A wait
+  // on the display that ran out brought nothing new to ask the display for.
+  if (!std::exchange(waitRanOut_, false)) SDL_PumpEvents();
   std::array<SDL_Event, 64> events;
   int taken = 0;
   while ((taken = SDL_PeepEvents(events.data(), static_cast<int>(events.size()), SDL_GETEVENT,
@@ -72,10 +76,25 @@ void WindowKeySource::SleepUntilEventOrDue() {
   if (visualBell_ != nullptr) wakeBy(visualBell_->MsUntilDark(now));
   if (recorder_ != nullptr) wakeBy(recorder_->SaveWhenDue(now));
   if (bell_ != nullptr) wakeBy(bell_->CloseWhenQuiet(now));
+  const int connection = view_.EventConnection();
+  if (wake && connection >= 0) {
+    WaitOnConnection(connection, static_cast<int>(*wake));
+    return;
+  }
   SDL_Event event;
   const int woken =
       wake ? SDL_WaitEventTimeout(&event, static_cast<int>(*wake)) : SDL_WaitEvent(&event);
   if (woken == 1) backlog_.Add(event, event.type == SDL_QUIT);
+}
+
+void WindowKeySource::WaitOnConnection(int connection, int ms) {
+  // One pump takes what the frame's reply brought along and flushes the requests;
+  // then only new input on the connection, a signal or the time due ends the sleep.
+  // A wait with no time due stays SDL's, which other threads can wake.
+  SDL_PumpEvents();
+  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) return;
+  pollfd input{connection, POLLIN, 0};
+  waitRanOut_ = poll(&input, 1, ms) == 0;
 }
 
 std::optional<KeyPress> WindowKeySource::Handle(const SDL_Event& event) {

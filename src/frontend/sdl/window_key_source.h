@@ -45,6 +45,8 @@ class WindowKeySource : public KeySource {
   // Sleeps until an event comes, or the next blink, the end of the bell's flash, the
   // record's next write or the closing of the bell's audio device is due.
   void SleepUntilEventOrDue();
+  // That sleep on the display's connection itself, for at most ms.
+  void WaitOnConnection(int connection, int ms);
   std::optional<KeyPress> Handle(const SDL_Event& event);
   std::optional<KeyPress> KeyDown(const SDL_KeyboardEvent& event);
   // The pointer event a mouse event completes, if any.
@@ -67,7 +69,8 @@ class WindowKeySource : public KeySource {
   Uint64 shownBlinkStep_ = 0;
   bool exposed_ = true;
   bool blinks_ = false;
-  std::string notice_;  // after the window title: the last F12's screenshot or Ctrl+C's copy
+  bool waitRanOut_ = false;  // the last sleep on the connection ended by its time alone
+  std::string notice_;       // after the window title: the last F12's screenshot or Ctrl+C's copy
 };
 
 }  // namespace bandscope

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frontend/sdl/display_connection.h"
 #include "frontend/sdl/window_runner.h"
 
 namespace bandscope {
@@ -50,6 +51,7 @@ WindowView::WindowView(const WindowOptions& options) : title_(WindowTitle({})) {
     return;
   }
   SDL_SetWindowMinimumSize(window_, kGraphicsWidth / 2, kGraphicsHeight / 2);
+  connection_ = DisplayConnectionOf(window_);
   std::string why;
   output_ = OpenPictureOutput(window_, options.renderer, why);
   if (output_ == nullptr) {

@@ -50,6 +50,7 @@ class WindowView : public ScreenPresenter {
   // uncovered or otherwise touched by the window system.
   void Show(const Video& video, BlinkPhase phase) override;
   void SetTitle(const std::string& title) override;
+  int EventConnection() const override { return connection_; }
   SDL_Window* window() const { return window_; }
   // The SDL renderer drawn with; nullptr when the picture goes on the window surface.
   SDL_Renderer* renderer() const { return output_ ? output_->Renderer() : nullptr; }
@@ -59,6 +60,7 @@ class WindowView : public ScreenPresenter {
   static int WatchWindowEvents(void* view, SDL_Event* event);
 
   SDL_Window* window_ = nullptr;
+  int connection_ = -1;
   std::unique_ptr<PictureOutput> output_;
   std::optional<PartialRenderer> picture_;
   bool repaintAll_ = true;

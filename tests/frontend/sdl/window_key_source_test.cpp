@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdint>
@@ -127,14 +128,55 @@ TEST_F(WindowKeySourceTest, GivesQueuedKeysWithoutAFrameAndShowsTheLatestScreenB
   EXPECT_EQ(presenter_.shownGenerations, oneFrameOfTheLatestScreen);
 }
 
+// A presenter whose window's events arrive on a connection of its own, which the key
+// source sleeps on between blinks: here a pipe that nothing is written to, so only the
+// time due or SDL's queue can end the sleep.
+class ConnectedPresenter : public RecordingPresenter {
+ public:
+  ConnectedPresenter() {
+    if (pipe(ends_.data()) != 0) ADD_FAILURE() << "no pipe";
+  }
+  ~ConnectedPresenter() override {
+    for (const int end : ends_) close(end);
+  }
+  ConnectedPresenter(const ConnectedPresenter&) = delete;
+  ConnectedPresenter& operator=(const ConnectedPresenter&) = delete;
+  int EventConnection() const override { return ends_[0]; }
+
+ private:
+  std::array<int, 2> ends_{-1, -1};
+};
+
 TEST_F(WindowKeySourceTest, RedrawsABlinkingScreenWhileTheProgramWaits) {
   ASSERT_TRUE(ScreenBlinks(TheMachine().video)) << "the text cursor should be visible";
-  presenter_.keyAtFrame = 2;
-  presenter_.keyTyped = 'b';
-  EXPECT_EQ(NextKey().charCode, 'b');
-  const std::uint64_t generation = TheMachine().video.Generation();
-  const std::vector<std::uint64_t> sameScreenTwice = {generation, generation};
-  EXPECT_EQ(presenter_.shownGenerations, sameScreenTwice);
+  ConnectedPresenter connected;
+  for (RecordingPresenter* presenter :
+       {&presenter_, static_cast<RecordingPresenter*>(&connected)}) {
+    SCOPED_TRACE(presenter == &presenter_ ? "SDL's event wait" : "the connection's wait");
+    WindowKeySource keys(*presenter, testing::TestSession().state);
+    presenter->keyAtFrame = 2;
+    presenter->keyTyped = 'b';
+    EXPECT_EQ(keys.NextKey().charCode, 'b');
+    const std::uint64_t generation = TheMachine().video.Generation();
+    const std::vector<std::uint64_t> sameScreenTwice = {generation, generation};
+    EXPECT_EQ(presenter->shownGenerations, sameScreenTwice);
+  }
+}
+
+// SIGTERM while a frame is drawn reaches the session before the key source sleeps on
+// the connection, not only at the next blink.
+TEST_F(WindowKeySourceTest, SigtermDuringAFrameEndsTheSessionBeforeTheConnectionsWait) {
+  ASSERT_TRUE(ScreenBlinks(TheMachine().video)) << "the text cursor should be visible";
+  class SignalledPresenter : public ConnectedPresenter {
+   public:
+    void Show(const Video& video, BlinkPhase phase) override {
+      RecordingPresenter::Show(video, phase);
+      if (shownGenerations.size() == 1) raise(SIGTERM);
+    }
+  } presenter;
+  WindowKeySource keys(presenter, testing::TestSession().state);
+  EXPECT_THROW(keys.NextKey(), SessionEnded);
+  EXPECT_EQ(presenter.shownGenerations.size(), 1U) << "a blink passed before the session ended";
 }
 
 TEST_F(WindowKeySourceTest, TitlesTheStatusLineFlashesForTheBellAndRecordsEveryKey) {
