@@ -2,13 +2,15 @@
 // build, one line per task:
 //   name <TAB> microseconds per image <TAB> result hash (hex) <TAB> title
 // The same source runs natively (bandscope_kernel_timer) and in the browser
-// (bandscope-kernel-bench); bench/web/kernels.mjs runs each several times. A figure is
+// (bandscope-kernel-bench); bench/web/kernels.mjs runs each several times. Names given
+// as arguments time only those tasks (the page passes ?tasks=NAME,NAME on). A figure is
 // the median of a few batches of at least 50 ms each, timed after a warm-up long
 // enough for the browser's optimizing compiler to take over from its first tier.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kernel_tasks.h"
@@ -70,14 +72,18 @@ const char* BuildName() {
 }  // namespace
 }  // namespace bandscope::bench
 
-int main() {
+int main(int argc, char** argv) {
   using namespace bandscope::bench;
+  const std::vector<std::string_view> chosen(argv + 1, argv + argc);
   // The kernels draw on a machine of their own, bound to the thread that times them.
   bandscope::MachineHolder machine;
   const bandscope::MachineBinding bound(machine);
   TaskData& data = LoadTaskData();
   std::printf("build\t%s\n", BuildName());
   for (const KernelTask& task : KernelTasks()) {
+    if (!chosen.empty() && std::find(chosen.begin(), chosen.end(), task.name) == chosen.end()) {
+      continue;
+    }
     const std::uint32_t hash = ResultHash(task, data);
     const double us = MicrosecondsPerImage(task, data);
     std::printf("%.*s\t%.2f\t%08x\t%.*s\n", static_cast<int>(task.name.size()), task.name.data(),

@@ -17,11 +17,13 @@ function ParseTimer(lines) {
   return result;
 }
 
-export function RunNativeTimer(program) {
-  return ParseTimer(execFileSync(program, { encoding: "utf8" }).split("\n"));
+// tasks: the names of the tasks to time, all when empty.
+export function RunNativeTimer(program, tasks = []) {
+  return ParseTimer(execFileSync(program, tasks, { encoding: "utf8" }).split("\n"));
 }
 
-// One run of the timer page (query "" or "?scalar") in a fresh browser.
+// One run of the timer page (query "", "?scalar", with "tasks=NAME,NAME" or not) in a
+// fresh browser.
 export async function RunBrowserTimer(url) {
   const browser = await LaunchBrowser();
   try {

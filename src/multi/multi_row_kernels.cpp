@@ -71,49 +71,75 @@ void RatioLoop(int count, RatioParams params, std::uint8_t* a, const std::uint8_
 [[maybe_unused]] constexpr std::uint32_t kExactScale = 256;
 
 #if defined(__wasm_simd128__)
-// Low bytes of (a x k) div b for four pixels of a and b in 32-bit lanes, as the AVX2
-// version makes them; where b is 0 the lane holds rubbish that the caller replaces.
-template <bool kCheck>
-v128_t LowQuotients(v128_t a, v128_t b, v128_t scale) {
-  // The lanes hold bytes: the signed conversion, the one with an instruction, is exact.
-  const v128_t numerator = wasm_f32x4_mul(wasm_f32x4_convert_i32x4(a), scale);
-  const v128_t divisor = wasm_f32x4_convert_i32x4(b);
-  v128_t quotient = wasm_i32x4_trunc_sat_f32x4(wasm_f32x4_div(numerator, divisor));
-  if (kCheck) {
-    const v128_t over =
-        wasm_f32x4_gt(wasm_f32x4_mul(wasm_f32x4_convert_i32x4(quotient), divisor), numerator);
-    quotient = wasm_i32x4_add(quotient, over);  // over is -1
+constexpr float kMantissaBase = 8388608.0F;  // 2^23, whose bits are 0x4B000000
+
+// The negated floats of the low (or high) four of eight 16-bit lanes: interleaved with
+// 0xCB00 each lane is the float -(2^23 + lane), exactly, and 2^23 added leaves -lane.
+// (The compiler turns a conversion of widened lanes into one lane at a time.) Negated,
+// the one constant 2^23 serves these and the quotients' rounding below.
+template <bool kHigh>
+v128_t NegatedWordFloats(v128_t words) {
+  const v128_t exponent = wasm_i16x8_splat(static_cast<std::int16_t>(0xCB00));
+  const v128_t lanes = kHigh ? wasm_i16x8_shuffle(words, exponent, 4, 12, 5, 13, 6, 14, 7, 15)
+                             : wasm_i16x8_shuffle(words, exponent, 0, 8, 1, 9, 2, 10, 3, 11);
+  return wasm_f32x4_add(lanes, wasm_f32x4_splat(kMantissaBase));
+}
+
+// The scale k: as 16-bit lanes for products below kExactScale, as floats from it on.
+struct RatioScale {
+  v128_t words;
+  v128_t floats;
+};
+
+// (a x k) div b for the four pixels of a and b in the chosen half of their 16-bit lanes,
+// as the AVX2 version makes them, with the low byte of each quotient in the low byte of
+// its 32-bit lane; where b is 0 the lane holds rubbish that the caller replaces. Below
+// kExactScale a holds the products a x k, every quotient is under 2^16 and whole after
+// trunc, and 2^23 added puts it in the low bits of its lane (the browsers' saturating
+// conversion takes many steps); from it on each quotient is checked.
+template <bool kCheck, bool kHigh>
+v128_t Quotients(v128_t a, v128_t b, v128_t scale) {
+  const v128_t divisor = NegatedWordFloats<kHigh>(b);
+  if (!kCheck) {
+    const v128_t whole = wasm_f32x4_trunc(wasm_f32x4_div(NegatedWordFloats<kHigh>(a), divisor));
+    return wasm_f32x4_add(whole, wasm_f32x4_splat(kMantissaBase));
   }
-  return wasm_v128_and(quotient, wasm_i32x4_splat(0xFF));
+  const v128_t numerator = wasm_f32x4_mul(NegatedWordFloats<kHigh>(a), scale);
+  const v128_t quotient = wasm_i32x4_trunc_sat_f32x4(wasm_f32x4_div(numerator, divisor));
+  // Both negated: q x b > a x k.
+  const v128_t over =
+      wasm_f32x4_lt(wasm_f32x4_mul(wasm_f32x4_convert_i32x4(quotient), divisor), numerator);
+  return wasm_i32x4_add(quotient, over);  // over is -1
 }
 
-// The low bytes of the quotients of 16 pixels, the offset added.
+// The low bytes of the quotients of eight pixels of a and b (16-bit lanes) in 16-bit
+// lanes.
 template <bool kCheck>
-v128_t StretchedQuotients(v128_t numerators, v128_t divisors, v128_t scale, v128_t offset) {
-  const v128_t a01 = wasm_u16x8_extend_low_u8x16(numerators);
-  const v128_t a23 = wasm_u16x8_extend_high_u8x16(numerators);
-  const v128_t b01 = wasm_u16x8_extend_low_u8x16(divisors);
-  const v128_t b23 = wasm_u16x8_extend_high_u8x16(divisors);
-  const auto quotients = [&](v128_t a, v128_t b) {
-    return wasm_u16x8_narrow_i32x4(
-        LowQuotients<kCheck>(wasm_u32x4_extend_low_u16x8(a), wasm_u32x4_extend_low_u16x8(b), scale),
-        LowQuotients<kCheck>(wasm_u32x4_extend_high_u16x8(a), wasm_u32x4_extend_high_u16x8(b),
-                             scale));
-  };
-  return wasm_i8x16_add(wasm_u8x16_narrow_i16x8(quotients(a01, b01), quotients(a23, b23)), offset);
+v128_t LowQuotientWords(v128_t a, v128_t b, RatioScale scale) {
+  if (!kCheck) a = wasm_i16x8_mul(a, scale.words);
+  const v128_t low = wasm_i32x4_splat(0xFF);
+  return wasm_u16x8_narrow_i32x4(wasm_v128_and(Quotients<kCheck, false>(a, b, scale.floats), low),
+                                 wasm_v128_and(Quotients<kCheck, true>(a, b, scale.floats), low));
 }
 
 template <bool kCheck>
-int RatioVectors(int count, v128_t scale, v128_t offset, std::uint8_t* a, const std::uint8_t* b) {
+int RatioVectors(int count, RatioScale scale, v128_t offset, std::uint8_t* a,
+                 const std::uint8_t* b) {
   const v128_t zero = wasm_i8x16_splat(0);
   int i = 0;
+  // Unrolled, the browsers load the loop's constants once for four rounds.
+#pragma clang loop unroll_count(4)
   for (; i + kWasmLanes <= count; i += kWasmLanes) {
-    const v128_t numerators = wasm_v128_load(a + i);
-    const v128_t divisors = wasm_v128_load(b + i);
-    const v128_t unbounded = wasm_i8x16_eq(divisors, zero);
+    // Loads that widen the bytes to 16 bits spare the shuffles of widening them.
+    const v128_t quotients = wasm_u8x16_narrow_i16x8(
+        LowQuotientWords<kCheck>(wasm_u16x8_load8x8(a + i), wasm_u16x8_load8x8(b + i), scale),
+        LowQuotientWords<kCheck>(wasm_u16x8_load8x8(a + i + kWasmLanes / 2),
+                                 wasm_u16x8_load8x8(b + i + kWasmLanes / 2), scale));
+    const v128_t unbounded = wasm_i8x16_eq(wasm_v128_load(b + i), zero);
     // 255 where the denominator is 0 and the numerator is not, 0 where both are.
-    const v128_t overflow = wasm_v128_andnot(unbounded, wasm_i8x16_eq(numerators, zero));
-    const v128_t stretched = StretchedQuotients<kCheck>(numerators, divisors, scale, offset);
+    const v128_t overflow =
+        wasm_u8x16_sub_sat(unbounded, wasm_i8x16_eq(wasm_v128_load(a + i), zero));
+    const v128_t stretched = wasm_i8x16_add(quotients, offset);
     wasm_v128_store(a + i, wasm_v128_or(wasm_v128_andnot(stretched, unbounded), overflow));
   }
   return i;
@@ -122,7 +148,8 @@ int RatioVectors(int count, v128_t scale, v128_t offset, std::uint8_t* a, const 
 // How many leading pixels the vectors have done.
 int RatioLanes(int count, RatioParams params, std::uint8_t* a, const std::uint8_t* b) {
   const auto k = static_cast<std::uint32_t>(params.k) & 0xFFFFu;
-  const v128_t scale = wasm_f32x4_splat(static_cast<float>(k));
+  const RatioScale scale{wasm_i16x8_splat(static_cast<std::int16_t>(k)),
+                         wasm_f32x4_splat(static_cast<float>(k))};
   const v128_t offset = wasm_i8x16_splat(static_cast<std::int8_t>(params.offset & 0xFF));
   return k < kExactScale ? RatioVectors<false>(count, scale, offset, a, b)
                          : RatioVectors<true>(count, scale, offset, a, b);

@@ -166,6 +166,21 @@ TEST(RatioRowKernel, EveryPairOfBytesForScalesAcrossSixteenBits) {
   }
 }
 
+// Below 256 the quotients are taken without a check (their rounding cannot reach the next
+// integer): every such scale on every pair.
+TEST(RatioRowKernel, EveryUncheckedScaleOnEveryPair) {
+  const BytePairs pairs = AllBytePairs();
+  for (std::int32_t k = 0; k < 256; ++k) {
+    const RatioParams params{k, 3 * k};
+    std::vector<std::uint8_t> a = pairs.p;
+    RatioRow(static_cast<int>(a.size()), params, a, pairs.q);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      ASSERT_EQ(a[i], ReferenceRatio(pairs.p[i], pairs.q[i], params))
+          << "a " << int{pairs.p[i]} << " b " << int{pairs.q[i]} << " k " << k;
+    }
+  }
+}
+
 TEST(RatioRowKernel, RandomScalesOnRowsOfEveryLengthLeaveTheRestAlone) {
   std::mt19937 generator(11);
   for (const int count : kAwkwardCounts) {
