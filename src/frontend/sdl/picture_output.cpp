@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "frontend/render/picture_scaling.h"
+#include "frontend/sdl/x11_area_sender.h"
 
 namespace bandscope {
 namespace {
@@ -31,7 +32,7 @@ class SurfaceOutput : public PictureOutput {
   // direct: the picture is in the surface's own format, so it is scaled straight into
   // the surface's pixels; otherwise SDL converts as it blits.
   SurfaceOutput(SDL_Window* window, Uint32 format, PixelLayout layout, bool direct)
-      : window_(window), format_(format), layout_(layout), direct_(direct) {}
+      : window_(window), format_(format), layout_(layout), direct_(direct), sender_(window) {}
   ~SurfaceOutput() override {
     if (picture_ != nullptr) SDL_FreeSurface(picture_);
   }
@@ -65,7 +66,7 @@ class SurfaceOutput : public PictureOutput {
     for (const ScreenRect& area : areas) {
       changed_.push_back(Scale(picture, area, surface, target, scale));
     }
-    if (!changed_.empty()) {
+    if (!changed_.empty() && !sender_.Send(surface, changed_)) {
       SDL_UpdateWindowSurfaceRects(window_, changed_.data(), static_cast<int>(changed_.size()));
     }
   }
@@ -103,6 +104,7 @@ class SurfaceOutput : public PictureOutput {
   Uint32 format_;
   PixelLayout layout_;
   bool direct_;
+  X11AreaSender sender_;  // the changed areas, where the window allows
   SDL_Surface* picture_ = nullptr;
   std::vector<SDL_Rect> changed_;
 };

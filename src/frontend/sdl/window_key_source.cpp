@@ -52,11 +52,14 @@ void WindowKeySource::TakeQueuedEvents() {
   // Everything SDL has queued moves to the backlog, so a close request (SDL sends one
   // for SIGTERM too) is seen at once however many keys are queued ahead of it. A wait
   // on the display that ran out brought nothing new to ask the display for.
-  if (!std::exchange(waitRanOut_, false)) SDL_PumpEvents();
+  const bool ranOut = std::exchange(waitRanOut_, false);
+  if (!ranOut) SDL_PumpEvents();
+  quiet_ = ranOut;
   std::array<SDL_Event, 64> events;
   int taken = 0;
   while ((taken = SDL_PeepEvents(events.data(), static_cast<int>(events.size()), SDL_GETEVENT,
                                  SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0) {
+    quiet_ = false;
     for (int i = 0; i < taken; ++i) {
       const SDL_Event& event = events[static_cast<std::size_t>(i)];
       backlog_.Add(event, event.type == SDL_QUIT);
@@ -187,9 +190,13 @@ void WindowKeySource::Point(const PointerEvent& event) {
 }
 
 void WindowKeySource::SyncTogglesAndTitle() {
+  const bool bellLit = visualBell_ != nullptr && visualBell_->LitAt(SDL_GetTicks64());
+  // With nothing taken since a wait that ran out, the keyboard, the program and its
+  // status are as the last pass left them: only the bell's flash can have moved.
+  if (quiet_ && bellLit == titleBellLit_) return;
+  titleBellLit_ = bellLit;
   const LockToggles locks = TogglesFromModState(SDL_GetModState());
   TheMachine().keyboard.Toggles() = locks;
-  const bool bellLit = visualBell_ != nullptr && visualBell_->LitAt(SDL_GetTicks64());
   const std::string status =
       StatusWithPlace(TheMachine().statusLine.Text(), CurrentKeyWait(), state_);
   view_.SetTitle(WindowTitle(locks, status, bellLit) + notice_);

@@ -69,8 +69,10 @@ class WindowKeySource : public KeySource {
   Uint64 shownBlinkStep_ = 0;
   bool exposed_ = true;
   bool blinks_ = false;
-  bool waitRanOut_ = false;  // the last sleep on the connection ended by its time alone
-  std::string notice_;       // after the window title: the last F12's screenshot or Ctrl+C's copy
+  bool waitRanOut_ = false;    // the last sleep on the connection ended by its time alone
+  bool quiet_ = false;         // this pass follows such a sleep and took no event
+  bool titleBellLit_ = false;  // the bell's flash as the title last showed it
+  std::string notice_;         // after the window title: the last F12's screenshot or Ctrl+C's copy
 };
 
 }  // namespace bandscope

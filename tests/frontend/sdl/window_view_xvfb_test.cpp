@@ -1,10 +1,12 @@
 // The window's partial redraw on a real (virtual) X display: after every change of the
 // screen, what the window holds is the full render of the screen, scaled, whichever
-// way it draws. Skipped where Xvfb is not installed.
+// way it draws, and on the surface also what the X server shows. Skipped where Xvfb
+// is not installed.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -20,6 +22,12 @@
 #include "frontend/sdl/window_runner.h"
 #include "frontend/sdl/window_view.h"
 #include "machine/video.h"
+
+// Last: Xlib's macros (None, Bool, Status) would clash with the names above.
+#include <SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xutil.h>
+#endif
 
 namespace bandscope {
 namespace {
@@ -66,14 +74,46 @@ std::vector<Rgb> WindowPicture(WindowView& view, int& w, int& h) {
   return picture;
 }
 
-// Whether the window holds the full render of video at scale 2, filling it.
-::testing::AssertionResult HoldsTheFullRender(WindowView& view, const Video& video,
-                                              BlinkPhase phase) {
+// What the X server shows of a window drawn on its surface, which the changed areas
+// reach by a way of their own (x11_area_sender.h); nothing where SDL is not on X11 or
+// the window has an SDL renderer.
+std::vector<Rgb> DisplayedPicture(WindowView& view, int& w, int& h) {
+  std::vector<Rgb> picture;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (view.renderer() != nullptr || SDL_GetWindowWMInfo(view.window(), &info) != SDL_TRUE ||
+      info.subsystem != SDL_SYSWM_X11) {
+    return picture;
+  }
+  SDL_GetWindowSize(view.window(), &w, &h);
+  XImage* image = XGetImage(info.info.x11.display, info.info.x11.window, 0, 0,
+                            static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
+  if (image == nullptr) return picture;
+  const auto channel = [](unsigned long pixel, unsigned long mask) {
+    return static_cast<std::uint8_t>((pixel & mask) >> std::countr_zero(mask));
+  };
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const unsigned long pixel = XGetPixel(image, x, y);
+      picture.push_back({channel(pixel, image->red_mask), channel(pixel, image->green_mask),
+                         channel(pixel, image->blue_mask)});
+    }
+  }
+  XDestroyImage(image);
+#else
+  (void)view;
+  (void)w;
+  (void)h;
+#endif
+  return picture;
+}
+
+// Whether picture (w x h) is the full render of video at scale 2, filling it.
+::testing::AssertionResult IsTheFullRender(const std::vector<Rgb>& picture, int w, int h,
+                                           const Video& video, BlinkPhase phase) {
   std::vector<std::uint8_t> rgb(kScreenRgbBytes);
   RenderScreen(video, phase, rgb);
-  int w = 0;
-  int h = 0;
-  const std::vector<Rgb> picture = WindowPicture(view, w, h);
   if (w != 2 * kGraphicsWidth || h != 2 * kGraphicsHeight) {
     return ::testing::AssertionFailure() << "the window is " << w << " x " << h;
   }
@@ -82,11 +122,26 @@ std::vector<Rgb> WindowPicture(WindowView& view, int& w, int& h) {
       const std::size_t from = 3 * static_cast<std::size_t>((y / 2) * kGraphicsWidth + x / 2);
       const Rgb expected{rgb[from], rgb[from + 1], rgb[from + 2]};
       if (picture[static_cast<std::size_t>(y * w + x)] != expected) {
-        return ::testing::AssertionFailure() << "window pixel (" << x << ", " << y << ") differs";
+        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") differs";
       }
     }
   }
   return ::testing::AssertionSuccess();
+}
+
+// Whether the window holds the full render of video at scale 2, and the display shows
+// it where the window draws on its surface.
+::testing::AssertionResult HoldsTheFullRender(WindowView& view, const Video& video,
+                                              BlinkPhase phase) {
+  int w = 0;
+  int h = 0;
+  const std::vector<Rgb> held = WindowPicture(view, w, h);
+  if (auto result = IsTheFullRender(held, w, h, video, phase); !result) {
+    return result << " in the window's picture";
+  }
+  const std::vector<Rgb> displayed = DisplayedPicture(view, w, h);
+  if (displayed.empty()) return ::testing::AssertionSuccess();
+  return IsTheFullRender(displayed, w, h, video, phase) << " on the display";
 }
 
 struct Step {
