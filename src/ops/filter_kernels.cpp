@@ -1,8 +1,8 @@
 // Both kernels are portable loops written for the vectorizer over restrict pointers,
 // and on x86 targets an AVX2 version by hand for the processors that have it, chosen
 // once by GCC's function multi-versioning; the portable loop finishes what the vectors
-// leave. Elsewhere the portable loop is the one build, with WebAssembly SIMD (the web
-// page) its means in vectors by hand, which the compiler does not make there.
+// leave. Elsewhere the portable loop is the one build; with WebAssembly SIMD (the web
+// page) smoothing has vectors by hand too, which the compiler does not make there.
 #include "ops/filter_kernels.h"
 
 #include <algorithm>
@@ -49,23 +49,79 @@ v128_t RoundedMeans(v128_t sum) {
                      3);
   return wasm_i16x8_sub(quotient, wasm_i16x8_splat(3640));
 }
-#endif
 
-// Means j + 1 .. of the n block sums of columns (which holds n + 2 column sums) that
-// the vectors make: none without WebAssembly SIMD.
-int VectorMeans([[maybe_unused]] int n, [[maybe_unused]] const std::int16_t* columns,
-                [[maybe_unused]] std::int16_t* result) {
-  int j = 0;
-#if defined(__wasm_simd128__)
-  for (; j + kWasmLanes <= n; j += kWasmLanes) {
-    const v128_t sum =
-        wasm_i16x8_add(wasm_i16x8_add(wasm_v128_load(columns + j), wasm_v128_load(columns + j + 1)),
-                       wasm_v128_load(columns + j + 2));
-    wasm_v128_store(result + j + 1, RoundedMeans(sum));
-  }
-#endif
-  return j;
+v128_t ColumnSums(const std::int16_t* a, const std::int16_t* b, const std::int16_t* c) {
+  return wasm_i16x8_add(wasm_i16x8_add(wasm_v128_load(a), wasm_v128_load(b)), wasm_v128_load(c));
 }
+
+// The eight block sums from column j on, from the column sums of columns j..j+7 and of
+// the next eight, shifted together (one instruction each in the browsers).
+v128_t BlockSums(v128_t columns, v128_t next) {
+  return wasm_i16x8_add(
+      wasm_i16x8_add(columns, wasm_i16x8_shuffle(columns, next, 1, 2, 3, 4, 5, 6, 7, 8)),
+      wasm_i16x8_shuffle(columns, next, 2, 3, 4, 5, 6, 7, 8, 9));
+}
+
+// The eight block sums from column j on, from loads at j, j + 1 and j + 2; the column
+// sums of columns j..j+9 are ORed into columnBits.
+v128_t LoadedBlockSums(const std::int16_t* a, const std::int16_t* b, const std::int16_t* c,
+                       v128_t& columnBits) {
+  const v128_t first = ColumnSums(a, b, c);
+  const v128_t third = ColumnSums(a + 2, b + 2, c + 2);
+  columnBits = wasm_v128_or(columnBits, wasm_v128_or(first, third));
+  return wasm_i16x8_add(wasm_i16x8_add(first, ColumnSums(a + 1, b + 1, c + 1)), third);
+}
+
+// The means of eight block sums. With kSmall they are those of sums s of three column
+// sums each below 4096, as filtered grey levels give: (s + 4) div 9 is then s / 9
+// rounded, which the rounded product by 3641 / 32768 makes exactly (for every s in
+// 0..16379).
+template <bool kSmall>
+v128_t Means(v128_t sum) {
+  if constexpr (kSmall) {
+    return wasm_i16x8_q15mulr_sat(sum, wasm_i16x8_splat(3641));
+  } else {
+    return RoundedMeans(sum);
+  }
+}
+
+// The AVX2 version's order of outputs (SmoothVectors below), eight at a time, every
+// column sum ORed into columnBits. False when kSmall and a column sum was too large for
+// the short form (or negative).
+template <bool kSmall>
+bool SmoothVectors(int count, const std::int16_t* a, const std::int16_t* b, const std::int16_t* c,
+                   std::int16_t* out) {
+  v128_t columns = ColumnSums(a, b, c);
+  v128_t columnBits = columns;
+  int j = 0;
+  // Unrolled, the browsers load the loop's constants once for four rounds.
+#pragma clang loop unroll_count(4)
+  for (; j + 2 * kWasmLanes <= count + 2; j += kWasmLanes) {
+    const v128_t next = ColumnSums(a + j + kWasmLanes, b + j + kWasmLanes, c + j + kWasmLanes);
+    columnBits = wasm_v128_or(columnBits, next);
+    wasm_v128_store(out + j + 1, Means<kSmall>(BlockSums(columns, next)));
+    columns = next;
+  }
+  for (; j + kWasmLanes <= count; j += kWasmLanes) {
+    wasm_v128_store(out + j + 1, Means<kSmall>(LoadedBlockSums(a + j, b + j, c + j, columnBits)));
+  }
+  if (j < count) {
+    const int last = count - kWasmLanes;
+    wasm_v128_store(out + last + 1,
+                    Means<kSmall>(LoadedBlockSums(a + last, b + last, c + last, columnBits)));
+  }
+  return !wasm_v128_any_true(
+      wasm_v128_and(columnBits, wasm_i16x8_splat(static_cast<std::int16_t>(0xF000))));
+}
+
+// How many leading outputs the vectors have made: all once the rows hold 2 x 8 entries.
+int SmoothLanes(int count, const std::int16_t* a, const std::int16_t* b, const std::int16_t* c,
+                std::int16_t* out) {
+  if (count + 2 < 2 * kWasmLanes) return 0;
+  if (!SmoothVectors<true>(count, a, b, c, out)) SmoothVectors<false>(count, a, b, c, out);
+  return count;
+}
+#endif
 
 // SmoothRow's outputs from j = first on. The three column sums of a block are each
 // made once and serve three means, the economy of a running set of three sums, but in
@@ -79,7 +135,7 @@ void SmoothLoop(int first, int count, const std::int16_t* __restrict a,
     for (int i = 0; i < n + 2; ++i) {
       columns[i] = static_cast<std::int16_t>(a[first + i] + b[first + i] + c[first + i]);
     }
-    for (int j = VectorMeans(n, columns, result + first); j < n; ++j) {
+    for (int j = 0; j < n; ++j) {
       const auto sum = static_cast<std::int16_t>(columns[j] + columns[j + 1] + columns[j + 2]);
       const auto quotient = static_cast<std::int16_t>(sum / kBlockSize);
       const auto remainder = static_cast<std::int16_t>(sum - quotient * kBlockSize);
@@ -101,6 +157,7 @@ void RobertsLoop(int first, int count, const std::int16_t* __restrict p,
 }
 
 // How many leading outputs the widest vectors have made: none without AVX2.
+#if !defined(__wasm_simd128__)
 #if defined(__x86_64__) || defined(__i386__)
 __attribute__((target("default")))
 #endif
@@ -108,6 +165,7 @@ int SmoothLanes(int, const std::int16_t*, const std::int16_t*, const std::int16_
                 std::int16_t*) {
   return 0;
 }
+#endif
 
 #if defined(__x86_64__) || defined(__i386__)
 __attribute__((target("default")))

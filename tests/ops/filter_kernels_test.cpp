@@ -182,6 +182,41 @@ TEST(SmoothRowKernel, RemaindersRoundAtFiveForEverySum) {
   }
 }
 
+TEST(SmoothRowKernel, EverySumOfGreyLevelsInOneLongRow) {
+  // Columns 3m..3m+2 hold sum m's levels, so output 3m + 1 is that sum's mean, made by
+  // the vectors as a long row is.
+  constexpr int kSums = 9 * 255 + 1;
+  const std::size_t n = 3 * kSums + 2;
+  std::vector<std::int16_t> r1(n, 0);
+  for (int sum = 0; sum < kSums; ++sum) {
+    std::fill_n(r1.begin() + 3 * sum, 3, static_cast<std::int16_t>(sum / 9));
+  }
+  std::vector<std::int16_t> r2 = r1;
+  for (int sum = 0; sum < kSums; ++sum) r2[3 * sum + 1] += static_cast<std::int16_t>(sum % 9);
+  std::vector<std::int16_t> out(n, kUnwritten);
+  SmoothRow(static_cast<int>(n) - 2, r1, r2, r1, out);
+  ASSERT_EQ(out, ReferenceSmooth(static_cast<int>(n) - 2, r1, r2, r1));
+  for (int sum = 0; sum < kSums; ++sum) {
+    ASSERT_EQ(out[3 * sum + 1], sum / 9 + (sum % 9 >= 5 ? 1 : 0)) << "sum " << sum;
+  }
+}
+
+TEST(SmoothRowKernel, OneValueBeyondGreyLevelsAnywhereInTheRow) {
+  // Grey levels take a short form; one value that does not fit it, wherever it lies,
+  // must send the whole row to the full one.
+  constexpr int kCount = 61;
+  for (const std::int16_t odd : {std::int16_t{-3}, std::int16_t{1400}, std::int16_t{32000}}) {
+    for (int at = 0; at < kCount + 2; ++at) {
+      auto r1 = RandomRow<std::int16_t>(kCount + 2, static_cast<unsigned>(at), 0, 255);
+      const auto r2 = RandomRow<std::int16_t>(kCount + 2, 500U + static_cast<unsigned>(at), 0, 255);
+      r1[static_cast<std::size_t>(at)] = odd;
+      std::vector<std::int16_t> out(kCount + 2, kUnwritten);
+      SmoothRow(kCount, r1, r2, r2, out);
+      ASSERT_EQ(out, ReferenceSmooth(kCount, r1, r2, r2)) << "value " << odd << " at " << at;
+    }
+  }
+}
+
 TEST(RobertsRowKernel, MatchesTheCrossDifferencesModulo256) {
   unsigned stream = 100;
   for (const Range range : kRanges) {
