@@ -77,20 +77,29 @@ void LookUpSlots(std::uint8_t* __restrict out, const SlotTable& slots, int n,
   }
   const v128_t lowNibble = wasm_i8x16_splat(0x0F);
   const v128_t bit4 = wasm_i8x16_splat(0x10);
+  // Each table's indices are the last table's less one step. Hidden from the compiler,
+  // the step stays one value (folded, it becomes seven constants, which the browsers
+  // load anew in every round), and a comparison with zero stays one (it would become a
+  // shift that the browsers make in five steps).
+  int stepBytes = 2 * kEntries;
+  int zeroBytes = 0;
+  __asm__("" : "+r"(stepBytes), "+r"(zeroBytes));
+  const v128_t step = wasm_i8x16_splat(static_cast<std::int8_t>(stepBytes));
+  const v128_t zero = wasm_i8x16_splat(static_cast<std::int8_t>(zeroBytes));
   int i = 0;
   for (; i + kLanes <= n; i += kLanes) {
     const v128_t grey = wasm_v128_load(in + i);
-    const v128_t entry = wasm_v128_andnot(grey, bit4);
-    v128_t pair = wasm_i8x16_swizzle(tables[0], entry);
+    v128_t index = wasm_v128_andnot(grey, bit4);
+    v128_t pair = wasm_i8x16_swizzle(tables[0], index);
     for (int h = 1; h < kTables; ++h) {
-      const v128_t index =
-          wasm_i8x16_sub(entry, wasm_i8x16_splat(static_cast<std::int8_t>(2 * kEntries * h)));
+      index = wasm_i8x16_sub(index, step);
       pair = wasm_v128_or(pair, wasm_i8x16_swizzle(tables[h], index));
     }
-    const v128_t upper = wasm_v128_and(wasm_u16x8_shr(pair, 4), lowNibble);
-    const v128_t lower = wasm_v128_and(pair, lowNibble);
-    const v128_t inUpper = wasm_i8x16_eq(wasm_v128_and(grey, bit4), bit4);
-    wasm_v128_store(out + i, wasm_v128_bitselect(upper, lower, inUpper));
+    // Bit 4 of each level shifted to its byte's sign bit (a 16-bit shift moves only bits
+    // 5..7 on into the next byte): the levels whose slot is the upper half of the pair.
+    const v128_t inUpper = wasm_i8x16_gt(zero, wasm_i16x8_shl(grey, 3));
+    const v128_t chosen = wasm_v128_bitselect(wasm_u16x8_shr(pair, 4), pair, inUpper);
+    wasm_v128_store(out + i, wasm_v128_and(chosen, lowNibble));
   }
   for (; i < n; ++i) out[i] = slots[in[i]];
 }
