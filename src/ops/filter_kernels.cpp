@@ -2,7 +2,7 @@
 // and on x86 targets an AVX2 version by hand for the processors that have it, chosen
 // once by GCC's function multi-versioning; the portable loop finishes what the vectors
 // leave. Elsewhere the portable loop is the one build; with WebAssembly SIMD (the web
-// page) smoothing has vectors by hand too, which the compiler does not make there.
+// page) both have vectors by hand too, which the compiler does not make well there.
 #include "ops/filter_kernels.h"
 
 #include <algorithm>
@@ -114,6 +114,29 @@ bool SmoothVectors(int count, const std::int16_t* a, const std::int16_t* b, cons
       wasm_v128_and(columnBits, wasm_i16x8_splat(static_cast<std::int16_t>(0xF000))));
 }
 
+// |x - y| modulo 65536 for eight pairs.
+v128_t Differences(v128_t x, v128_t y) {
+  return wasm_i16x8_sub(wasm_i16x8_max(x, y), wasm_i16x8_min(x, y));
+}
+
+void StoreRoberts(const std::int16_t* p, const std::int16_t* q, std::int16_t* out) {
+  const v128_t sum = wasm_i16x8_add(Differences(wasm_v128_load(p), wasm_v128_load(q + 1)),
+                                    Differences(wasm_v128_load(q), wasm_v128_load(p + 1)));
+  wasm_v128_store(out, wasm_v128_and(sum, wasm_i16x8_splat(kLowByte)));
+}
+
+// Eight outputs at a time, the last eight repeating some, as the AVX2 version.
+int RobertsLanes(int count, const std::int16_t* p, const std::int16_t* q, std::int16_t* out) {
+  if (count < kWasmLanes) return 0;
+  int i = 0;
+#pragma clang loop unroll_count(4)
+  for (; i + kWasmLanes <= count; i += kWasmLanes) StoreRoberts(p + i, q + i, out + i);
+  if (i < count) {
+    StoreRoberts(p + count - kWasmLanes, q + count - kWasmLanes, out + count - kWasmLanes);
+  }
+  return count;
+}
+
 // How many leading outputs the vectors have made: all once the rows hold 2 x 8 entries.
 int SmoothLanes(int count, const std::int16_t* a, const std::int16_t* b, const std::int16_t* c,
                 std::int16_t* out) {
@@ -165,7 +188,6 @@ int SmoothLanes(int, const std::int16_t*, const std::int16_t*, const std::int16_
                 std::int16_t*) {
   return 0;
 }
-#endif
 
 #if defined(__x86_64__) || defined(__i386__)
 __attribute__((target("default")))
@@ -173,6 +195,7 @@ __attribute__((target("default")))
 int RobertsLanes(int, const std::int16_t*, const std::int16_t*, std::int16_t*) {
   return 0;
 }
+#endif
 
 #if defined(__x86_64__) || defined(__i386__)
 constexpr int kLanes = 16;

@@ -32,10 +32,12 @@ void BytesToWords(int count, std::span<const std::uint8_t> bytes, std::span<std:
   std::int16_t* __restrict out = words.data();
   std::size_t i = 0;
 #if defined(__wasm_simd128__)
+  // Loads that widen as they read, unrolled so that the browsers' loop checks are
+  // shared by four rounds.
+#pragma clang loop unroll_count(4)
   for (; i + kWasmBytes <= n; i += kWasmBytes) {
-    const v128_t bytes16 = wasm_v128_load(in + i);
-    wasm_v128_store(out + i, wasm_u16x8_extend_low_u8x16(bytes16));
-    wasm_v128_store(out + i + kWasmBytes / 2, wasm_u16x8_extend_high_u8x16(bytes16));
+    wasm_v128_store(out + i, wasm_u16x8_load8x8(in + i));
+    wasm_v128_store(out + i + kWasmBytes / 2, wasm_u16x8_load8x8(in + i + kWasmBytes / 2));
   }
 #endif
   for (; i < n; ++i) out[i] = in[i];
@@ -51,6 +53,7 @@ void WordsToBytes(int count, std::span<const std::int16_t> words, std::span<std:
   std::size_t i = 0;
 #if defined(__wasm_simd128__)
   const v128_t lowByte = wasm_i16x8_splat(0xFF);
+#pragma clang loop unroll_count(4)
   for (; i + kWasmBytes <= n; i += kWasmBytes) {
     wasm_v128_store(out + i, wasm_u8x16_narrow_i16x8(
                                  wasm_v128_and(wasm_v128_load(in + i), lowByte),
