@@ -96,8 +96,10 @@ void WindowKeySource::WaitOnConnection(int connection, int ms) {
   // A wait with no time due stays SDL's, which other threads can wake.
   SDL_PumpEvents();
   if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) return;
+  // poll's clock can run a little ahead of SDL's ticks, which the times due are in; a
+  // millisecond more keeps it from waking just short of them and once more after.
   pollfd input{connection, POLLIN, 0};
-  waitRanOut_ = poll(&input, 1, ms) == 0;
+  waitRanOut_ = poll(&input, 1, ms + 1) == 0;
 }
 
 std::optional<KeyPress> WindowKeySource::Handle(const SDL_Event& event) {

@@ -60,6 +60,12 @@ X11AreaSender::~X11AreaSender() {
 
 bool X11AreaSender::Send(SDL_Surface* surface, std::span<const SDL_Rect> areas) {
   if (!connection_ || surface == nullptr || surface->format->BytesPerPixel != 4) return false;
+  // Beyond a few cells copying the pixels over the connection costs more than the
+  // round trip that shared memory needs.
+  constexpr long kMostPixels = 8192;
+  long pixels = 0;
+  for (const SDL_Rect& area : areas) pixels += static_cast<long>(area.w) * area.h;
+  if (pixels > kMostPixels) return false;
   const Visual& visual = *connection_->visual;
   const SDL_PixelFormat& format = *surface->format;
   if (format.Rmask != visual.red_mask || format.Gmask != visual.green_mask ||

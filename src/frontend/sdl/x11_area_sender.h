@@ -21,7 +21,7 @@ class X11AreaSender {
 
   // Sends areas of surface (the window's, its pixels written) to the window and flushes
   // them; false, sending nothing, where the window or the surface's format does not
-  // allow it, so that SDL sends them instead.
+  // allow it or the areas are more than a few cells, so that SDL sends them instead.
   bool Send(SDL_Surface* surface, std::span<const SDL_Rect> areas);
 
  private:
