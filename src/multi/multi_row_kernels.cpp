@@ -35,6 +35,8 @@ void MaskRow(int count, int threshold, std::span<std::uint8_t> a, std::span<cons
   // comparison is one instruction on the hosts the page runs on.
   const v128_t sign = wasm_i8x16_splat(static_cast<std::int8_t>(0x80));
   const v128_t limit = wasm_v128_xor(wasm_u8x16_splat(t), sign);
+  // Unrolled, the browsers' loop checks and constants serve four rounds.
+#pragma clang loop unroll_count(4)
   for (; i + kWasmLanes <= count; i += kWasmLanes) {
     const v128_t above = wasm_i8x16_gt(wasm_v128_xor(wasm_v128_load(mask + i), sign), limit);
     wasm_v128_store(out + i, wasm_v128_or(wasm_v128_load(out + i), above));
@@ -282,6 +284,7 @@ void CombineWith(int offset, int count, std::span<const std::uint8_t> a,
   std::uint8_t* __restrict q = b.data() + offset;
   int i = 0;
 #if defined(__wasm_simd128__)
+#pragma clang loop unroll_count(4)
   for (; i + kWasmLanes <= count; i += kWasmLanes) {
     wasm_v128_store(q + i, Op::Of(wasm_v128_load(p + i), wasm_v128_load(q + i)));
   }
