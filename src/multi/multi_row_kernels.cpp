@@ -87,26 +87,30 @@ v128_t NegatedWordFloats(v128_t words) {
   return wasm_f32x4_add(lanes, wasm_f32x4_splat(kMantissaBase));
 }
 
-// The scale k: as 16-bit lanes for products below kExactScale, as floats from it on.
+// The scale k: as 16-bit lanes for products below kExactScale, as floats from it on;
+// and 2^23 plus the offset, which below kExactScale rounds the quotients and adds the
+// offset in one step.
 struct RatioScale {
   v128_t words;
   v128_t floats;
+  v128_t offsetBase;
 };
 
 // (a x k) div b for the four pixels of a and b in the chosen half of their 16-bit lanes,
 // as the AVX2 version makes them, with the low byte of each quotient in the low byte of
 // its 32-bit lane; where b is 0 the lane holds rubbish that the caller replaces. Below
 // kExactScale a holds the products a x k, every quotient is under 2^16 and whole after
-// trunc, and 2^23 added puts it in the low bits of its lane (the browsers' saturating
-// conversion takes many steps); from it on each quotient is checked.
+// trunc, and 2^23 plus the offset added puts it, the offset added, in the low bits of
+// its lane (the browsers' saturating conversion takes many steps); from it on each
+// quotient is checked, and the offset is the caller's to add.
 template <bool kCheck, bool kHigh>
-v128_t Quotients(v128_t a, v128_t b, v128_t scale) {
+v128_t Quotients(v128_t a, v128_t b, const RatioScale& scale) {
   const v128_t divisor = NegatedWordFloats<kHigh>(b);
   if (!kCheck) {
     const v128_t whole = wasm_f32x4_trunc(wasm_f32x4_div(NegatedWordFloats<kHigh>(a), divisor));
-    return wasm_f32x4_add(whole, wasm_f32x4_splat(kMantissaBase));
+    return wasm_f32x4_add(whole, scale.offsetBase);
   }
-  const v128_t numerator = wasm_f32x4_mul(NegatedWordFloats<kHigh>(a), scale);
+  const v128_t numerator = wasm_f32x4_mul(NegatedWordFloats<kHigh>(a), scale.floats);
   const v128_t quotient = wasm_i32x4_trunc_sat_f32x4(wasm_f32x4_div(numerator, divisor));
   // Both negated: q x b > a x k.
   const v128_t over =
@@ -117,11 +121,11 @@ v128_t Quotients(v128_t a, v128_t b, v128_t scale) {
 // The low bytes of the quotients of eight pixels of a and b (16-bit lanes) in 16-bit
 // lanes.
 template <bool kCheck>
-v128_t LowQuotientWords(v128_t a, v128_t b, RatioScale scale) {
+v128_t LowQuotientWords(v128_t a, v128_t b, const RatioScale& scale) {
   if (!kCheck) a = wasm_i16x8_mul(a, scale.words);
   const v128_t low = wasm_i32x4_splat(0xFF);
-  return wasm_u16x8_narrow_i32x4(wasm_v128_and(Quotients<kCheck, false>(a, b, scale.floats), low),
-                                 wasm_v128_and(Quotients<kCheck, true>(a, b, scale.floats), low));
+  return wasm_u16x8_narrow_i32x4(wasm_v128_and(Quotients<kCheck, false>(a, b, scale), low),
+                                 wasm_v128_and(Quotients<kCheck, true>(a, b, scale), low));
 }
 
 template <bool kCheck>
@@ -141,7 +145,7 @@ int RatioVectors(int count, RatioScale scale, v128_t offset, std::uint8_t* a,
     // 255 where the denominator is 0 and the numerator is not, 0 where both are.
     const v128_t overflow =
         wasm_u8x16_sub_sat(unbounded, wasm_i8x16_eq(wasm_v128_load(a + i), zero));
-    const v128_t stretched = wasm_i8x16_add(quotients, offset);
+    const v128_t stretched = kCheck ? wasm_i8x16_add(quotients, offset) : quotients;
     wasm_v128_store(a + i, wasm_v128_or(wasm_v128_andnot(stretched, unbounded), overflow));
   }
   return i;
@@ -150,8 +154,9 @@ int RatioVectors(int count, RatioScale scale, v128_t offset, std::uint8_t* a,
 // How many leading pixels the vectors have done.
 int RatioLanes(int count, RatioParams params, std::uint8_t* a, const std::uint8_t* b) {
   const auto k = static_cast<std::uint32_t>(params.k) & 0xFFFFu;
-  const RatioScale scale{wasm_i16x8_splat(static_cast<std::int16_t>(k)),
-                         wasm_f32x4_splat(static_cast<float>(k))};
+  const RatioScale scale{
+      wasm_i16x8_splat(static_cast<std::int16_t>(k)), wasm_f32x4_splat(static_cast<float>(k)),
+      wasm_f32x4_splat(kMantissaBase + static_cast<float>(params.offset & 0xFF))};
   const v128_t offset = wasm_i8x16_splat(static_cast<std::int8_t>(params.offset & 0xFF));
   return k < kExactScale ? RatioVectors<false>(count, scale, offset, a, b)
                          : RatioVectors<true>(count, scale, offset, a, b);
