@@ -87,6 +87,7 @@ void LookUpSlots(std::uint8_t* __restrict out, const SlotTable& slots, int n,
   const v128_t step = wasm_i8x16_splat(static_cast<std::int8_t>(stepBytes));
   const v128_t zero = wasm_i8x16_splat(static_cast<std::int8_t>(zeroBytes));
   int i = 0;
+#pragma clang loop unroll_count(4)
   for (; i + kLanes <= n; i += kLanes) {
     const v128_t grey = wasm_v128_load(in + i);
     v128_t index = wasm_v128_andnot(grey, bit4);
