@@ -3,8 +3,8 @@
 // which is how the code-page-437 glyphs are found.
 #include "machine/font.h"
 
+#include <algorithm>
 #include <cstring>
-#include <unordered_map>
 #include <vector>
 
 #include "machine/cp437.h"
@@ -18,9 +18,62 @@ constexpr std::uint8_t kPsf1ModeHasTable = 0x02;
 constexpr std::uint8_t kPsf2Magic[4] = {0x72, 0xB5, 0x4A, 0x86};
 constexpr std::uint32_t kPsf2HasTable = 0x01;
 
+// Code points the console fonts show under a near neighbour.
+char32_t Alternative(char32_t u) {
+  switch (u) {
+    case U'\u25BA': return U'\u25B6';  // pointers right and left
+    case U'\u25C4': return U'\u25C0';
+    default: return u;
+  }
+}
+
+// The glyph the font gives each code point the screen shows (the code page's and their
+// near neighbours), the first the font's table names. Only those few are kept, in a
+// sorted table, rather than a map of every code point a font names.
+class ShownGlyphs {
+ public:
+  ShownGlyphs() {
+    auto end = points_.begin();
+    for (int c = 1; c < 256; ++c) {
+      const char32_t u = Cp437ToUnicode(static_cast<std::uint8_t>(c));
+      *end++ = u;
+      *end++ = Alternative(u);
+    }
+    std::sort(points_.begin(), end);
+    count_ = static_cast<std::size_t>(std::unique(points_.begin(), end) - points_.begin());
+    glyphs_.fill(kNoGlyph);
+  }
+
+  void Offer(char32_t u, std::size_t glyph) {
+    std::size_t* slot = SlotOf(u);
+    if (slot != nullptr && *slot == kNoGlyph) *slot = glyph;
+  }
+
+  std::optional<std::size_t> GlyphOf(char32_t u) {
+    const std::size_t* slot = SlotOf(u);
+    if (slot == nullptr || *slot == kNoGlyph) return std::nullopt;
+    return *slot;
+  }
+
+ private:
+  static constexpr std::size_t kNoGlyph = static_cast<std::size_t>(-1);
+  static constexpr std::size_t kMostPoints = 2 * 255;
+
+  std::size_t* SlotOf(char32_t u) {
+    const auto end = points_.begin() + static_cast<std::ptrdiff_t>(count_);
+    const auto it = std::lower_bound(points_.begin(), end, u);
+    if (it == end || *it != u) return nullptr;
+    return &glyphs_[static_cast<std::size_t>(it - points_.begin())];
+  }
+
+  std::array<char32_t, kMostPoints> points_{};
+  std::array<std::size_t, kMostPoints> glyphs_{};
+  std::size_t count_ = 0;
+};
+
 struct ParsedFont {
   std::vector<std::uint8_t> glyphs;  // glyphCount x kGlyphHeight rows
-  std::unordered_map<char32_t, std::size_t> glyphOf;
+  ShownGlyphs glyphOf;
 };
 
 std::uint32_t Le32(const std::uint8_t* p) {
@@ -73,7 +126,7 @@ bool Parse(std::span<const std::uint8_t> data, ParsedFont& font, std::string& er
   if (!hasTable) {
     // Character 0 is always drawn blank; its code point is the space's, whose glyph is 32.
     for (std::size_t g = 1; g < count && g < 256; ++g) {
-      font.glyphOf.emplace(Cp437ToUnicode(static_cast<std::uint8_t>(g)), g);
+      font.glyphOf.Offer(Cp437ToUnicode(static_cast<std::uint8_t>(g)), g);
     }
     return true;
   }
@@ -89,7 +142,7 @@ bool Parse(std::span<const std::uint8_t> data, ParsedFont& font, std::string& er
           continue;
         }
         const char32_t u = DecodeUtf8(p, end);
-        if (!inSequence && u != 0) font.glyphOf.emplace(u, g);
+        if (!inSequence && u != 0) font.glyphOf.Offer(u, g);
       }
       ++p;
     } else {
@@ -100,20 +153,11 @@ bool Parse(std::span<const std::uint8_t> data, ParsedFont& font, std::string& er
         if (u == 0xFFFE)
           inSequence = true;
         else if (!inSequence)
-          font.glyphOf.emplace(u, g);
+          font.glyphOf.Offer(u, g);
       }
     }
   }
   return true;
-}
-
-// Code points the console fonts show under a near neighbour.
-char32_t Alternative(char32_t u) {
-  switch (u) {
-    case U'\u25BA': return U'\u25B6';  // pointers right and left
-    case U'\u25C4': return U'\u25C0';
-    default: return u;
-  }
 }
 
 // The few glyphs the console fonts lack are drawn here; an empty box stands in for any
@@ -142,10 +186,10 @@ std::optional<Font> ParseConsoleFont(std::span<const std::uint8_t> bytes, std::s
   Font font;
   for (int c = 0; c < 256; ++c) {
     const char32_t u = Cp437ToUnicode(static_cast<std::uint8_t>(c));
-    auto it = parsed.glyphOf.find(u);
-    if (it == parsed.glyphOf.end()) it = parsed.glyphOf.find(Alternative(u));
-    if (c != 0 && it != parsed.glyphOf.end()) {
-      std::memcpy(font.rows[c].data(), &parsed.glyphs[it->second * kGlyphHeight], kGlyphHeight);
+    std::optional<std::size_t> glyph = parsed.glyphOf.GlyphOf(u);
+    if (!glyph) glyph = parsed.glyphOf.GlyphOf(Alternative(u));
+    if (c != 0 && glyph) {
+      std::memcpy(font.rows[c].data(), &parsed.glyphs[*glyph * kGlyphHeight], kGlyphHeight);
     } else {
       font.rows[c] = DrawnGlyph(c == 0 ? U' ' : u);
     }
