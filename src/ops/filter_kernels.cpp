@@ -93,15 +93,22 @@ bool SmoothVectors(int count, const std::int16_t* a, const std::int16_t* b, cons
                    std::int16_t* out) {
   v128_t columns = ColumnSums(a, b, c);
   v128_t columnBits = columns;
-  int j = 0;
-  // Unrolled, the browsers load the loop's constants once for four rounds.
+  // Pointers stepped, not indices: the browsers then fold the steps of the unrolled
+  // rounds into the loads' and stores' own offsets.
+  const std::int16_t* const aEnd = a + count + 2;
+  const std::int16_t* p = a;
+  const std::int16_t* q = b;
+  const std::int16_t* r = c;
+  std::int16_t* o = out + 1;
 #pragma clang loop unroll_count(4)
-  for (; j + 2 * kWasmLanes <= count + 2; j += kWasmLanes) {
-    const v128_t next = ColumnSums(a + j + kWasmLanes, b + j + kWasmLanes, c + j + kWasmLanes);
+  for (; p + 2 * kWasmLanes <= aEnd;
+       p += kWasmLanes, q += kWasmLanes, r += kWasmLanes, o += kWasmLanes) {
+    const v128_t next = ColumnSums(p + kWasmLanes, q + kWasmLanes, r + kWasmLanes);
     columnBits = wasm_v128_or(columnBits, next);
-    wasm_v128_store(out + j + 1, Means<kSmall>(BlockSums(columns, next)));
+    wasm_v128_store(o, Means<kSmall>(BlockSums(columns, next)));
     columns = next;
   }
+  int j = static_cast<int>(p - a);
   for (; j + kWasmLanes <= count; j += kWasmLanes) {
     wasm_v128_store(out + j + 1, Means<kSmall>(LoadedBlockSums(a + j, b + j, c + j, columnBits)));
   }
@@ -125,13 +132,19 @@ void StoreRoberts(const std::int16_t* p, const std::int16_t* q, std::int16_t* ou
   wasm_v128_store(out, wasm_v128_and(sum, wasm_i16x8_splat(kLowByte)));
 }
 
-// Eight outputs at a time, the last eight repeating some, as the AVX2 version.
+// Eight outputs at a time, the last eight repeating some, as the AVX2 version; the
+// pointers stepped as SmoothVectors' are.
 int RobertsLanes(int count, const std::int16_t* p, const std::int16_t* q, std::int16_t* out) {
   if (count < kWasmLanes) return 0;
-  int i = 0;
+  const std::int16_t* const pEnd = p + count;
+  const std::int16_t* x = p;
+  const std::int16_t* y = q;
+  std::int16_t* o = out;
 #pragma clang loop unroll_count(4)
-  for (; i + kWasmLanes <= count; i += kWasmLanes) StoreRoberts(p + i, q + i, out + i);
-  if (i < count) {
+  for (; x + kWasmLanes <= pEnd; x += kWasmLanes, y += kWasmLanes, o += kWasmLanes) {
+    StoreRoberts(x, y, o);
+  }
+  if (x < pEnd) {
     StoreRoberts(p + count - kWasmLanes, q + count - kWasmLanes, out + count - kWasmLanes);
   }
   return count;
