@@ -12,6 +12,7 @@
 #include "machine/printer.h"
 #include "machine/status_line.h"
 #include "machine/video.h"
+#include "machine/zeroed_blocks.h"
 
 namespace bandscope {
 
@@ -25,7 +26,7 @@ struct Machine {
   Disk disk;
   Printer printer;
   StatusLine statusLine;
-  std::array<MemoryBank, 2> imageBanks{};
+  ZeroedBlocks<MemoryBank, 2> imageBanks;
   // The folder of the running program's executable, as the front-end's host tells it
   // (empty when it cannot): the program's bundled files are found beside it.
   std::filesystem::path programFolder;

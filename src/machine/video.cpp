@@ -13,11 +13,6 @@ bool InTextGrid(int row, int column) {
 
 }  // namespace
 
-Video::Video() {
-  for (auto& page : memory_.textPages) page.fill(kBlankCell);
-  for (auto& layer : memory_.graphicsText) layer.fill(kBlankCell);
-}
-
 void Video::SetMode(int mode, bool clear) {
   const bool leavingGraphics = memory_.mode == kGraphicsMode && mode != kGraphicsMode;
   // The text modes reuse the memory of graphics page 0, so its picture is gone.

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "machine/font.h"
+#include "machine/zeroed_blocks.h"
 
 namespace bandscope {
 
@@ -56,7 +57,8 @@ inline constexpr PaletteRegisters kStandardPalette = {0,  1,  2,  3,  4,  5,  20
 
 // Everything the video keeps apart from its font: the mode, the page shown, the
 // cursors, the text and graphics pages and the palette. A program state takes it and
-// puts it back whole (history/program_state.h).
+// puts it back whole (history/program_state.h). Every cell starts blank; the graphics
+// pages start as slot 0 and cost nothing until a picture is drawn.
 struct VideoMemory {
   int mode = kTextMode;
   int displayedPage = 0;
@@ -64,14 +66,12 @@ struct VideoMemory {
   std::array<CursorPosition, kTextPages> cursors{};
   std::array<TextPage, kTextPages> textPages{};
   std::array<TextPage, kGraphicsPages> graphicsText{};  // the text layer of each graphics page
-  std::array<GraphicsPage, kGraphicsPages> graphics{};
+  ZeroedBlocks<GraphicsPage, kGraphicsPages> graphics;
   PaletteRegisters palette = kStandardPalette;
 };
 
 class Video {
  public:
-  Video();
-
   const VideoMemory& Memory() const { return memory_; }
   // The memory to put a kept one back into; counts as a change to the whole picture.
   VideoMemory& MemoryToPutBack() {
