@@ -13,10 +13,17 @@ namespace {
 // runs of equal neighbours, whose increments would otherwise each wait for the one
 // before. Below it, clearing and merging the tables costs more than those stalls.
 constexpr std::size_t kSpreadFrom = 4096;
+#if defined(__wasm__)
+// The browsers make each increment a load, an add and a store of their own, so a count
+// waits longer for the one before: eight tables put eight bytes between the counts of
+// one table (an eighth less time on the sample image; four tables suffice natively).
+constexpr std::size_t kSpreadTables = 8;
+#else
 constexpr std::size_t kSpreadTables = 4;
+#endif
 
 // Adds the bytes of in[0..n) to the tables, four grey levels per load and two loads
-// per step, byte k of a load to table k mod the number of tables.
+// per step, byte j of a step's eight to table j mod the number of tables.
 template <std::size_t kTables>
 void CountInto(const std::array<HistogramCounts*, kTables>& tables, const std::uint8_t* in,
                std::size_t n) {
@@ -29,7 +36,7 @@ void CountInto(const std::array<HistogramCounts*, kTables>& tables, const std::u
     std::memcpy(&second, in + i + kWord, kWord);
     for (std::size_t k = 0; k < kWord; ++k) {
       ++(*tables[k % kTables])[(first >> (8 * k)) & 0xFF];
-      ++(*tables[k % kTables])[(second >> (8 * k)) & 0xFF];
+      ++(*tables[(kWord + k) % kTables])[(second >> (8 * k)) & 0xFF];
     }
   }
   for (; i < n; ++i) ++(*tables[0])[in[i]];

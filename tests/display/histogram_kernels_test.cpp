@@ -141,7 +141,11 @@ using testing::kAwkwardCounts;
 using testing::RandomBytes;
 
 TEST(AccumulateHistogramKernel, MatchesCountingOneByOneOnRowsOfEveryLength) {
-  for (const int count : kAwkwardCounts) {
+  // The awkward lengths, and lengths about the size from which the count is spread over
+  // several tables, up to a whole image and a few bytes.
+  std::vector<int> lengths = kAwkwardCounts;
+  lengths.insert(lengths.end(), {4095, 4096, 4097, 4103, 4104, 4111, 131072 + 5});
+  for (const int count : lengths) {
     const std::vector<std::uint8_t> row = RandomBytes(static_cast<std::size_t>(count), 30);
     HistogramCounts counts{};
     counts[17] = 1000;
