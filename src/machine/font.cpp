@@ -45,25 +45,26 @@ class ShownGlyphs {
   }
 
   void Offer(char32_t u, std::size_t glyph) {
-    std::size_t* slot = SlotOf(u);
-    if (slot != nullptr && *slot == kNoGlyph) *slot = glyph;
+    const std::optional<std::size_t> place = PlaceOf(u);
+    if (place && glyphs_[*place] == kNoGlyph) glyphs_[*place] = glyph;
   }
 
-  std::optional<std::size_t> GlyphOf(char32_t u) {
-    const std::size_t* slot = SlotOf(u);
-    if (slot == nullptr || *slot == kNoGlyph) return std::nullopt;
-    return *slot;
+  std::optional<std::size_t> GlyphOf(char32_t u) const {
+    const std::optional<std::size_t> place = PlaceOf(u);
+    if (!place || glyphs_[*place] == kNoGlyph) return std::nullopt;
+    return glyphs_[*place];
   }
 
  private:
   static constexpr std::size_t kNoGlyph = static_cast<std::size_t>(-1);
   static constexpr std::size_t kMostPoints = 2 * 255;
 
-  std::size_t* SlotOf(char32_t u) {
+  // Where u is among the shown code points, if it is one.
+  std::optional<std::size_t> PlaceOf(char32_t u) const {
     const auto end = points_.begin() + static_cast<std::ptrdiff_t>(count_);
     const auto it = std::lower_bound(points_.begin(), end, u);
-    if (it == end || *it != u) return nullptr;
-    return &glyphs_[static_cast<std::size_t>(it - points_.begin())];
+    if (it == end || *it != u) return std::nullopt;
+    return static_cast<std::size_t>(it - points_.begin());
   }
 
   std::array<char32_t, kMostPoints> points_{};
