@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <tuple>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -58,6 +60,61 @@ int FitInSpan(int wanted, std::size_t available) {
 }
 
 #if defined(__wasm_simd128__)
+// out[i] := the slot of in[i] for i < n, from slots whose steps are counted. The steps
+// are in order, so a level's count is found by halving: 8 when the level is above the
+// eighth step's, then 4 more when above the step four further on, and so on; each
+// step's level comes from a swizzle of the steps by the count so far, and each test is
+// a signed byte comparison of the levels with their sign bits flipped. Four comparisons
+// and three lookups, where the tables below take eight lookups, each of which the
+// browsers precede with a fix-up of its indices.
+void CountSlots(std::uint8_t* __restrict out, const LutSlots& slots, int n,
+                const std::uint8_t* __restrict in) {
+  constexpr int kLanes = 16;
+  constexpr int kSignBit = 0x80;
+  constexpr int kHalvings = 4;
+  const SlotSteps& steps = slots.steps;
+  // signedBelow[h][c]: the step that the count c passes to add 2^h (step c + 2^h - 1),
+  // its sign bit flipped; entries past the steps, which no count reaches, 127.
+  std::uint8_t signedBelow[kHalvings][kLanes];
+  for (int h = 0; h < kHalvings; ++h) {
+    for (int c = 0; c < kLanes; ++c) {
+      const std::size_t k = static_cast<std::size_t>(c + (1 << h) - 1);
+      signedBelow[h][c] = k < steps.below.size() ? steps.below[k] ^ kSignBit : kSignBit - 1;
+    }
+  }
+  v128_t tables[kHalvings - 1];
+  for (int h = 0; h < kHalvings - 1; ++h) tables[h] = wasm_v128_load(signedBelow[h]);
+  const v128_t middle = wasm_i8x16_splat(static_cast<std::int8_t>(signedBelow[kHalvings - 1][0]));
+  // Hidden from the compiler, these stay values held through the loop rather than
+  // constants, which the browsers load anew in every round.
+  int signByte = kSignBit;
+  int lowBit = 1;
+  __asm__("" : "+r"(signByte), "+r"(lowBit));
+  v128_t bits[kHalvings];
+  for (int h = 0; h < kHalvings; ++h)
+    bits[h] = wasm_i8x16_splat(static_cast<std::int8_t>(lowBit << h));
+  const v128_t signBit = wasm_i8x16_splat(static_cast<std::int8_t>(signByte));
+  const v128_t start = wasm_i8x16_splat(static_cast<std::int8_t>(steps.start));
+  const v128_t flip = wasm_i8x16_splat(static_cast<std::int8_t>(steps.flip));
+  int i = 0;
+#pragma clang loop unroll_count(4)
+  for (; i + kLanes <= n; i += kLanes) {
+    const v128_t grey = wasm_v128_xor(wasm_v128_load(in + i), signBit);
+    v128_t count = wasm_v128_and(wasm_i8x16_gt(grey, middle), bits[kHalvings - 1]);
+    for (int h = kHalvings - 2; h >= 1; --h) {
+      const v128_t above = wasm_i8x16_gt(grey, wasm_i8x16_swizzle(tables[h], count));
+      count = wasm_v128_or(count, wasm_v128_and(above, bits[h]));
+    }
+    // The last halving's 1 is taken by subtracting its all-ones lanes, which the
+    // compiler, left to itself, would make an and and an add.
+    v128_t above = wasm_i8x16_gt(grey, wasm_i8x16_swizzle(tables[0], count));
+    __asm__("" : "+r"(above));
+    wasm_v128_store(out + i,
+                    wasm_v128_xor(wasm_i8x16_sub(wasm_i8x16_add(start, count), above), flip));
+  }
+  for (; i < n; ++i) out[i] = slots.slot[in[i]];
+}
+
 // out[i] := slots[in[i]] for i < n, 16 grey levels a vector, with the AVX2 version's
 // eight tables of two slots an entry (below). A WebAssembly byte swizzle gives 0 for
 // an index from 16 on, so table h, swizzled by a grey level less bit 4 and less 32 h,
@@ -174,12 +231,36 @@ __attribute__((target("avx2"))) void LookUpSlots(std::uint8_t* __restrict out,
 }
 #endif
 
-// Draws pixels[0..count) through the slot table from index start of page.
-void DrawRun(int page, int start, const SlotTable& slots, int count,
+// Draws pixels[0..count) through the slots from index start of page.
+void DrawRun(int page, int start, const LutSlots& slots, int count,
              std::span<const std::uint8_t> pixels) {
   const int n = FitInPage(start, FitInSpan(count, pixels.size()));
   if (n == 0) return;
-  LookUpSlots(TheMachine().video.Graphics(page).data() + start, slots, n, pixels.data());
+  std::uint8_t* out = TheMachine().video.Graphics(page).data() + start;
+#if defined(__wasm_simd128__)
+  if (slots.steps.counted) {
+    CountSlots(out, slots, n, pixels.data());
+    return;
+  }
+#endif
+  LookUpSlots(out, slots.slot, n, pixels.data());
+}
+
+// The steps of slots ^ flip, or none (counted false) where some level's is below the
+// one before. The steps add up to the last level's less the first's, 15 at most.
+SlotSteps StepsOf(const SlotTable& slots, std::uint8_t flip) {
+  SlotSteps steps;
+  steps.start = slots[0] ^ flip;
+  steps.flip = flip;
+  steps.below.fill(std::numeric_limits<std::uint8_t>::max());
+  std::size_t k = 0;
+  for (std::size_t g = 1; g < slots.size(); ++g) {
+    const int rise = (slots[g] ^ flip) - (slots[g - 1] ^ flip);
+    if (rise < 0) return SlotSteps{};
+    for (int r = 0; r < rise; ++r) steps.below[k++] = static_cast<std::uint8_t>(g - 1);
+  }
+  steps.counted = true;
+  return steps;
 }
 
 // A column of height + 1 pixels upward from the pixel at index bottom: bottomSlot at
@@ -288,6 +369,8 @@ LutSlots SlotsOfLut(std::span<const std::uint8_t> lut) {
   LutSlots slots;
   const std::size_t n = std::min(lut.size(), slots.slot.size());
   for (std::size_t g = 0; g < n; ++g) slots.slot[g] = Slot(lut[g]);
+  slots.steps = StepsOf(slots.slot, 0);
+  if (!slots.steps.counted) slots.steps = StepsOf(slots.slot, kSlotMask);
   return slots;
 }
 
@@ -308,7 +391,7 @@ void DrawPixelRowAt(int x, int rowOffset, std::span<const std::uint8_t> lut, int
 
 void DrawPixelRowAt(int x, int rowOffset, const LutSlots& slots, int count,
                     std::span<const std::uint8_t> pixels) {
-  DrawRun(kImagePage, PixelIndex(x, rowOffset), slots.slot, count, pixels);
+  DrawRun(kImagePage, PixelIndex(x, rowOffset), slots, count, pixels);
   TheMachine().video.Touch();
 }
 

@@ -44,11 +44,24 @@ void DrawVerticalBarFromTable(int index, int x, int rowOffset, int height,
 // page 1 draws on page 1, any other value on page 0.
 void DrawLutBar(int page, int col, int rowOffset, std::span<const std::uint8_t> lut);
 
+// Slots that never fall (or never rise) as the grey level rises, as LUTs from a
+// stretch or an equalization are, written as a count of steps: the slot of grey level
+// g is (start + the number of k with g > below[k]) ^ flip, flip 0 or 15, the unused
+// steps 255. counted is false for a table not of that shape.
+struct SlotSteps {
+  bool counted = false;
+  std::uint8_t start = 0;
+  std::uint8_t flip = 0;
+  std::array<std::uint8_t, 15> below{};
+};
+
 // The slot each grey level shows in: the low four bits of its LUT entry (0 for entries
-// a short table lacks). Made once for a picture, so that its rows are drawn without
-// reducing the LUT again for each.
+// a short table lacks), and the same slots as steps where they take that shape (the
+// web page's build draws those with compares, cheaper there than table lookups). Made
+// once for a picture, so that its rows are drawn without reducing the LUT again for each.
 struct LutSlots {
   std::array<std::uint8_t, 256> slot{};
+  SlotSteps steps;
 };
 LutSlots SlotsOfLut(std::span<const std::uint8_t> lut);
 
