@@ -196,11 +196,38 @@ TEST_F(PartialRendering, RendersOnlyWhatChanged) {
        [](Video& v) { v.WriteCharacter(1, 3, 10, 'x', 0x1F); },
        {},
        {}},
-      {"the cursor's blink",
+      {"the cursor's blink: its two scan lines alone",
        [](Video& v) { v.SetCursor(0, 3, 10); },
        [](Video&) {},
        BlinkPhase{true, false},
+       {{10 * kGlyphWidth, 3 * kGlyphHeight + kCursorFirstScanLine, kGlyphWidth,
+         kGlyphHeight - kCursorFirstScanLine}}},
+      {"the cursor's blink on a blinking character",
+       [](Video& v) {
+         v.SetCursor(0, 3, 10);
+         v.WriteCharacter(0, 3, 10, 'x', 0x9F);
+       },
+       [](Video&) {},
+       BlinkPhase{false, false},
        {kCellAt3And10}},
+      {"the cursor's blink in a row with blinking text",
+       [](Video& v) {
+         v.SetCursor(0, 3, 10);
+         v.WriteCharacter(0, 3, 12, 'x', 0x9F);
+       },
+       [](Video&) {},
+       BlinkPhase{false, false},
+       {{10 * kGlyphWidth, 3 * kGlyphHeight, 3 * kGlyphWidth, kGlyphHeight}}},
+      {"the cursor's blink, blinking text in another row",
+       [](Video& v) {
+         v.SetCursor(0, 3, 10);
+         v.WriteCharacter(0, 20, 0, 'y', 0x8F);
+       },
+       [](Video&) {},
+       BlinkPhase{false, false},
+       {{10 * kGlyphWidth, 3 * kGlyphHeight + kCursorFirstScanLine, kGlyphWidth,
+         kGlyphHeight - kCursorFirstScanLine},
+        {0, 20 * kGlyphHeight, kGlyphWidth, kGlyphHeight}}},
       {"the cursor moved along its row",
        [](Video& v) { v.SetCursor(0, 3, 10); },
        [](Video& v) { v.SetCursor(0, 3, 12); },

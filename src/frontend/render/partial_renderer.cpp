@@ -85,16 +85,29 @@ ScreenRect PartialRenderer::ChangedTextArea(const Video& video, int row, bool wr
       const bool changed = !SameCell(cell, shownCells_[row * kTextColumns + column]);
       if (changed || (blinkFlipped && Attribute{cell.attribute}.Blinks())) span.Add(column);
     }
-  } else if (blinkFlipped) {
+  } else if (blinkFlipped && shownRowBlinks_[row]) {
     // A row not written since the last frame still holds the cells that frame showed.
     for (int column = 0; column < kTextColumns; ++column) {
       if (Attribute{shownCells_[row * kTextColumns + column].attribute}.Blinks()) span.Add(column);
     }
   }
+  ColumnSpan cursorSpan;
   if (!(cursor == shownCursor_)) {
     for (const Cursor& c : {shownCursor_, cursor}) {
-      if (c.drawn && c.at.row == row) span.Add(c.at.column);
+      if (c.drawn && c.at.row == row) cursorSpan.Add(c.at.column);
     }
+  }
+  if (span.first >= span.end && cursorSpan.end == cursorSpan.first + 1) {
+    // The cursor shown or hidden in a cell that did not change itself: only its scan
+    // lines differ, the few pixels a waiting prompt's blink costs.
+    ScreenRect area = cursorSpan.Area(row);
+    area.y += kCursorFirstScanLine;
+    area.h -= kCursorFirstScanLine;
+    return area;
+  }
+  if (cursorSpan.first < cursorSpan.end) {
+    span.Add(cursorSpan.first);
+    span.Add(cursorSpan.end - 1);
   }
   return span.Area(row);
 }
@@ -134,12 +147,20 @@ void PartialRenderer::Remember(const Video& video, ScreenRect area) {
     }
     return;
   }
-  // Text areas are whole cells.
-  for (int row = area.y / kGlyphHeight; row < (area.y + area.h) / kGlyphHeight; ++row) {
+  // Text areas are whole cells, or a cursor's scan lines in one cell.
+  const int endRow = (area.y + area.h + kGlyphHeight - 1) / kGlyphHeight;
+  for (int row = area.y / kGlyphHeight; row < endRow; ++row) {
     for (int column = area.x / kGlyphWidth; column < (area.x + area.w) / kGlyphWidth; ++column) {
       shownCells_[row * kTextColumns + column] = video.Cell(page, row, column);
     }
+    shownRowBlinks_[row] = ShownRowBlinks(row);
   }
+}
+
+bool PartialRenderer::ShownRowBlinks(int row) const {
+  const auto* first = shownCells_.data() + row * kTextColumns;
+  return std::any_of(first, first + kTextColumns,
+                     [](const TextCell& cell) { return Attribute{cell.attribute}.Blinks(); });
 }
 
 }  // namespace bandscope

@@ -3,9 +3,11 @@
 // only those. The video's row generations say which cell rows may have changed; a
 // copy of what the last frame showed (the cells of a text page, the slots of a
 // graphics page) narrows them to the cells or pixels that did; the blink phase and
-// the cursor touch only their own cells.
+// the cursor touch only their own cells (a blink of the cursor alone only its two scan
+// lines).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -45,6 +47,7 @@ class PartialRenderer {
                              const Cursor& cursor) const;
   ScreenRect ChangedGraphicsArea(const Video& video, int row) const;
   void Remember(const Video& video, ScreenRect area);
+  bool ShownRowBlinks(int row) const;
 
   PixelLayout layout_;
   std::vector<std::uint32_t> pixels_;
@@ -55,6 +58,9 @@ class PartialRenderer {
   BlinkPhase shownPhase_;
   Cursor shownCursor_;
   TextPage shownCells_{};
+  // Whether a cell of each row of shownCells_ blinks, so that a blink looks only at
+  // those rows, not at every cell of the screen.
+  std::array<bool, kTextRows> shownRowBlinks_{};
   GraphicsPage shownSlots_{};
 };
 

@@ -12,8 +12,6 @@ namespace {
 using SlotPixels = std::array<std::uint32_t, 16>;
 
 constexpr int kSlotMask = 0x0F;
-// The cursor covers the bottom two scan lines of its cell.
-constexpr int kCursorFirstScanLine = kGlyphHeight - 2;
 
 // The monochrome screen knows black, normal and bright; the palette does not apply.
 constexpr Colour6 kMonoBlack{0};

@@ -26,6 +26,9 @@ struct BlinkPhase {
 inline constexpr std::uint64_t kCursorBlinkMs = 230;
 BlinkPhase BlinkPhaseAt(std::uint64_t ms);
 
+// The text cursor covers the bottom two scan lines of its cell.
+inline constexpr int kCursorFirstScanLine = kGlyphHeight - 2;
+
 // Whether the displayed screen has anything that blinks: a visible text cursor or a
 // character with the blink attribute.
 bool ScreenBlinks(const Video& video);
