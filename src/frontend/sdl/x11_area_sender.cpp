@@ -17,6 +17,8 @@ struct X11AreaSender::Connection {
   GC gc = nullptr;
   Visual* visual = nullptr;
   int depth = 0;
+  // The image over the surface last sent, made again only when the surface changes.
+  XImage image{};
 };
 
 namespace {
@@ -72,25 +74,32 @@ bool X11AreaSender::Send(SDL_Surface* surface, std::span<const SDL_Rect> areas) 
       format.Bmask != visual.blue_mask) {
     return false;
   }
-  // An image over the surface's own pixels, in this machine's byte order; Xlib
-  // reorders the bytes where the server's differs.
-  const int order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
-  XImage image{};
-  image.width = surface->w;
-  image.height = surface->h;
-  image.format = ZPixmap;
-  image.data = static_cast<char*>(surface->pixels);
-  image.byte_order = order;
-  image.bitmap_unit = 32;
-  image.bitmap_bit_order = order;
-  image.bitmap_pad = 32;
-  image.depth = connection_->depth;
-  image.bytes_per_line = surface->pitch;
-  image.bits_per_pixel = 32;
-  image.red_mask = visual.red_mask;
-  image.green_mask = visual.green_mask;
-  image.blue_mask = visual.blue_mask;
-  if (XInitImage(&image) == 0) return false;
+  XImage& image = connection_->image;
+  if (image.data != surface->pixels || image.width != surface->w || image.height != surface->h ||
+      image.bytes_per_line != surface->pitch) {
+    // An image over the surface's own pixels, in this machine's byte order; Xlib
+    // reorders the bytes where the server's differs.
+    const int order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+    image = XImage{};
+    image.width = surface->w;
+    image.height = surface->h;
+    image.format = ZPixmap;
+    image.data = static_cast<char*>(surface->pixels);
+    image.byte_order = order;
+    image.bitmap_unit = 32;
+    image.bitmap_bit_order = order;
+    image.bitmap_pad = 32;
+    image.depth = connection_->depth;
+    image.bytes_per_line = surface->pitch;
+    image.bits_per_pixel = 32;
+    image.red_mask = visual.red_mask;
+    image.green_mask = visual.green_mask;
+    image.blue_mask = visual.blue_mask;
+    if (XInitImage(&image) == 0) {
+      image = XImage{};
+      return false;
+    }
+  }
   for (const SDL_Rect& area : areas) {
     XPutImage(connection_->display, connection_->window, connection_->gc, &image, area.x, area.y,
               area.x, area.y, static_cast<unsigned>(area.w), static_cast<unsigned>(area.h));
