@@ -5,7 +5,7 @@
 #     keys through the main menu and the file-name prompt: Down, Up, Enter, Esc),
 #     against 2 ms;
 #   - its processor time while it waits at the file-name prompt, whose cursor blinks,
-#     per 10 s, against one 10 ms tick, and the share of the window's own thread (the
+#     per 10 s, against 5 ms, and the share of the window's own thread (the
 #     rest is other threads', such as the audio device's while a tone plays);
 #   - its peak resident memory, against 25 MB, and its threads.
 # Processor time is that of all the process's threads (/proc/PID/task/*/schedstat); a
@@ -137,6 +137,6 @@ $(printf '%s\n' "${rows[@]}")
 
 Each figure is the median of the runs, the lowest and highest in brackets. Processor
 time is the window process's, all its threads; a key's runs from its press to 50 ms
-after. Targets: p99 under 2 ms a key, idle under one 10 ms tick per 10 s, memory under
+after. Targets: p99 under 2 ms a key, idle under 5 ms per 10 s, memory under
 25 MB.
 MARKDOWN
