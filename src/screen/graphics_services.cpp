@@ -67,6 +67,7 @@ int FitInSpan(int wanted, std::size_t available) {
 // a signed byte comparison of the levels with their sign bits flipped. Four comparisons
 // and three lookups, where the tables below take eight lookups, each of which the
 // browsers precede with a fix-up of its indices.
+template <bool kFalling>
 void CountSlots(std::uint8_t* __restrict out, const LutSlots& slots, int n,
                 const std::uint8_t* __restrict in) {
   constexpr int kLanes = 16;
@@ -94,8 +95,7 @@ void CountSlots(std::uint8_t* __restrict out, const LutSlots& slots, int n,
   for (int h = 0; h < kHalvings; ++h)
     bits[h] = wasm_i8x16_splat(static_cast<std::int8_t>(lowBit << h));
   const v128_t signBit = wasm_i8x16_splat(static_cast<std::int8_t>(signByte));
-  const v128_t start = wasm_i8x16_splat(static_cast<std::int8_t>(steps.start));
-  const v128_t flip = wasm_i8x16_splat(static_cast<std::int8_t>(steps.flip));
+  const v128_t first = wasm_i8x16_splat(static_cast<std::int8_t>(slots.slot[0]));
   int i = 0;
 #pragma clang loop unroll_count(4)
   for (; i + kLanes <= n; i += kLanes) {
@@ -109,8 +109,10 @@ void CountSlots(std::uint8_t* __restrict out, const LutSlots& slots, int n,
     // compiler, left to itself, would make an and and an add.
     v128_t above = wasm_i8x16_gt(grey, wasm_i8x16_swizzle(tables[0], count));
     __asm__("" : "+r"(above));
-    wasm_v128_store(out + i,
-                    wasm_v128_xor(wasm_i8x16_sub(wasm_i8x16_add(start, count), above), flip));
+    // The level's slot is the first level's, the count added (falling: subtracted).
+    const v128_t slot = kFalling ? wasm_i8x16_add(wasm_i8x16_sub(first, count), above)
+                                 : wasm_i8x16_sub(wasm_i8x16_add(first, count), above);
+    wasm_v128_store(out + i, slot);
   }
   for (; i < n; ++i) out[i] = slots.slot[in[i]];
 }
@@ -239,7 +241,11 @@ void DrawRun(int page, int start, const LutSlots& slots, int count,
   std::uint8_t* out = TheMachine().video.Graphics(page).data() + start;
 #if defined(__wasm_simd128__)
   if (slots.steps.counted) {
-    CountSlots(out, slots, n, pixels.data());
+    if (slots.steps.flip == 0) {
+      CountSlots<false>(out, slots, n, pixels.data());
+    } else {
+      CountSlots<true>(out, slots, n, pixels.data());
+    }
     return;
   }
 #endif
