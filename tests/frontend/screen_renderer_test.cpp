@@ -92,6 +92,44 @@ TEST_F(Renderer, CursorFillsTheBottomTwoScanLinesWhenShown) {
   EXPECT_EQ(At(left, top + 13), kBlue);
 }
 
+// An area renders its own scan lines across the whole cells it touches, and no others,
+// so that a cursor's blink writes two lines of its cell.
+TEST_F(Renderer, AnAreaRendersItsScanLinesAcrossTheCellsItTouches) {
+  video_.WriteCharacter(0, 3, 0, 'A', 0x1E);
+  video_.WriteCharacter(0, 4, 0, 'A', 0x1E);
+  video_.WriteCharacter(0, 5, 10, 'A', 0x1E);
+  video_.SetCursor(0, 5, 10);
+  std::vector<std::uint32_t> full(kScreenPixels);
+  RenderScreenArea(video_, {}, PixelLayout{}, kWholeScreen, full);
+  struct Case {
+    const char* name;
+    ScreenRect area;
+    ScreenRect rendered;  // whole cells wide, the area's lines high
+  };
+  const Case cases[] = {
+      {"a cursor's two lines",
+       {10 * kGlyphWidth, 5 * kGlyphHeight + kCursorFirstScanLine, kGlyphWidth, 2},
+       {10 * kGlyphWidth, 5 * kGlyphHeight + kCursorFirstScanLine, kGlyphWidth, 2}},
+      {"a pixel's column over two rows of cells",
+       {3, 3 * kGlyphHeight + 10, 1, 6},
+       {0, 3 * kGlyphHeight + 10, kGlyphWidth, 6}},
+  };
+  constexpr std::uint32_t kUntouched = 0xDEADBEEF;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint32_t> pixels(kScreenPixels, kUntouched);
+    RenderScreenArea(video_, {}, PixelLayout{}, c.area, pixels);
+    const ScreenRect r = c.rendered;
+    for (int y = 0; y < kGraphicsHeight; ++y) {
+      for (int x = 0; x < kGraphicsWidth; ++x) {
+        const bool inside = x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+        const std::size_t i = static_cast<std::size_t>(y * kGraphicsWidth + x);
+        ASSERT_EQ(pixels[i], inside ? full[i] : kUntouched) << "at (" << x << ", " << y << ")";
+      }
+    }
+  }
+}
+
 TEST_F(Renderer, OnlyTheDisplayedPageIsShown) {
   video_.SetCursorVisible(false);
   video_.WriteCharacter(1, 0, 0, 'A', 0x0F);

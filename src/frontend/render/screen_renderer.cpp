@@ -75,6 +75,9 @@ void RenderText(const Video& video, BlinkPhase phase, PixelLayout layout, Screen
   const Font& font = video.GlyphFont();
   const CellSpan cells = CellsTouched(area);
   for (int row = cells.firstRow; row < cells.endRow; ++row) {
+    // The scan lines of this row's cells inside the area: a cursor's blink needs two.
+    const int firstLine = std::clamp(area.y - row * kGlyphHeight, 0, kGlyphHeight);
+    const int endLine = std::clamp(area.y + area.h - row * kGlyphHeight, 0, kGlyphHeight);
     for (int column = cells.firstColumn; column < cells.endColumn; ++column) {
       const TextCell& cell = video.Cell(page, row, column);
       const Attribute attribute{cell.attribute};
@@ -83,7 +86,7 @@ void RenderText(const Video& video, BlinkPhase phase, PixelLayout layout, Screen
                      : CellPixels{slots[attribute.Foreground()], slots[attribute.Background()]};
       const bool glyphHidden = attribute.Blinks() && !phase.blinkingTextVisible;
       const bool cursorHere = showCursor && cursor.row == row && cursor.column == column;
-      for (int y = 0; y < kGlyphHeight; ++y) {
+      for (int y = firstLine; y < endLine; ++y) {
         std::uint8_t bits = glyphHidden ? 0 : font.rows[cell.character][y];
         if (cursorHere && y >= kCursorFirstScanLine) bits = 0xFF;
         std::uint32_t* out =

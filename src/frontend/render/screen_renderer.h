@@ -54,7 +54,8 @@ inline constexpr ScreenRect kWholeScreen{0, 0, kGraphicsWidth, kGraphicsHeight};
 
 // Renders the displayed page in the current mode inside area into pixels
 // (kScreenPixels words, rows top to bottom, the word of (x, y) at y * kGraphicsWidth
-// + x); the text modes render every cell the area touches. Pixels outside are left.
+// + x); the text modes render the area's scan lines across every cell it touches.
+// Pixels outside are left.
 void RenderScreenArea(const Video& video, BlinkPhase phase, PixelLayout layout, ScreenRect area,
                       std::span<std::uint32_t> pixels);
 
