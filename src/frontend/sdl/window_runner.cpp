@@ -59,11 +59,9 @@ bool AskedForVideoDriver() {
 // Starts SDL's video on a display the user can see.
 bool OpenDisplay(StartUpMessages& messages) {
   bool started = false;
+  IgnoreWakeUpsOfClosedWindows();
   messages.Quietly([&started] { started = SDL_Init(SDL_INIT_VIDEO) == 0; });
-  if (started && (AskedForVideoDriver() || !ShowsNothing(SDL_GetCurrentVideoDriver()))) {
-    IgnoreWakeUpsOfClosedWindows();
-    return true;
-  }
+  if (started && (AskedForVideoDriver() || !ShowsNothing(SDL_GetCurrentVideoDriver()))) return true;
   if (started) SDL_Quit();
   return false;
 }

@@ -1,9 +1,5 @@
 #include "frontend/sdl/x11_wake_up_errors.h"
 
-#include <SDL.h>
-
-#include <cstring>
-
 #ifdef BANDSCOPE_WITH_X11
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
@@ -29,8 +25,6 @@ int DropWakeUpOfClosedWindow(Display* display, XErrorEvent* error) {
 }  // namespace
 
 void IgnoreWakeUpsOfClosedWindows() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver == nullptr || std::strcmp(driver, "x11") != 0) return;
   if (EarlierHandler() != nullptr) return;
   EarlierHandler() = XSetErrorHandler(DropWakeUpOfClosedWindow);
 }

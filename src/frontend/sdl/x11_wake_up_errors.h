@@ -6,7 +6,9 @@
 
 namespace bandscope {
 
-// Called once SDL's video runs; does nothing unless its driver is X11.
+// Called before SDL's video starts: SDL chains its own handler to the one it finds and puts
+// that one back when its video ends, before it closes the second connection whose last
+// errors are read only then. Harmless where the window does not use X11.
 void IgnoreWakeUpsOfClosedWindows();
 
 }  // namespace bandscope

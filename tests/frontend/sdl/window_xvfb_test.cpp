@@ -127,15 +127,17 @@ TEST_F(WindowOnXvfb, AWakeUpOfAClosedWindowDoesNotEndTheProgram) {
   // The check runs in a program of its own: without the filter Xlib ends the process.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   setenv("DISPLAY", Display().c_str(), 1);
-  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  const auto wakeUpOfAClosedWindow = [this] {
+    testing::SendEventToAClosedWindow(Display());
+    std::exit(0);
+  };
   IgnoreWakeUpsOfClosedWindows();
-  EXPECT_EXIT(
-      {
-        testing::SendEventToAClosedWindow(Display());
-        std::exit(0);
-      },
-      ::testing::ExitedWithCode(0), "");
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  EXPECT_EXIT(wakeUpOfAClosedWindow(), ::testing::ExitedWithCode(0), "") << "while SDL runs";
+  // SDL reads its second connection's last errors as its video ends, after it has put back
+  // the handler it found when it started.
   SDL_Quit();
+  EXPECT_EXIT(wakeUpOfAClosedWindow(), ::testing::ExitedWithCode(0), "") << "as SDL ends";
 }
 
 class ProgramInWindow : public WindowOnXvfb {
